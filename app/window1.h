@@ -19,6 +19,18 @@ class TextDataFile;
 class LeastSquaresRegression;
 struct TableStrings_2_Col;
 struct TableStrings_4_Col;
+class FigureWidget;
+class QPushButton;
+class QSplitter;
+class QTextBrowser;
+class QTimer;
+class Proto_Container_1_Title;
+class Proto_Container_2_SubTitle;
+class Proto_Container_3_EstimatedEvapRate;
+class Proto_Container_4_PoolArea;
+class Proto_Container_5_ReportRates;
+class Proto_Container_6_UnitSystem;
+class Proto_Container_7_AllData;
 
 class Window1 : public QMainWindow {
     Q_OBJECT
@@ -33,25 +45,103 @@ public:
     explicit Window1(QWidget* parent = nullptr);
     ~Window1() override;
 
+    // Control accessors: the window's control of that name (objectName).
+    QSplitter* WindowSplitter1() const;
+    QSplitter* WindowSplitter2() const;
+    QWidget* Line1() const;
+    FigureWidget* Figure1() const;
+    QTextBrowser* HTMLViewer1() const;
+    QTimer* Timer1() const;
+    QPushButton* button_LoadDataFile() const;
+    QPushButton* button_ExportPDF() const;
+    QPushButton* button_SaveDataFile() const;
+    QPushButton* button_Test() const;
+    Proto_Container_1_Title* Container_1_Title() const;
+    Proto_Container_2_SubTitle* Container_2_SubTitle() const;
+    Proto_Container_3_EstimatedEvapRate* Container_3_EstimatedEvapRate() const;
+    Proto_Container_4_PoolArea* Container_4_PoolArea() const;
+    Proto_Container_5_ReportRates* Container_5_ReportRates() const;
+    Proto_Container_6_UnitSystem* Container_6_UnitSystem() const;
+    Proto_Container_7_AllData* Container_7_AllData() const;
+
+    void Event_Open();
+    void Event_Close();
+    void m_misc_InitProperties();
+    void m_ui_EnableWidgets(bool enable);
+
     // ===================================================================
     // Unit conversions and text filter (data/)
     // ===================================================================
+    // Statics over the data/ functions, so the data core needs no window.
+    static double m_util_CentimetersToInches(double x);
+    static double m_util_InchesToCentimeters(double x);
+    static double m_util_SquareFeetToSquareMeters(double x);
+    static double m_util_SquareMetersToSquareFeet(double x);
+    static QString m_util_FilterString(const QString& text);
 
     // ===================================================================
     // Report view (report/)
     // ===================================================================
+    void m_graphPlot_PrepareAll();
+    void m_graphplot_PlotData();
+    virtual void m_plot_Invalidate();
+    virtual void m_table_UpdateInputValues();
+    virtual void m_table_Invalidate(const QString& reason);
+
+    // Computed properties: getter and setter of one name.
+    BasinscopeEnums::RatePeriods cp_ui_radiobutton_ReportRates() const;
+    void cp_ui_radiobutton_ReportRates(BasinscopeEnums::RatePeriods value);
+    BasinscopeEnums::ReportingUnits cp_ui_radiobutton_UnitSystem() const;
+    void cp_ui_radiobutton_UnitSystem(BasinscopeEnums::ReportingUnits value);
+    bool cp_ui_checkbox_Points() const;
+    void cp_ui_checkbox_Points(bool value);
+    bool cp_ui_checkbox_BestFit() const;
+    void cp_ui_checkbox_BestFit(bool value);
+    bool cp_ui_checkbox_TranslateIntercept() const;
+    void cp_ui_checkbox_TranslateIntercept(bool value);
+
+    BasinscopeEnums::RatePeriods p_plot_control_RatePeriods = BasinscopeEnums::RatePeriods::Days;
+    BasinscopeEnums::ReportingUnits p_plot_control_ReportingUnits = BasinscopeEnums::ReportingUnits::US_Standard;
+    bool p_plot_control_AllData_Points = true;
+    bool p_plot_control_AllData_BestFit = false;
+    bool p_plot_control_AllData_TranslateIntercept = false;
+    double p_table_data_input_US_EER = 0;
+    double p_table_data_input_US_Area = 0;
+    double p_table_data_input_US_TWL = 0;
+    double p_table_data_input_Metric_EER = 0;
+    double p_table_data_input_Metric_Area = 0;
+    bool p_DataPlotted = false;
+    std::vector<double> p_data_Seconds;
+    std::vector<double> p_pub_plotData_X_Minutes;
+    std::vector<double> p_pub_plotData_Y_LeakValues_InTargetUnits;
+    std::vector<double> p_plotData_BestFit;
+    std::vector<double> p_plotData_TranslatedBestFit;
+    std::vector<double> p_plotData_EstimatedEvaporationRateX;
+    std::vector<double> p_plotData_EstimatedEvaporationRateY;
+    std::vector<double> p_pub_plotData_ZeroAxisYValue;
 
     // ===================================================================
     // Notification hub and unit switching (app/)
     // ===================================================================
+    virtual void m_pub_misc_NotificationCenter(BasinscopeEnums::Notification kind, const QString& text);
+    virtual void m_misc_HandleUnitsChange(BasinscopeEnums::ReportingUnits newUnits);
 
     // ===================================================================
     // Load and save of the data file (app/)
     // ===================================================================
+    void button_LoadDataFile_Action();
+    bool m_datafile_LoadFromFile();
+    void m_datafile_ResetAll();
+    void button_SaveDataFile_Action();
 
     // ===================================================================
-    // PDF report (pdf/)
+    // Export dispatch, diagnostics (app/window1_export.cpp) and the
+    // PDF report builders (pdf/)
     // ===================================================================
+    void button_ExportPDF_Action();
+    void button_Test_Action();
+    void m_table_Create_2_column_PDF();
+    void m_table_Create_4_column_PDF();
 
     // ===================================================================
     // Fields of the main window (the loaded file and the load state)

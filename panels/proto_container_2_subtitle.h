@@ -1,0 +1,19 @@
+#pragma once
+// Placeholder until the panel is built: the operations the main window calls.
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class QCheckBox;
+
+class Proto_Container_2_SubTitle : public QWidget {
+    Q_OBJECT
+public:
+    explicit Proto_Container_2_SubTitle(QWidget* parent = nullptr);
+
+    void EnableControls(bool enable);
+    void SetFontSize(std::int64_t size);
+    void SetSubtitle(const QString& text);
+    QString GetTextFieldValue() const;
+};
