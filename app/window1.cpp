@@ -4,6 +4,9 @@ Window1* Window1::sInstance = nullptr;
 
 Window1* Window1::instance() { return sInstance; }
 
+// Placeholder until the shell builds and opens the window here.
+Window1* Window1::Get() { return sInstance ? sInstance : new Window1; }
+
 Window1::Window1(QWidget* parent) : QMainWindow(parent) {
     // Registered first, so that anything reaching the window while it is being
     // built finds this one instead of building a second.

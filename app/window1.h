@@ -41,6 +41,9 @@ public:
     // ===================================================================
     // The open main window, or nullptr when none exists (never creates one).
     static Window1* instance();
+    // The single-instance accessor: the open main window, or a new one,
+    // built with its controls and opened, when none exists.
+    static Window1* Get();
 
     explicit Window1(QWidget* parent = nullptr);
     ~Window1() override;
