@@ -123,6 +123,36 @@ public:
     std::vector<double> p_plotData_EstimatedEvaporationRateY;
     std::vector<double> p_pub_plotData_ZeroAxisYValue;
 
+    // The 24 rate-table values, computed from the three U.S. inputs.
+    double p_table_data_US_1_IPD_TWL = 0;
+    double p_table_data_US_1_IPD_EER = 0;
+    double p_table_data_US_1_IPD_EstimatedLeak = 0;
+    double p_table_data_US_2_IPH_TWL = 0;
+    double p_table_data_US_2_IPH_EER = 0;
+    double p_table_data_US_2_IPH_EstimatedLeak = 0;
+    double p_table_data_US_3_GPD_TWL = 0;
+    double p_table_data_US_3_GPD_EER = 0;
+    double p_table_data_US_3_GPD_EstimatedLeak = 0;
+    double p_table_data_US_4_GPH_TWL = 0;
+    double p_table_data_US_4_GPH_EER = 0;
+    double p_table_data_US_4_GPH_EstimatedLeak = 0;
+    double p_table_data_Metric_1_CPD_TWL = 0;
+    double p_table_data_Metric_1_CPD_EER = 0;
+    double p_table_data_Metric_1_CPD_EstimatedLeak = 0;
+    double p_table_data_Metric_2_CPH_TWL = 0;
+    double p_table_data_Metric_2_CPH_EER = 0;
+    double p_table_data_Metric_2_CPH_EstimatedLeak = 0;
+    double p_table_data_Metric_3_LPD_TWL = 0;
+    double p_table_data_Metric_3_LPD_EER = 0;
+    double p_table_data_Metric_3_LPD_EstimatedLeak = 0;
+    double p_table_data_Metric_4_LPH_TWL = 0;
+    double p_table_data_Metric_4_LPH_EER = 0;
+    double p_table_data_Metric_4_LPH_EstimatedLeak = 0;
+    double p_table_data_input_Metric_TWL = 0;
+
+    // Elapsed seconds of the last sample (minutes * 60 + seconds).
+    double p_pub_data_TotalSeconds = 0;
+
     // ===================================================================
     // Notification hub and unit switching (app/)
     // ===================================================================
