@@ -1,0 +1,61 @@
+#pragma once
+// Reader of one data file of the handheld unit: a header of five lines (the
+// unit's form) or nine lines (the form this program saves, recognised by a
+// first line beginning with "Title"), then one TAB-separated sample per line.
+// Every line read is appended, in file order, to the caller's line list.
+#include <QString>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/header_data.h"
+#include "platform/macroman.h"
+
+// Raised by TextDataFile::Open for a file that cannot be opened or read.
+class DataFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TextDataFile {
+public:
+    // Logs "TextDataFile constructor called" and keeps the file's path.
+    explicit TextDataFile(const QString& file);
+    // Logs "TextDataFile destructor called".
+    virtual ~TextDataFile();
+
+    TextDataFile(const TextDataFile&) = delete;
+    TextDataFile& operator=(const TextDataFile&) = delete;
+
+    // Opens the file and reads it, decoded as Mac Roman. Throws DataFileError
+    // when the file cannot be opened or read.
+    virtual void Open();
+
+    // Reads the header into `header` (only the fields of its form) and appends
+    // its lines to `lines`. Lines beyond the end of a short file read as empty
+    // text and are appended too.
+    virtual void ParseHeaderSection(HeaderData& header, std::vector<QString>& lines);
+
+    // Reads every remaining line: each one is appended to `lines` and yields
+    // exactly one entry in each of the four columns. Note the order of the
+    // first two (mark numbers before point numbers).
+    virtual void ParseDataSection(std::vector<std::int64_t>& markNumbers,
+                                  std::vector<std::int64_t>& pointNumbers,
+                                  std::vector<QString>& timeStamps,
+                                  std::vector<double>& values,
+                                  std::vector<QString>& lines);
+
+    // Logs "unload"; nothing else.
+    virtual void Unload();
+
+    QString p_File;                      // path of the data file
+    macroman::LineReader p_TextInput;    // the open file; reading goes on where it stopped
+
+    // Made empty with the reader; nothing reads or writes them afterwards.
+    std::vector<std::int64_t> p_byref_MarkNumbers;
+    std::vector<std::int64_t> p_byref_PointNumbers;
+    std::vector<QString> p_byref_TimeStamps;
+    std::vector<std::int64_t> p_byref_Values;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// Mac Roman text: the handheld unit writes its data files in it, and the save
+// writes it back. Bytes 0x00-0x7F are ASCII (NUL kept); 0x80-0xFF go through a
+// 128-entry table built once from glibc iconv ("MACINTOSH"). Every Mac Roman
+// character lies in the Basic Multilingual Plane, so one byte is one QChar and
+// byte offsets in a line equal character offsets in its decoded text.
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <string_view>
+#include <vector>
+
+namespace macroman {
+
+// Decodes Mac Roman bytes.
+QString Decode(std::string_view bytes);
+
+// Encodes text as Mac Roman; a character Mac Roman cannot hold becomes "?"
+// (one "?" per character, a surrogate pair counting as one).
+QByteArray Encode(QStringView text);
+
+// Reads lines from a byte buffer. A line ends at CRLF, CR or LF; a line
+// ending at the very end of the buffer adds no empty line after it.
+class LineReader {
+public:
+    LineReader() = default;
+    explicit LineReader(QByteArray bytes);
+
+    // True when no line is left.
+    bool atEnd() const { return mPos >= static_cast<qsizetype>(mBytes.size()); }
+
+    // The bytes of the next line without its line end; empty once atEnd().
+    // The view stays valid as long as the reader.
+    std::string_view nextLineBytes();
+
+    // The next line decoded; empty text once atEnd().
+    QString readLine() { return Decode(nextLineBytes()); }
+
+private:
+    QByteArray mBytes;
+    qsizetype mPos = 0;
+};
+
+// Every line of a buffer, decoded (the rules of LineReader).
+std::vector<QString> SplitLines(const QByteArray& bytes);
+
+}  // namespace macroman
