@@ -58,6 +58,13 @@ public:
     double p_pub_data_tableValue_TotalWaterLoss_IPD = 0;
 
 private:
+    struct Statistics {
+        double sumX = 0, sumY = 0, sumXSquared = 0, sumYSquared = 0, sumXY = 0;
+        double meanX = 0, meanY = 0, stdevX = 0, stdevY = 0;
+        double coeff = 0, slope = 0, intercept = 0;
+    };
+    Statistics m_lsqr_All() const;
+
     std::int64_t m_data_LastIndex() const;
     void m_data_waterLoss_Calculate_PerDay();
 

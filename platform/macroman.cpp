@@ -1,0 +1,127 @@
+#include "platform/macroman.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+
+namespace macroman {
+
+namespace {
+
+constexpr char16_t kReplacement = u'\uFFFD';
+
+// The characters of bytes 0x80-0xFF, asked of iconv once. A byte iconv cannot
+// convert (none on glibc) decodes as U+FFFD rather than failing the read.
+struct Tables {
+    std::array<char16_t, 128> high{};
+    std::unordered_map<char16_t, char> reverse;
+
+    Tables() {
+        high.fill(kReplacement);
+        iconv_t cd = iconv_open("UTF-16LE", "MACINTOSH");
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            for (int b = 0x80; b <= 0xFF; ++b) {
+                char in = static_cast<char>(b);
+                unsigned char out[8] = {};
+                char* inPtr = &in;
+                size_t inLeft = 1;
+                char* outPtr = reinterpret_cast<char*>(out);
+                size_t outLeft = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);  // reset the state
+                const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+                // Exactly one UTF-16 unit, as every Mac Roman character is in the BMP.
+                if (r != static_cast<size_t>(-1) && inLeft == 0 && sizeof out - outLeft == 2)
+                    high.at(static_cast<size_t>(b - 0x80)) =
+                        static_cast<char16_t>(out[0] | (out[1] << 8));
+            }
+            iconv_close(cd);
+        }
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char16_t c = high.at(static_cast<size_t>(b - 0x80));
+            if (c != kReplacement && c >= 0x80)
+                reverse.emplace(c, static_cast<char>(b));
+        }
+    }
+};
+
+const Tables& tables() {
+    static const Tables t;
+    return t;
+}
+
+}  // namespace
+
+QString Decode(std::string_view bytes) {
+    const qsizetype n = static_cast<qsizetype>(bytes.size());
+    // Most lines are ASCII: let Qt's vectorised Latin-1 path do them, then
+    // correct the few bytes above 0x7F from the table.
+    QString out = QString::fromLatin1(bytes.data(), n);
+    const auto isHigh = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    if (std::any_of(bytes.begin(), bytes.end(), isHigh)) {
+        const auto& high = tables().high;
+        QChar* d = out.data();
+        for (qsizetype i = 0; i < n; ++i) {
+            const unsigned char b = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+            if (b >= 0x80)
+                d[i] = QChar(high[b - 0x80]);  // b - 0x80 < 128
+        }
+    }
+    return out;
+}
+
+QByteArray Encode(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    const auto& reverse = tables().reverse;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out.append(static_cast<char>(c));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;  // one character outside the BMP: one "?"
+        const auto it = reverse.find(c);
+        out.append(it != reverse.end() ? it->second : '?');
+    }
+    return out;
+}
+
+LineReader::LineReader(QByteArray bytes) : mBytes(std::move(bytes)) {}
+
+std::string_view LineReader::nextLineBytes() {
+    const qsizetype size = mBytes.size();
+    if (mPos >= size)
+        return {};
+    const char* data = mBytes.constData();
+    const char* begin = data + mPos;
+    const char* end = data + size;
+    const char* p = begin;
+    // Scan for the line end; memchr-like speed matters for million-line files.
+    while (p != end && *p != '\n' && *p != '\r')
+        ++p;
+    const std::string_view line(begin, static_cast<size_t>(p - begin));
+    if (p != end) {
+        if (*p == '\r' && p + 1 != end && p[1] == '\n')
+            p += 2;
+        else
+            ++p;
+    }
+    mPos = p - data;
+    return line;
+}
+
+std::vector<QString> SplitLines(const QByteArray& bytes) {
+    std::vector<QString> lines;
+    LineReader reader(bytes);
+    while (!reader.atEnd())
+        lines.push_back(reader.readLine());
+    return lines;
+}
+
+}  // namespace macroman
