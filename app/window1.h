@@ -80,6 +80,8 @@ public:
     static double m_util_InchesToCentimeters(double x);
     static double m_util_SquareFeetToSquareMeters(double x);
     static double m_util_SquareMetersToSquareFeet(double x);
+    static double m_util_GallonsToLiters(double x);
+    static double m_util_InchesToGallons(double x);
     static QString m_util_FilterString(const QString& text);
 
     // ===================================================================

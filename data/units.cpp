@@ -6,6 +6,8 @@ double CentimetersToInches(double x) { return x / kCentimetersPerInch; }
 double InchesToCentimeters(double x) { return x * kCentimetersPerInch; }
 double SquareFeetToSquareMeters(double x) { return x / kSquareFeetPerSquareMeter; }
 double SquareMetersToSquareFeet(double x) { return x * kSquareFeetPerSquareMeter; }
+double GallonsToLiters(double x) { return kLitersPerGallon * x; }
+double InchesToGallons(double x) { return x * kGallonsPerInchSquareFoot; }
 
 QString FilterString(const QString& text) {
     QString out = text;

@@ -15,6 +15,8 @@ double CentimetersToInches(double x);
 double InchesToCentimeters(double x);
 double SquareFeetToSquareMeters(double x);
 double SquareMetersToSquareFeet(double x);
+double GallonsToLiters(double x);
+double InchesToGallons(double x);
 
 // The text with every NUL character removed, everything else kept in order.
 QString FilterString(const QString& text);
