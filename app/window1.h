@@ -104,12 +104,54 @@ public:
     void cp_ui_checkbox_BestFit(bool value);
     bool cp_ui_checkbox_TranslateIntercept() const;
     void cp_ui_checkbox_TranslateIntercept(bool value);
+    QString cp_ui_textfield_EvaporationRate() const;
+    void cp_ui_textfield_EvaporationRate(const QString& value);
+    // Last index common to the X and Y plot arrays (logs a length mismatch).
+    std::int64_t cp_data_LastIndex() const;
+    void cp_data_LastIndex(std::int64_t value);
+
+    // Graph series preparation (report/window1_series.cpp).
+    void m_graphPlot_PrepareSecondsData(const std::vector<QString>& timeStamps, std::vector<double>& seconds);
+    void m_graphplot_Prepare_US();
+    void m_graphplot_Prepare_Metric();
+    void m_graphplot_PrepareTimeData(const std::vector<QString>& timeStamps, std::vector<double>& minutes);
+    void m_graphplot_PrepareLeakData(const std::vector<double>& readings, std::vector<double>& leakValues,
+                                     double scale);
+    void m_graphPlot_PrepareEstimatedEvaporationRateData(double factor);
+    void m_graphPlot_PrepareZeroAxis();
+    void m_graphplot_ConvertValues(const std::vector<double>& source, std::vector<double>& destination,
+                                   double scale);
+    void m_graphplot_PrepareLeakData_BasinskopeUnits(const std::vector<QString>& timeStamps,
+                                                     std::vector<double>& minutes,
+                                                     std::vector<double>& leakValues, double scale);
+
+    // Rate table (report/window1_table.cpp).
+    void m_table_RecalculateAllTableValues(const QString& reason);
+    void m_table_PrepareData();
+    void m_table_PrepareUnits();
+    void m_table_UpdateTable();
+    void m_table_UpdateDaysUS();
+    void m_table_UpdateHoursUS();
+    void m_table_UpdateBothUS();
+    void m_table_UpdateDaysMetric();
+    void m_table_UpdateHoursMetric();
+    void m_table_UpdateBothMetric();
+    static void m_table_data_Copy2ColumnTable(const TableStrings_2_Col& source, TableStrings_2_Col& destination);
+    static void m_table_data_Copy4ColumnTable(const TableStrings_4_Col& source, TableStrings_4_Col& destination);
+    // Show a filled record as HTML in HTMLViewer1.
+    void m_table_Update_2_Col_Table(const TableStrings_2_Col& table);
+    void m_table_Update_4_Col_Table(const TableStrings_4_Col& table);
+    // The viewer's base location: one temporary file per window, made on first
+    // use and removed with the window.
+    QString m_table_HtmlBaseLocation();
 
     BasinscopeEnums::RatePeriods p_plot_control_RatePeriods = BasinscopeEnums::RatePeriods::Days;
     BasinscopeEnums::ReportingUnits p_plot_control_ReportingUnits = BasinscopeEnums::ReportingUnits::US_Standard;
     bool p_plot_control_AllData_Points = true;
     bool p_plot_control_AllData_BestFit = false;
     bool p_plot_control_AllData_TranslateIntercept = false;
+    QString p_plot_textfield_EvaporationRate;
+    std::int64_t mp_data_LastIndex = 0;
     double p_table_data_input_US_EER = 0;
     double p_table_data_input_US_Area = 0;
     double p_table_data_input_US_TWL = 0;

@@ -1,18 +1,46 @@
-// Placeholders until the report view is built.
-#include "app/window1.h"
+// The main window's report state: the user's report period, unit system and
+// graph options behind their computed properties.
+#include <QCheckBox>
 
-void Window1::m_graphPlot_PrepareAll() {}
-void Window1::m_graphplot_PlotData() {}
-void Window1::m_plot_Invalidate() {}
-void Window1::m_table_UpdateInputValues() {}
-void Window1::m_table_Invalidate(const QString&) {}
+#include "app/window1.h"
+#include "panels/proto_container_7_alldata.h"
+#include "platform/diaglog.h"
+#include "report/need.h"
+
+#include <algorithm>
+
+using report::Need;
+
 BasinscopeEnums::RatePeriods Window1::cp_ui_radiobutton_ReportRates() const { return p_plot_control_RatePeriods; }
 void Window1::cp_ui_radiobutton_ReportRates(BasinscopeEnums::RatePeriods value) { p_plot_control_RatePeriods = value; }
+
 BasinscopeEnums::ReportingUnits Window1::cp_ui_radiobutton_UnitSystem() const { return p_plot_control_ReportingUnits; }
 void Window1::cp_ui_radiobutton_UnitSystem(BasinscopeEnums::ReportingUnits value) { p_plot_control_ReportingUnits = value; }
+
 bool Window1::cp_ui_checkbox_Points() const { return p_plot_control_AllData_Points; }
-void Window1::cp_ui_checkbox_Points(bool value) { p_plot_control_AllData_Points = value; }
+void Window1::cp_ui_checkbox_Points(bool value) {
+    p_plot_control_AllData_Points = value;
+    // setChecked with the value the box already holds emits nothing, so the
+    // box's own handler calling back here does not loop.
+    auto& panel = Need(Container_7_AllData(), "Container_7_AllData");
+    Need(panel.cb_Points(), "cb_Points").setChecked(value);
+}
+
 bool Window1::cp_ui_checkbox_BestFit() const { return p_plot_control_AllData_BestFit; }
 void Window1::cp_ui_checkbox_BestFit(bool value) { p_plot_control_AllData_BestFit = value; }
+
 bool Window1::cp_ui_checkbox_TranslateIntercept() const { return p_plot_control_AllData_TranslateIntercept; }
 void Window1::cp_ui_checkbox_TranslateIntercept(bool value) { p_plot_control_AllData_TranslateIntercept = value; }
+
+QString Window1::cp_ui_textfield_EvaporationRate() const { return p_plot_textfield_EvaporationRate; }
+void Window1::cp_ui_textfield_EvaporationRate(const QString& value) { p_plot_textfield_EvaporationRate = value; }
+
+std::int64_t Window1::cp_data_LastIndex() const {
+    const auto nX = static_cast<std::int64_t>(p_pub_plotData_X_Minutes.size());
+    const auto nY = static_cast<std::int64_t>(p_pub_plotData_Y_LeakValues_InTargetUnits.size());
+    if (nX == nY)
+        return nY - 1;
+    DiagLog::write(QStringLiteral("Warning:  Mismatched array lengths"));
+    return std::min(nX, nY) - 1;
+}
+void Window1::cp_data_LastIndex(std::int64_t value) { mp_data_LastIndex = value; }
