@@ -1,0 +1,566 @@
+// Loading a data file into the main window and saving it again.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "app/window1.h"
+#include "data/text_data_file.h"
+#include "panels/proto_container_1_title.h"
+#include "panels/proto_container_2_subtitle.h"
+#include "panels/proto_container_3_estimatedevaprate.h"
+#include "panels/proto_container_4_poolarea.h"
+#include "platform/alerts.h"
+#include "platform/diaglog.h"
+#include "platform/file_dialogs.h"
+#include "report/table_strings.h"
+
+namespace {
+
+QString fixture(const char* name) {
+    return QStringLiteral(BASINSCOPE_TEST_DATA "/") + QString::fromLatin1(name);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The device file of the fixtures, as the save writes its lines back (LF).
+const QByteArray kDeviceLines =
+    "Backyard Pool\nSAVE 03\nSaved: 2023-06-14 10:22\nUnit 0.001 in\nPt\tTime\tLevel\tMark\n"
+    "1\t0:00\t1000\t7\n2\t30:00\t994\t7\n3\t60:00\t989\t8\n4\t90:00\t983\t8\n5\t120:00\t978\t9\n";
+
+class DataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileDialogs::setCurrent(&dialogs);
+        Alerts::setCurrent(&alerts);
+        ASSERT_TRUE(tmp.isValid());
+        w = Window1::Get();
+        ASSERT_NE(w, nullptr);
+        DiagLog::clear();
+    }
+    void TearDown() override {
+        delete Window1::instance();
+        FileDialogs::setCurrent(nullptr);
+        Alerts::setCurrent(nullptr);
+    }
+
+    void load(const QString& path) {
+        dialogs.answers.push_back(path);
+        w->button_LoadDataFile_Action();
+    }
+    void save(const std::optional<QString>& path) {
+        dialogs.answers.push_back(path);
+        w->button_SaveDataFile_Action();
+    }
+
+    // The log lines of the reader and of the table rebuilds, in order; other
+    // areas may log lines of their own in between.
+    static QStringList loadLog() {
+        QStringList out;
+        for (const QString& l : DiagLog::lines()) {
+            if (l.startsWith(QLatin1String("TextDataFile")) || l == QLatin1String("unload") ||
+                l.startsWith(QLatin1String("m_table_Invalidate")) ||
+                l.startsWith(QLatin1String("m_table_RecalculateAllTableValues")))
+                out << l;
+        }
+        return out;
+    }
+
+    static QStringList pair(const char* reason) {
+        return {QStringLiteral("m_table_Invalidate:  reason = ") + QString::fromLatin1(reason),
+                QStringLiteral("m_table_RecalculateAllTableValues:  reason = m_table_Invalidate")};
+    }
+
+    QString title() const { return w->Container_1_Title()->GetTextFieldValue(); }
+    QString subtitle() const { return w->Container_2_SubTitle()->GetTextFieldValue(); }
+    double rate() const { return w->Container_3_EstimatedEvapRate()->GetEvaporationRateValue(); }
+    double area() const { return w->Container_4_PoolArea()->GetPoolAreaValue(); }
+    bool panelsEnabled() const {
+        auto* field = w->Container_1_Title()->findChild<QLineEdit*>(QStringLiteral("TextField1"));
+        return field && field->isEnabled();
+    }
+    bool saveEnabled() const { return w->button_SaveDataFile()->isEnabled(); }
+    bool exportEnabled() const { return w->button_ExportPDF()->isEnabled(); }
+
+    QString tmpPath(const char* name) const { return tmp.filePath(QString::fromLatin1(name)); }
+
+    ScriptedFileDialogs dialogs;
+    RecordingAlerts alerts;
+    QTemporaryDir tmp;
+    Window1* w = nullptr;
+};
+
+// ---------------------------------------------------------------- loading
+
+struct LineEndCase {
+    const char* file;
+};
+
+class DeviceFileLoad : public DataFileTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(DeviceFileLoad, FillsPanelsHeaderAndColumnsWhateverTheLineEnds) {
+    load(fixture(GetParam().file));
+
+    EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+    EXPECT_TRUE(w->p_data_FileLoaded);
+    EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
+    EXPECT_TRUE(panelsEnabled());
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_TRUE(exportEnabled());
+    EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("open:text/plain")});
+
+    EXPECT_EQ(title(), QStringLiteral("Backyard Pool"));
+    EXPECT_EQ(subtitle(), QStringLiteral("SAVE 03"));
+    // A device file carries no rate or area: the panels keep theirs.
+    EXPECT_DOUBLE_EQ(rate(), 0.1875);
+    EXPECT_DOUBLE_EQ(area(), 300.0);
+    EXPECT_DOUBLE_EQ(w->p_table_data_input_US_EER, 0.1875);
+    EXPECT_DOUBLE_EQ(w->p_table_data_input_US_Area, 300.0);
+
+    EXPECT_EQ(w->p_pub_InputFileName, QString::fromLatin1(GetParam().file));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(w->p_pub_InputFileCreationDateTime)
+                    .hasMatch())
+        << w->p_pub_InputFileCreationDateTime.toStdString();
+
+    EXPECT_EQ(w->p_data_FileHeader_Title, QStringLiteral("Backyard Pool"));
+    EXPECT_EQ(w->p_data_FileHeader_SaveSet, QStringLiteral("SAVE 03"));
+    EXPECT_EQ(w->p_data_FileHeader_SavedTimeStamp, QStringLiteral("2023-06-14 10:22"));
+    EXPECT_EQ(w->p_data_FileHeader_New_Title, QStringLiteral("Backyard Pool"));
+    EXPECT_EQ(w->p_data_FileHeader_New_SubTitle, QStringLiteral("SAVE 03"));
+    EXPECT_TRUE(w->p_data_FileHeader_New_EER.isEmpty());
+    EXPECT_TRUE(w->p_data_FileHeader_New_PoolArea.isEmpty());
+    EXPECT_EQ(w->p_table_data_Current_2_Column_Table_Contents->header_Title, QStringLiteral("Backyard Pool"));
+    EXPECT_EQ(w->p_table_data_Current_2_Column_Table_Contents->header_SubTItle, QStringLiteral("SAVE 03"));
+    EXPECT_EQ(w->p_table_data_Current_2_Column_Table_Contents->header_Date, QStringLiteral("2023-06-14 10:22"));
+    EXPECT_EQ(w->p_table_data_Current_4_Column_Table_Contents->header_Title, QStringLiteral("Backyard Pool"));
+    EXPECT_EQ(w->p_table_data_Current_4_Column_Table_Contents->header_Date, QStringLiteral("2023-06-14 10:22"));
+
+    ASSERT_EQ(w->p_data_file_InputFile.size(), 10u);
+    EXPECT_EQ(w->p_data_file_InputFile.at(0), QStringLiteral("Backyard Pool"));
+    EXPECT_EQ(w->p_data_file_InputFile.at(9), QStringLiteral("5\t120:00\t978\t9"));
+    // Point and mark numbers differ in the fixture, so a swap shows.
+    EXPECT_EQ(w->p_data_PointNumbers_LUnits, (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(w->p_data_MarkNumbers_LUnits, (std::vector<std::int64_t>{7, 7, 8, 8, 9}));
+    EXPECT_EQ(w->p_data_Values, (std::vector<double>{1000, 994, 989, 983, 978}));
+    ASSERT_EQ(w->p_data_TimeStamps_Strings.size(), 5u);
+    EXPECT_EQ(w->p_data_TimeStamps_Strings.at(4), QStringLiteral("120:00"));
+    EXPECT_TRUE(w->p_DataPlotted);
+    EXPECT_EQ(w->p_pub_plotData_X_Minutes.size(), 5u);
+
+    // First load, title and subtitle fields empty before it.
+    QStringList expected{QStringLiteral("TextDataFile constructor called")};
+    expected << pair("Title changed") << pair("Subtitle changed") << pair("data file loading");
+    EXPECT_EQ(loadLog(), expected) << loadLog().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, DeviceFileLoad,
+                         ::testing::Values(LineEndCase{"datafile_device_lf.txt"},
+                                           LineEndCase{"datafile_device_crlf.txt"},
+                                           LineEndCase{"datafile_device_cr.txt"}));
+
+TEST_F(DataFileTest, ResavedFileFillsAllFourPanelsAndTheLoadedAreaReachesTheTable) {
+    // The area before the load differs from the file's; only the load's own
+    // take-over of the panel values brings the loaded area into the table.
+    ASSERT_DOUBLE_EQ(area(), 300.0);
+    load(fixture("datafile_resaved.txt"));
+
+    EXPECT_TRUE(alerts.shown.isEmpty());
+    EXPECT_EQ(title(), QStringLiteral("Smith Residence"));
+    EXPECT_EQ(subtitle(), QStringLiteral("Second test"));
+    EXPECT_DOUBLE_EQ(rate(), 0.25);
+    EXPECT_DOUBLE_EQ(area(), 450.0);
+    EXPECT_EQ(w->p_data_FileHeader_New_EER, QStringLiteral(".2500"));
+    EXPECT_EQ(w->p_data_FileHeader_New_PoolArea, QStringLiteral("450.0"));
+    EXPECT_EQ(w->p_data_FileHeader_Title, QStringLiteral("Backyard Pool"));
+    EXPECT_EQ(w->p_data_FileHeader_SavedTimeStamp, QStringLiteral("2023-06-14 10:22"));
+    EXPECT_EQ(w->p_data_file_InputFile.size(), 14u);
+    EXPECT_EQ(w->p_data_Values.size(), 5u);
+
+    EXPECT_DOUBLE_EQ(w->p_table_data_input_US_EER, 0.25);
+    EXPECT_DOUBLE_EQ(w->p_table_data_input_US_Area, 450.0);
+    EXPECT_DOUBLE_EQ(w->p_table_data_US_3_GPD_EER, (0.62 * 0.25) * 450.0);
+
+    QStringList expected{QStringLiteral("TextDataFile constructor called")};
+    expected << pair("Title changed") << pair("Subtitle changed") << pair("reporting units changed")
+             << pair("data file loading");
+    EXPECT_EQ(loadLog(), expected) << loadLog().join(u'\n').toStdString();
+}
+
+TEST_F(DataFileTest, ResavedFileInMetricUnitsConvertsRateAndAreaBeforeThePanels) {
+    w->cp_ui_radiobutton_UnitSystem(BasinscopeEnums::ReportingUnits::Metric);
+    load(fixture("datafile_resaved.txt"));
+
+    EXPECT_DOUBLE_EQ(rate(), 0.25 * 2.54);
+    EXPECT_DOUBLE_EQ(area(), 450.0 / 10.764);
+    // The table is computed from U.S. inputs, converted back from the panels.
+    EXPECT_NEAR(w->p_table_data_input_US_EER, 0.25, 1e-12);
+    EXPECT_NEAR(w->p_table_data_input_US_Area, 450.0, 1e-9);
+    EXPECT_DOUBLE_EQ(w->p_table_data_input_Metric_EER, 0.25 * 2.54);
+    EXPECT_DOUBLE_EQ(w->p_table_data_input_Metric_Area, 450.0 / 10.764);
+}
+
+TEST_F(DataFileTest, EmptySavedTitleAndSubtitleFallBackToTheDeviceLines) {
+    load(fixture("datafile_resaved_empty_titles.txt"));
+    EXPECT_EQ(title(), QStringLiteral("Backyard Pool"));
+    EXPECT_EQ(subtitle(), QStringLiteral("SAVE 03"));
+    EXPECT_EQ(w->p_table_data_Current_4_Column_Table_Contents->header_SubTItle, QStringLiteral("SAVE 03"));
+}
+
+TEST_F(DataFileTest, ALaterLoadReleasesThePreviousReaderFirstAndKeepsOnlyTheNewLines) {
+    load(fixture("datafile_resaved.txt"));
+    const std::weak_ptr<TextDataFile> first = w->p_pub_InputFile;
+    DiagLog::clear();
+
+    load(fixture("datafile_device_lf.txt"));
+
+    EXPECT_TRUE(first.expired());
+    const QStringList log = loadLog();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log.mid(0, 3), (QStringList{QStringLiteral("unload"), QStringLiteral("TextDataFile destructor called"),
+                                          QStringLiteral("TextDataFile constructor called")}));
+    EXPECT_EQ(w->p_data_file_InputFile.size(), 10u);
+    EXPECT_EQ(w->p_data_Values.size(), 5u);
+    EXPECT_EQ(w->p_data_PointNumbers_LUnits.size(), 5u);
+    // A device file leaves the rate and area of the saved file in the panels.
+    EXPECT_DOUBLE_EQ(rate(), 0.25);
+    EXPECT_DOUBLE_EQ(area(), 450.0);
+    EXPECT_TRUE(w->p_data_FileHeader_New_EER.isEmpty());
+
+    // The same file again: the title and subtitle do not change, so their
+    // notices (and table rebuilds) do not come.
+    DiagLog::clear();
+    load(fixture("datafile_device_lf.txt"));
+    QStringList expected{QStringLiteral("unload"), QStringLiteral("TextDataFile destructor called"),
+                         QStringLiteral("TextDataFile constructor called")};
+    expected << pair("data file loading");
+    EXPECT_EQ(loadLog(), expected) << loadLog().join(u'\n').toStdString();
+}
+
+TEST_F(DataFileTest, CancellingTheDialogDisablesThePanelsButKeepsTheEarlierFile) {
+    // Before any load: nothing happens but the panels staying disabled.
+    w->button_LoadDataFile_Action();  // an empty queue answers "cancel"
+    EXPECT_FALSE(w->p_data_FileLoaded);
+    EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
+    EXPECT_FALSE(panelsEnabled());
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_TRUE(loadLog().isEmpty());
+    EXPECT_TRUE(alerts.shown.isEmpty());
+
+    load(fixture("datafile_device_lf.txt"));
+    const std::shared_ptr<TextDataFile> reader = w->p_pub_InputFile;
+    DiagLog::clear();
+    w->button_LoadDataFile_Action();  // cancel
+
+    EXPECT_FALSE(w->p_data_FileLoaded);
+    EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
+    EXPECT_FALSE(panelsEnabled());
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_TRUE(exportEnabled());
+    EXPECT_EQ(w->p_pub_InputFile, reader);
+    EXPECT_EQ(w->p_data_file_InputFile.size(), 10u);
+    EXPECT_EQ(w->p_data_Values.size(), 5u);
+    EXPECT_TRUE(loadLog().isEmpty());
+    EXPECT_TRUE(alerts.shown.isEmpty());
+    EXPECT_DOUBLE_EQ(w->p_table_data_US_1_IPD_TWL, 0.0);
+}
+
+struct FailureCase {
+    const char* name;
+    bool directory;  // a directory exists but cannot be read as a file
+};
+
+class LoadFailure : public DataFileTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(LoadFailure, IsReportedAndLeavesNothingThatLooksLoaded) {
+    load(fixture("datafile_device_lf.txt"));
+    ASSERT_TRUE(saveEnabled());
+    DiagLog::clear();
+
+    const QString bad = tmpPath(GetParam().name);
+    if (GetParam().directory) {
+        ASSERT_TRUE(QDir().mkpath(bad));
+    }
+    load(bad);
+
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_TRUE(alerts.shown.at(0).contains(bad)) << alerts.shown.at(0).toStdString();
+    EXPECT_FALSE(w->p_data_FileLoaded);
+    EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
+    EXPECT_FALSE(panelsEnabled());
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_FALSE(exportEnabled());
+    bool logged = false;
+    for (const QString& l : DiagLog::lines())
+        logged = logged || l.startsWith(QLatin1String("m_datafile_LoadFromFile:  load failed: "));
+    EXPECT_TRUE(logged) << DiagLog::lines().join(u'\n').toStdString();
+
+    // Nothing is left that a save could write, and the save says so.
+    dialogs.asked.clear();
+    DiagLog::clear();
+    w->button_SaveDataFile_Action();
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_EQ(DiagLog::lines(),
+              QStringList{QStringLiteral("button_SaveDataFile_Action:  nothing to save, no data file is loaded")});
+
+    // The program goes on: the next load works.
+    load(fixture("datafile_resaved.txt"));
+    EXPECT_TRUE(w->p_data_FileLoaded);
+    EXPECT_TRUE(panelsEnabled());
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_EQ(title(), QStringLiteral("Smith Residence"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadFailure,
+                         ::testing::Values(FailureCase{"vanished.txt", false}, FailureCase{"folder.txt", true}),
+                         [](const auto& info) { return std::string(info.param.directory ? "Unreadable" : "Vanished"); });
+
+TEST_F(DataFileTest, UnreadableFileReleasesTheFailedReaderAndKeepsNoLines) {
+    load(fixture("datafile_device_lf.txt"));
+    const QString dir = tmpPath("folder.txt");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    DiagLog::clear();
+    load(dir);
+
+    EXPECT_EQ(w->p_pub_InputFile, nullptr);
+    EXPECT_TRUE(w->p_data_file_InputFile.empty());
+    EXPECT_TRUE(w->p_data_Values.empty());
+    EXPECT_EQ(loadLog(), (QStringList{QStringLiteral("unload"), QStringLiteral("TextDataFile destructor called"),
+                                      QStringLiteral("TextDataFile constructor called"),
+                                      QStringLiteral("TextDataFile destructor called")}));
+}
+
+// A window whose table code fails in the middle of a load.
+class FailingTableWindow : public Window1 {
+public:
+    void m_table_UpdateInputValues() override { throw std::runtime_error("table failure"); }
+};
+
+TEST_F(DataFileTest, TheLoadFlagIsClearedWhenTheLoadFailsUnexpectedly) {
+    delete Window1::instance();
+    auto* failing = new FailingTableWindow;
+    w = Window1::Get();
+    ASSERT_EQ(w, failing);
+    load(fixture("datafile_device_lf.txt"));
+    EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
+    EXPECT_EQ(alerts.shown.size(), 1);  // the last-resort report
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST_F(DataFileTest, SavingADeviceFileWritesTheHeaderThenEveryLineAndLoadsBack) {
+    load(fixture("datafile_device_crlf.txt"));
+    w->Container_1_Title()->SetTitle(QStringLiteral("Backyard"));
+    w->Container_2_SubTitle()->SetSubtitle(QString());
+    const QString out = tmpPath("saved.txt");
+    dialogs.asked.clear();
+    save(out);
+
+    EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("save:CreateExample.txt|")});
+    EXPECT_EQ(readBytes(out),
+              QByteArray("Title: Backyard\nSubTitle: \nEstimated Evaporation Rate: .1875\nPool Area: 300.0\n") +
+                  kDeviceLines);
+    EXPECT_EQ(w->p_data_FileHeader_New_EER, QStringLiteral(".1875"));
+    EXPECT_EQ(w->p_data_FileHeader_New_PoolArea, QStringLiteral("300.0"));
+    // The save changes neither the kept lines nor the panels.
+    EXPECT_EQ(w->p_data_file_InputFile.size(), 10u);
+
+    load(out);
+    EXPECT_EQ(title(), QStringLiteral("Backyard"));
+    EXPECT_EQ(subtitle(), QStringLiteral("SAVE 03"));  // empty subtitle: the save slot
+    EXPECT_DOUBLE_EQ(rate(), 0.1875);
+    EXPECT_DOUBLE_EQ(area(), 300.0);
+}
+
+TEST_F(DataFileTest, SavingKeepsEveryMacRomanByteOfTheKeptLines) {
+    load(fixture("datafile_device_macroman.txt"));
+    EXPECT_EQ(title(), QString::fromUtf8("Caf\u00e9 Pool"));  // NUL removed for display
+    w->Container_1_Title()->SetTitle(QString::fromUtf8("Na\u00efve \u2603"));  // the snowman has no Mac Roman byte
+    const QString out = tmpPath("saved.txt");
+    save(out);
+
+    const QByteArray original = readBytes(fixture("datafile_device_macroman.txt"));
+    const QByteArray header = "Title: Na\x95ve ?\nSubTitle: SAVE \xa5 04\nEstimated Evaporation Rate: .1875\n"
+                              "Pool Area: 300.0\n";
+    EXPECT_EQ(readBytes(out), header + original);
+}
+
+TEST_F(DataFileTest, MetricPanelValuesAreSavedInInchesPerDayAndSquareFeet) {
+    load(fixture("datafile_device_lf.txt"));
+    w->cp_ui_radiobutton_UnitSystem(BasinscopeEnums::ReportingUnits::Metric);
+    w->Container_3_EstimatedEvapRate()->SetEvaporationRateValue(2.54);
+    w->Container_4_PoolArea()->SetPoolAreaValue(30.0);
+    const QString out = tmpPath("metric.txt");
+    save(out);
+
+    const QList<QByteArray> lines = readBytes(out).split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.at(2), QByteArray("Estimated Evaporation Rate: 1.0000"));
+    EXPECT_EQ(lines.at(3), QByteArray("Pool Area: 322.9"));  // 30 m2 x 10.764 = 322.92 sq ft
+}
+
+struct HeaderCase {
+    const char* name;
+    std::vector<QString> kept;
+    int keptFrom;  // index of the first kept line written after the new header
+};
+
+class ResaveHeader : public DataFileTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+// A file never gets two sets of header lines: four kept lines that begin
+// exactly with the four prefixes, in order, are replaced; anything else gets
+// the four lines on top.
+TEST_P(ResaveHeader, ReplacesAnEarlierHeaderAndNeverDoublesIt) {
+    load(fixture("datafile_device_lf.txt"));
+    w->p_data_file_InputFile = GetParam().kept;
+    w->Container_1_Title()->SetTitle(QStringLiteral("Now"));
+    w->Container_2_SubTitle()->SetSubtitle(QStringLiteral("Sub"));
+    const QString out = tmpPath("resaved.txt");
+    save(out);
+
+    QByteArray expected = "Title: Now\nSubTitle: Sub\nEstimated Evaporation Rate: .1875\nPool Area: 300.0\n";
+    for (size_t i = static_cast<size_t>(GetParam().keptFrom); i < GetParam().kept.size(); ++i)
+        expected += GetParam().kept.at(i).toLatin1() + '\n';
+    EXPECT_EQ(readBytes(out), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kept, ResaveHeader,
+    ::testing::Values(
+        HeaderCase{"SavedHeader",
+                   {"Title: Old", "SubTitle: Older", "Estimated Evaporation Rate: .3000", "Pool Area: 1.0", "Dev",
+                    "SAVE 01", "1\t0:00\t5\t1"},
+                   4},
+        HeaderCase{"DeviceTitleLooksLikeAHeader", {"Title: Dev", "SAVE 01", "Saved: x", "a", "b"}, 0},
+        HeaderCase{"LowerCasePrefixes",
+                   {"title: Old", "subtitle: Older", "estimated evaporation rate: .3000", "pool area: 1.0"}, 0},
+        HeaderCase{"PrefixesOutOfOrder",
+                   {"SubTitle: Older", "Title: Old", "Estimated Evaporation Rate: .3000", "Pool Area: 1.0"}, 0},
+        HeaderCase{"ShortFileWithEmptyLines", {"Dev", "", "", "", ""}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataFileTest, ResavingALoadedSavedFileWritesTheCurrentPanelsOnceAndLoadsBack) {
+    const QString file = tmpPath("smith.txt");
+    writeBytes(file, readBytes(fixture("datafile_resaved.txt")));
+    load(file);
+    w->Container_1_Title()->SetTitle(QStringLiteral("Smith Residence, retest"));
+    w->Container_4_PoolArea()->SetPoolAreaValue(500.0);
+
+    save(file);  // over the very file that was loaded
+    EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+    EXPECT_EQ(readBytes(file), QByteArray("Title: Smith Residence, retest\nSubTitle: Second test\n"
+                                          "Estimated Evaporation Rate: .2500\nPool Area: 500.0\n") +
+                                   kDeviceLines);
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files) == QStringList{QStringLiteral("smith.txt")})
+        << QDir(tmp.path()).entryList(QDir::Files).join(u' ').toStdString();
+
+    load(file);
+    EXPECT_EQ(title(), QStringLiteral("Smith Residence, retest"));
+    EXPECT_DOUBLE_EQ(area(), 500.0);
+    EXPECT_EQ(w->p_data_file_InputFile.size(), 14u);
+}
+
+TEST_F(DataFileTest, ALineBreakInTheTitleOrSubtitleIsWrittenAsBlanks) {
+    load(fixture("datafile_device_lf.txt"));
+    w->Container_1_Title()->SetTitle(QStringLiteral("Back\nyard"));
+    w->Container_2_SubTitle()->SetSubtitle(QStringLiteral("two\r\nlines"));
+    const QString out = tmpPath("breaks.txt");
+    save(out);
+
+    EXPECT_TRUE(readBytes(out).startsWith("Title: Back yard\nSubTitle: two  lines\nEstimated Evaporation Rate: "));
+    load(out);
+    EXPECT_EQ(title(), QStringLiteral("Back yard"));
+    EXPECT_EQ(subtitle(), QStringLiteral("two  lines"));
+    EXPECT_DOUBLE_EQ(rate(), 0.1875);
+    EXPECT_EQ(w->p_data_FileHeader_Title, QStringLiteral("Backyard Pool"));
+}
+
+TEST_F(DataFileTest, CancellingTheSaveWritesNothing) {
+    load(fixture("datafile_device_lf.txt"));
+    w->Container_1_Title()->SetTitle(QStringLiteral("Edited"));
+    save(std::nullopt);
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(alerts.shown.isEmpty());
+    // The header fields are set before the dialog.
+    EXPECT_EQ(w->p_data_FileHeader_New_Title, QStringLiteral("Edited"));
+}
+
+TEST_F(DataFileTest, ASaveThatCannotCreateItsFileIsReportedAndWritesNothing) {
+    load(fixture("datafile_device_lf.txt"));
+    // The parent of the destination is a regular file: no one can create it,
+    // not even root.
+    const QString parent = tmpPath("plain-file");
+    writeBytes(parent, "x");
+    const QString out = parent + QStringLiteral("/saved.txt");
+    DiagLog::clear();
+    save(out);
+
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_TRUE(alerts.shown.at(0).startsWith(QLatin1String("The data file could not be saved.")));
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(readBytes(parent), QByteArray("x"));
+    ASSERT_EQ(DiagLog::lines().size(), 1);
+    EXPECT_TRUE(DiagLog::lines().at(0).startsWith(QLatin1String("button_SaveDataFile_Action:  save failed: ")));
+}
+
+TEST_F(DataFileTest, ASaveThatFailsMidwayLeavesTheOldFileUntouched) {
+    load(fixture("datafile_device_lf.txt"));
+    // Enough kept lines that the file outgrows a small size limit.
+    for (int i = 0; i < 2000; ++i)
+        w->p_data_file_InputFile.push_back(QStringLiteral("%1\t%2:00\t1000\t1").arg(i + 6).arg(i));
+    const QString out = tmpPath("old.txt");
+    const QByteArray old = "the old file\n";
+    writeBytes(out, old);
+
+    // Writing beyond RLIMIT_FSIZE fails with EFBIG once SIGXFSZ is ignored.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    save(out);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(readBytes(out), old);
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_TRUE(alerts.shown.at(0).startsWith(QLatin1String("The data file could not be saved.")));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.txt")});
+}
+
+TEST_F(DataFileTest, WithNothingLoadedTheSaveAsksNothingAndLogsWhy) {
+    w->button_SaveDataFile_Action();
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_TRUE(alerts.shown.isEmpty());
+    EXPECT_EQ(DiagLog::lines(),
+              QStringList{QStringLiteral("button_SaveDataFile_Action:  nothing to save, no data file is loaded")});
+}
+
+}  // namespace
