@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "platform/last_resort.h"
 #include "platform/macroman.h"
 #include "platform/numbers.h"
+#include "report/need.h"
 #include "report/table_strings.h"
 
 namespace {
@@ -49,14 +49,7 @@ private:
     F mF;
 };
 
-// A control the window must have; a missing one is a programming error and
-// must not become a null dereference.
-template <class T>
-T& Need(T* p, const char* what) {
-    if (!p)
-        throw std::logic_error(std::string("missing control: ") + what);
-    return *p;
-}
+using report::Need;
 
 // A load that found no usable file: the user is told, the log says why, and
 // nothing that belongs to a loaded test stays usable (the panels are already
