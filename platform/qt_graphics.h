@@ -5,10 +5,12 @@
 // pixels and nothing is scaled twice.
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include <memory>
+#include <optional>
 
 #include "plot/graphics.h"
 
@@ -55,8 +57,14 @@ public:
     void DrawPicture(const plot::Picture& p, double x, double y, double w, double h) override;
 
 private:
+    enum class Mode { Unknown, Stroke, Fill, Text };
     void ApplyFont();
-    QPen StrokePen() const;
+    const QFontMetricsF& Metrics();
+    bool HasText() const;
+    bool Stroking() const;
+    void UseStroke();
+    void UseFill();
+    void UseText();
 
     QPaintDevice* mDevice;
     QPainter mPainter;
@@ -68,6 +76,8 @@ private:
     float mTextSize = 12;
     QFont mFont;
     bool mFontDirty = true;
+    std::optional<QFontMetricsF> mMetrics;
+    Mode mMode = Mode::Unknown;
 };
 
 // A QImage picture with its own QtGraphics.

@@ -87,6 +87,8 @@ public:
     // Always false: the device scale comes from the window.
     bool IsRetina_() const { return false; }
     FigureHost* Host() const { return mHost; }
+    // The control is going away: no more invalidation or window scale.
+    void DetachHost() { mHost = nullptr; }
 
     // ---- drawing --------------------------------------------------------------
     // Renders the whole figure onto g. fit keeps the control's aspect ratio

@@ -1,0 +1,259 @@
+#include "platform/qt_graphics.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPolygonF>
+
+#include <cmath>
+
+namespace {
+
+// 72 dots per inch: a text size of n is n pixels on a picture of the kit.
+constexpr int kDotsPerMeter72Dpi = 2835;
+
+QColor ToQColor(plot::Color c) { return QColor((c >> 16) & 255, (c >> 8) & 255, c & 255); }
+
+bool Finite(double a) { return std::isfinite(a); }
+bool Finite(double a, double b, double c, double d) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+}  // namespace
+
+QImage QtGraphics::NewImage(int w, int h) {
+    QImage image(w > 0 ? w : 0, h > 0 ? h : 0, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(kDotsPerMeter72Dpi);
+    image.setDotsPerMeterY(kDotsPerMeter72Dpi);
+    if (!image.isNull()) image.fill(Qt::transparent);
+    return image;
+}
+
+QtGraphics::QtGraphics(QPaintDevice* device, double width, double height)
+    : mDevice(device), mWidth(width), mHeight(height) {
+    if (mDevice && mDevice->width() > 0 && mDevice->height() > 0) mPainter.begin(mDevice);
+}
+
+QtGraphics::~QtGraphics() { finish(); }
+
+void QtGraphics::finish() {
+    if (mPainter.isActive()) mPainter.end();
+}
+
+void QtGraphics::SetForeColor(plot::Color c) {
+    mColor = ToQColor(c);
+    mMode = Mode::Unknown;
+}
+
+void QtGraphics::SetPenSize(double w) {
+    mPenWidth = w;
+    mMode = Mode::Unknown;
+}
+
+void QtGraphics::SetTextFont(const QString& family) {
+    if (family == mFamily) return;
+    mFamily = family;
+    mFontDirty = true;
+}
+
+void QtGraphics::SetTextSize(float sizeDevicePx) {
+    if (sizeDevicePx == mTextSize) return;
+    mTextSize = sizeDevicePx;
+    mFontDirty = true;
+}
+
+void QtGraphics::SetAntiAlias(bool on) {
+    if (!mPainter.isActive()) return;
+    mPainter.setRenderHint(QPainter::Antialiasing, on);
+    mPainter.setRenderHint(QPainter::TextAntialiasing, on);
+}
+
+bool QtGraphics::HasText() const { return mTextSize > 0 && std::isfinite(mTextSize); }
+
+void QtGraphics::ApplyFont() {
+    if (!mFontDirty) return;
+    mFontDirty = false;
+    mFont = QFont(mFamily);
+    if (HasText()) {
+        // A size in device pixels, whatever the device's logical resolution.
+        const int dpi = mDevice && mDevice->logicalDpiY() > 0 ? mDevice->logicalDpiY() : 72;
+        mFont.setPointSizeF(static_cast<double>(mTextSize) * 72.0 / dpi);
+    }
+    mMetrics.reset();
+    if (mPainter.isActive()) mPainter.setFont(mFont);
+}
+
+const QFontMetricsF& QtGraphics::Metrics() {
+    ApplyFont();
+    if (!mMetrics) mMetrics.emplace(mFont, mDevice);
+    return *mMetrics;
+}
+
+double QtGraphics::TextAscent() {
+    if (!HasText()) return 0;
+    return Metrics().ascent();
+}
+
+double QtGraphics::StringWidth(const QString& s) {
+    if (!HasText() || s.isEmpty()) return 0;
+    return Metrics().horizontalAdvance(s);
+}
+
+double QtGraphics::StringHeight(const QString& s, double wrapWidth) {
+    if (!HasText()) return 0;
+    return Metrics().boundingRect(QRectF(0, 0, wrapWidth, 1e9), Qt::TextWordWrap, s).height();
+}
+
+void QtGraphics::UseStroke() {
+    if (mMode == Mode::Stroke) return;
+    if (mPenWidth > 0 && std::isfinite(mPenWidth)) {
+        mPainter.setPen(QPen(mColor, mPenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    } else {
+        // Qt's width 0 would be a one-pixel cosmetic pen: a kit pen of width
+        // 0 draws nothing.
+        mPainter.setPen(Qt::NoPen);
+    }
+    mPainter.setBrush(Qt::NoBrush);
+    mMode = Mode::Stroke;
+}
+
+void QtGraphics::UseFill() {
+    if (mMode == Mode::Fill) return;
+    mPainter.setPen(Qt::NoPen);
+    mPainter.setBrush(mColor);
+    mMode = Mode::Fill;
+}
+
+void QtGraphics::UseText() {
+    ApplyFont();
+    if (mMode == Mode::Text) return;
+    mPainter.setPen(mColor);
+    mPainter.setBrush(Qt::NoBrush);
+    mMode = Mode::Text;
+}
+
+bool QtGraphics::Stroking() const { return mPainter.isActive() && mPenWidth > 0 && std::isfinite(mPenWidth); }
+
+void QtGraphics::DrawLine(double x1, double y1, double x2, double y2) {
+    if (!Stroking() || !Finite(x1, y1, x2, y2)) return;
+    UseStroke();
+    // The kit puts a stroke of width w on the cells x .. x+w-1 (it subtracts
+    // half the pen itself); Qt centres strokes, so shift by w/2 and extend the
+    // ends by w/2 with a square cap. One-pixel lines then stay crisp.
+    const double o = mPenWidth / 2;
+    mPainter.drawLine(QPointF(x1 + o, y1 + o), QPointF(x2 + o, y2 + o));
+}
+
+void QtGraphics::DrawRect(double x, double y, double w, double h) {
+    if (!Stroking() || !Finite(x, y, w, h) || w <= 0 || h <= 0) return;
+    UseStroke();
+    // The pen lies inside the rectangle's cells.
+    const double p = mPenWidth;
+    mPainter.drawRect(QRectF(x + p / 2, y + p / 2, std::max(0.0, w - p), std::max(0.0, h - p)));
+}
+
+void QtGraphics::FillRect(double x, double y, double w, double h) {
+    // Qt would fill the mirrored rectangle of a negative size.
+    if (!mPainter.isActive() || !Finite(x, y, w, h) || w <= 0 || h <= 0) return;
+    mPainter.fillRect(QRectF(x, y, w, h), mColor);
+}
+
+void QtGraphics::DrawOval(double x, double y, double w, double h) {
+    if (!Stroking() || !Finite(x, y, w, h) || w <= 0 || h <= 0) return;
+    UseStroke();
+    const double p = mPenWidth;
+    mPainter.drawEllipse(QRectF(x + p / 2, y + p / 2, std::max(0.0, w - p), std::max(0.0, h - p)));
+}
+
+void QtGraphics::FillOval(double x, double y, double w, double h) {
+    if (!mPainter.isActive() || !Finite(x, y, w, h) || w <= 0 || h <= 0) return;
+    UseFill();
+    mPainter.drawEllipse(QRectF(x, y, w, h));
+}
+
+void QtGraphics::DrawPolygon(const std::vector<plot::IPoint>& v) {
+    if (!Stroking() || v.size() < 2) return;
+    UseStroke();
+    const double o = mPenWidth / 2;
+    QPolygonF poly;
+    poly.reserve(static_cast<qsizetype>(v.size()));
+    for (const auto& p : v) poly.append(QPointF(static_cast<double>(p.x) + o, static_cast<double>(p.y) + o));
+    mPainter.drawPolygon(poly);
+}
+
+void QtGraphics::FillPolygon(const std::vector<plot::IPoint>& v) {
+    if (!mPainter.isActive() || v.size() < 3) return;
+    UseFill();
+    QPolygonF poly;
+    poly.reserve(static_cast<qsizetype>(v.size()));
+    for (const auto& p : v) poly.append(QPointF(static_cast<double>(p.x), static_cast<double>(p.y)));
+    mPainter.drawPolygon(poly);
+}
+
+void QtGraphics::DrawString(const QString& s, double x, double baseline) {
+    if (!mPainter.isActive() || !HasText() || s.isEmpty() || !Finite(x) || !Finite(baseline)) return;
+    UseText();
+    mPainter.drawText(QPointF(x, baseline), s);
+}
+
+void QtGraphics::DrawStringCondensed(const QString& s, double x, double baseline, double maxWidth) {
+    if (!mPainter.isActive() || !HasText() || s.isEmpty() || !Finite(x) || !Finite(baseline)) return;
+    if (!(maxWidth > 0)) return;
+    const QString shown = Metrics().elidedText(s, Qt::ElideRight, maxWidth);
+    if (shown.isEmpty()) return;
+    UseText();
+    mPainter.drawText(QPointF(x, baseline), shown);
+}
+
+void QtGraphics::DrawTextShape(const plot::TextShape& t, double x, double y) {
+    if (!mPainter.isActive() || t.text.isEmpty() || !(t.size > 0) || !std::isfinite(t.size) || !Finite(x) ||
+        !Finite(y) || !std::isfinite(t.rotationRad)) {
+        return;
+    }
+    QFont font(t.font);
+    const int dpi = mDevice && mDevice->logicalDpiY() > 0 ? mDevice->logicalDpiY() : 72;
+    font.setPointSizeF(t.size * 72.0 / dpi);
+    const QFontMetricsF fm(font, mDevice);
+    const double width = fm.horizontalAdvance(t.text);
+    mPainter.save();
+    mPainter.translate(x, y);
+    mPainter.rotate(t.rotationRad * 180.0 / M_PI);
+    mPainter.setFont(font);
+    mPainter.setPen(ToQColor(t.fill));
+    mPainter.drawText(QPointF(-width / 2, 0), t.text);
+    mPainter.restore();
+    // restore() brought back the painter's pen and font of before; the cached
+    // mode still describes them.
+}
+
+std::unique_ptr<plot::Picture> QtGraphics::NewPicture(int w, int h) { return std::make_unique<QtPicture>(w, h); }
+
+void QtGraphics::DrawPicture(const plot::Picture& p, double x, double y, double w, double h) {
+    const auto* picture = dynamic_cast<const QtPicture*>(&p);
+    if (!picture || !mPainter.isActive() || !Finite(x, y, w, h) || w <= 0 || h <= 0) return;
+    const QImage& image = picture->Image();
+    if (image.isNull()) return;
+    if (w == image.width() && h == image.height()) {
+        mPainter.drawImage(QPointF(x, y), image);
+        return;
+    }
+    const bool smooth = mPainter.testRenderHint(QPainter::SmoothPixmapTransform);
+    mPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    mPainter.drawImage(QRectF(x, y, w, h), image);
+    mPainter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+// ---- QtPicture ---------------------------------------------------------------
+
+QtPicture::QtPicture(int w, int h) : mImage(QtGraphics::NewImage(w, h)) {}
+
+QtPicture::~QtPicture() { mGraphics.reset(); }
+
+plot::Graphics& QtPicture::G() {
+    if (!mGraphics) mGraphics = std::make_unique<QtGraphics>(&mImage, mImage.width(), mImage.height());
+    return *mGraphics;
+}
+
+const QImage& QtPicture::Image() const {
+    if (mGraphics) mGraphics->finish();
+    return mImage;
+}
