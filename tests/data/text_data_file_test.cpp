@@ -1,0 +1,242 @@
+#include "data/text_data_file.h"
+
+#include "platform/diaglog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const bool kNoSyslog = [] {
+    DiagLog::setSyslogEnabled(false);
+    return true;
+}();
+
+struct Loaded {
+    HeaderData header;
+    std::vector<QString> lines;
+    std::vector<std::int64_t> marks;
+    std::vector<std::int64_t> points;
+    std::vector<QString> stamps;
+    std::vector<double> values;
+};
+
+// Writes the bytes to a file and reads it the way the main window does.
+Loaded load(const std::string& bytes, const HeaderData& initial = {}) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SAVE03.TXT"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    f.close();
+
+    Loaded out;
+    out.header = initial;
+    TextDataFile reader(path);
+    reader.Open();
+    reader.ParseHeaderSection(out.header, out.lines);
+    reader.ParseDataSection(out.marks, out.points, out.stamps, out.values, out.lines);
+    return out;
+}
+
+// Byte strings with embedded NULs, their length taken from the literal.
+template <size_t N>
+std::string bin(const char (&s)[N]) { return std::string(s, N - 1); }
+template <size_t N>
+QString nul(const char (&s)[N]) { return QString::fromLatin1(s, static_cast<qsizetype>(N - 1)); }
+
+// A marker the reader must leave alone in the fields its form does not fill.
+HeaderData marked() {
+    HeaderData h;
+    h.new_EER = h.new_PoolArea = h.new_SubTitle = h.new_Title = QStringLiteral("keep");
+    h.original_SavedTimeStamp = h.original_SaveSet = h.original_Title = QStringLiteral("keep");
+    return h;
+}
+
+struct HeaderCase {
+    const char* name;
+    std::string bytes;
+    std::vector<const char*> expectFields;  // new_Title, new_SubTitle, new_EER, new_PoolArea
+    std::vector<QString> expectOriginals;   // original_Title, original_SaveSet, original_SavedTimeStamp
+    size_t headerLines;
+    size_t samples;
+};
+
+TEST(TextDataFile, HeaderFormsAndFields) {
+    const std::string unitHeader = bin("POOL\0 TEST\nSLOT 3\0\nSaved: 2023-06-01\0 10:00\nL4\nL5\n");
+    const HeaderCase cases[] = {
+        {"unit form, NULs removed", unitHeader + "1\t0:00\t100\t0\n",
+         {"keep", "keep", "keep", "keep"},
+         {"POOL TEST", "SLOT 3", "Saved: 2023-06-01 10:00"}, 5, 1},
+        {"saved form, originals as read",
+         "Title: My Pool\r\nSubTitle: Week 2\r\nEstimated Evaporation Rate: .1875\r\nPool Area: 300.0\r\n" +
+             unitHeader + "1\t0:00\t100\t0\r\n2\t0:30\t98\t0\r\n",
+         {"My Pool", "Week 2", ".1875", "300.0"},
+         {nul("POOL\0 TEST"), nul("SLOT 3\0"), nul("Saved: 2023-06-01\0 10:00")}, 9, 2},
+        {"prefix removed wherever it stands",
+         "Title\nx SubTitle: y\nEER\nPool Area: Pool Area: 5\nO1\nO2\nO3\nO4\nO5\n",
+         {"Title", "x y", "EER", "Pool Area: 5"}, {"O1", "O2", "O3"}, 9, 0},
+        {"Title followed by letters is the saved form", "Titles\n2\n3\n4\n5\n6\n7\n8\n9\n1\t0:00\t1\t0\n",
+         {"Titles", "2", "3", "4"}, {"5", "6", "7"}, 9, 1},
+        {"lower-case prefix is the unit form", "title: mine\nS\nT\n4\n5\n1\t0:00\t1\t0\n",
+         {"keep", "keep", "keep", "keep"}, {"title: mine", "S", "T"}, 5, 1},
+        {"unit title beginning with Title eats four samples",
+         "Title Test\nSLOT\nSaved: x\n4\n5\n1\t0:00\t1\t0\n2\t0:30\t2\t0\n3\t1:00\t3\t0\n4\t1:30\t4\t0\n5\t2:00\t5\t0\n",
+         {"Title Test", "SLOT", "Saved: x", "4"}, {"5", "1\t0:00\t1\t0", "2\t0:30\t2\t0"}, 9, 1},
+        {"three lines only", "A\nB\nC\n", {"keep", "keep", "keep", "keep"}, {"A", "B", "C"}, 5, 0},
+        {"empty file", "", {"keep", "keep", "keep", "keep"}, {"", "", ""}, 5, 0},
+        {"short saved file", "Title: T\nSubTitle: S", {"T", "S", "", ""}, {"", "", ""}, 9, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded r = load(c.bytes, marked());
+        EXPECT_EQ(r.header.new_Title, c.expectFields.at(0));
+        EXPECT_EQ(r.header.new_SubTitle, c.expectFields.at(1));
+        EXPECT_EQ(r.header.new_EER, c.expectFields.at(2));
+        EXPECT_EQ(r.header.new_PoolArea, c.expectFields.at(3));
+        EXPECT_EQ(r.header.original_Title, c.expectOriginals.at(0));
+        EXPECT_EQ(r.header.original_SaveSet, c.expectOriginals.at(1));
+        EXPECT_EQ(r.header.original_SavedTimeStamp, c.expectOriginals.at(2));
+        EXPECT_EQ(r.lines.size(), c.headerLines + c.samples);
+        EXPECT_EQ(r.points.size(), c.samples);
+        EXPECT_EQ(r.marks.size(), c.samples);
+        EXPECT_EQ(r.stamps.size(), c.samples);
+        EXPECT_EQ(r.values.size(), c.samples);
+    }
+}
+
+TEST(TextDataFile, LineListKeepsEveryLineAsDecodedNulsIncluded) {
+    const std::string bytes("T\0I\nSLOT\n\x8A\0\n4\n5\n1\t0:00\t1\t0\0\n\n", 29);
+    const Loaded r = load(bytes);
+    const std::vector<QString> expected = {
+        nul("T\0I"), "SLOT", QString::fromUtf16(u"\u00E4\0", 2), "4", "5", nul("1\t0:00\t1\t0\0"), ""};
+    EXPECT_EQ(r.lines, expected);
+    EXPECT_EQ(r.header.original_SavedTimeStamp, QString::fromUtf16(u"\u00E4"));
+}
+
+TEST(TextDataFile, LineEndsCrLfCrLfAndNoFakeSampleAtTheEnd) {
+    const struct { const char* name; std::string bytes; size_t samples; } cases[] = {
+        {"LF", "a\nb\nc\nd\ne\n1\t0:00\t10\t0\n2\t0:30\t11\t0\n", 2},
+        {"CRLF", "a\r\nb\r\nc\r\nd\r\ne\r\n1\t0:00\t10\t0\r\n2\t0:30\t11\t0\r\n", 2},
+        {"CR", "a\rb\rc\rd\re\r1\t0:00\t10\t0\r2\t0:30\t11\t0\r", 2},
+        {"no final line end", "a\nb\nc\nd\ne\n1\t0:00\t10\t0\n2\t0:30\t11\t0", 2},
+        {"blank line at the end is a sample", "a\nb\nc\nd\ne\n1\t0:00\t10\t0\n2\t0:30\t11\t0\n\n", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded r = load(c.bytes);
+        ASSERT_EQ(r.values.size(), c.samples);
+        EXPECT_EQ(r.lines.size(), 5 + c.samples);
+        EXPECT_EQ(r.header.original_SavedTimeStamp, "c");
+        EXPECT_EQ(r.values.at(0), 10.0);
+        EXPECT_EQ(r.values.at(1), 11.0);
+        EXPECT_EQ(r.stamps.at(1), "0:30");
+        EXPECT_EQ(r.lines.at(6), "2\t0:30\t11\t0");
+    }
+}
+
+TEST(TextDataFile, DataFieldsParseAsLeadingNumbersOneSamplePerLine) {
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    const struct { const char* line; std::int64_t point; const char* stamp; double value; std::int64_t mark; } cases[] = {
+        {"1\t0:00\t1234\t0", 1, "0:00", 1234, 0},
+        {"12.9\t12:30\t-3.5\t-3.7", 12, "12:30", -3.5, -3},
+        {"99999999999999999999\t1:00\t.25\t-99999999999999999999", kMax, "1:00", 0.25, kMin},
+        {"", 0, "", 0, 0},                               // blank line among the data
+        {"7\t3:15", 7, "3:15", 0, 0},                    // two fields only
+        {"8\t\t5", 8, "", 5, 0},                         // empty time stamp
+        {"x\tabc\tnone\t?", 0, "abc", 0, 0},             // no numbers at all
+        {"9\t4:00\t77abc\t2\textra\tmore", 9, "4:00", 77, 2},  // fields after the fourth ignored
+        {"10\t\x8A:01\t5\t1", 10, "\u00E4:01", 5, 1},   // decoded time stamp cut at byte offsets
+        {" 11 \t 5:00\t 6.5\t 3", 11, " 5:00", 6.5, 3}, // leading blanks before a number
+    };
+    std::string bytes = "H1\nH2\nH3\nH4\nH5\n";
+    for (const auto& c : cases)
+        bytes += std::string(c.line) + "\n";
+    const Loaded r = load(bytes);
+    const size_t n = std::size(cases);
+    ASSERT_EQ(r.points.size(), n);
+    ASSERT_EQ(r.stamps.size(), n);
+    ASSERT_EQ(r.values.size(), n);
+    ASSERT_EQ(r.marks.size(), n);
+    ASSERT_EQ(r.lines.size(), 5 + n);
+    for (size_t i = 0; i < n; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(r.points.at(i), c.point);
+        EXPECT_EQ(r.stamps.at(i), QString::fromUtf8(c.stamp));
+        EXPECT_EQ(r.values.at(i), c.value);
+        EXPECT_EQ(r.marks.at(i), c.mark);
+    }
+}
+
+TEST(TextDataFile, ParseAppendsToWhatTheCallerAlreadyHolds) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1\n2\n3\n4\n5\n6\t0:10\t3\t4\n");
+    f.close();
+
+    std::vector<QString> lines = {"old"};
+    std::vector<std::int64_t> marks = {-1}, points = {-1};
+    std::vector<QString> stamps = {"old"};
+    std::vector<double> values = {-1};
+    HeaderData header;
+    TextDataFile reader(path);
+    reader.Open();
+    reader.ParseHeaderSection(header, lines);
+    reader.ParseDataSection(marks, points, stamps, values, lines);
+    EXPECT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines.front(), "old");
+    EXPECT_EQ(marks, (std::vector<std::int64_t>{-1, 4}));  // mark numbers come first
+    EXPECT_EQ(points, (std::vector<std::int64_t>{-1, 6}));
+    EXPECT_EQ(values, (std::vector<double>{-1, 3}));
+}
+
+TEST(TextDataFile, UnreadableFileThrowsInsteadOfLoadingNothing) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    const QString directory = dir.path();
+    for (const QString& path : {missing, directory}) {
+        SCOPED_TRACE(path.toStdString());
+        TextDataFile reader(path);
+        EXPECT_THROW(reader.Open(), DataFileError);
+    }
+    // DataFileError is a std::runtime_error, so the last-resort handler reports it.
+    TextDataFile reader(missing);
+    EXPECT_THROW(reader.Open(), std::runtime_error);
+}
+
+TEST(TextDataFile, LogsConstructorUnloadAndDestructorInReloadOrder) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    DiagLog::clear();
+    std::shared_ptr<TextDataFile> current = std::make_shared<TextDataFile>(path);
+    EXPECT_EQ(current->p_File, path);
+    EXPECT_TRUE(current->p_byref_Values.empty());
+    // A reload: unload the old reader, drop it, make the new one.
+    current->Unload();
+    current.reset();
+    current = std::make_shared<TextDataFile>(path);
+    current.reset();
+    EXPECT_EQ(DiagLog::lines(), (QStringList{"TextDataFile constructor called", "unload",
+                                             "TextDataFile destructor called",
+                                             "TextDataFile constructor called",
+                                             "TextDataFile destructor called"}));
+}
+
+}  // namespace
