@@ -1,12 +1,20 @@
+// The program's entry point: the start-up sequence, then the event loop.
 #include <QApplication>
 
-#include "app/window1.h"
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "app/app.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    auto* window = new Window1;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->resize(958, 880);
-    window->show();
-    return app.exec();
+    // Declared first, so it outlives the report of a start-up failure.
+    std::unique_ptr<QApplication> app;
+    try {
+        Startup::Start(argc, argv, app);
+    } catch (...) {
+        Startup::ReportFailure(std::current_exception());
+        return EXIT_FAILURE;
+    }
+    return app->exec();
 }

@@ -24,6 +24,10 @@ class QPushButton;
 class QSplitter;
 class QTextBrowser;
 class QTimer;
+class QAction;
+class QCloseEvent;
+class QMenu;
+class QPainter;
 class Proto_Container_1_Title;
 class Proto_Container_2_SubTitle;
 class Proto_Container_3_EstimatedEvapRate;
@@ -71,6 +75,44 @@ public:
     void Event_Close();
     void m_misc_InitProperties();
     void m_ui_EnableWidgets(bool enable);
+
+    // Menu-item accessors: the item of that name on the window's menu bar
+    // (nullptr when the window shows no such item).
+    QMenu* FileMenu() const;
+    QAction* FileAboutBasinscope(std::int64_t index) const;
+    QAction* FileQuit() const;
+    QMenu* EditMenu() const;
+    QAction* EditUndo() const;
+    QAction* EditSeparator1() const;
+    QAction* EditCut() const;
+    QAction* EditCopy() const;
+    QAction* EditPaste() const;
+    QAction* EditClear() const;
+    QAction* EditSeparator2() const;
+    QAction* EditSelectAll() const;
+    QMenu* HelpMenu() const;
+    QAction* HelpManual() const;
+
+    // Building the window (app/window1_layout.cpp): run once by the constructor.
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    // The controls' opening steps, in creation order; run once by Get().
+    void m_ui_OpenControls();
+
+    // Handlers of the controls (app/window1_layout.cpp, Timer1_Action in app/window1.cpp).
+    void WindowSplitter2_Open();
+    void WindowSplitter2_Paint(QPainter& g, double w, double h);
+    void WindowSplitter1_Open();
+    void WindowSplitter1_Paint(QPainter& g, double w, double h);
+    bool WindowSplitter1_MouseDown(int x, int y);
+    void HTMLViewer1_Open();
+    void Timer1_Action();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+public:
 
     // ===================================================================
     // Unit conversions and text filter (data/)

@@ -1,0 +1,365 @@
+// The main window's layout: its own settings, its seventeen controls in the
+// order they are created, their handlers, the splitters that carry the panes,
+// and the controls' opening steps.
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "app/window1.h"
+#include "panels/main_menu_bar.h"
+#include "panels/proto_container_1_title.h"
+#include "panels/proto_container_2_subtitle.h"
+#include "panels/proto_container_3_estimatedevaprate.h"
+#include "panels/proto_container_4_poolarea.h"
+#include "panels/proto_container_5_reportrates.h"
+#include "panels/proto_container_6_unitsystem.h"
+#include "panels/proto_container_7_alldata.h"
+#include "platform/figure_widget.h"
+#include "platform/last_resort.h"
+#include "platform/line_widget.h"
+#include "platform/menu_handlers.h"
+#include "platform/window_splitter.h"
+
+namespace {
+
+// Design geometry, in logical pixels of the window's content area.
+constexpr int kContentWidth = 958;
+constexpr int kContentHeight = 880;
+constexpr int kMinContentWidth = 850;
+constexpr int kMinContentHeight = 548;
+constexpr int kMaxContentSize = 32000;
+// The split area below the button row and the separator line.
+constexpr int kSplitTop = 71;
+constexpr int kBarThickness = 10;
+// Panel column: its width up to the vertical bar, and the least width.
+constexpr int kColumnWidth = 249;
+constexpr int kColumnMinWidth = 234;
+// The panels stop this far short of the vertical bar.
+constexpr int kColumnGap = 5;
+constexpr int kFigureHeight = 490;
+
+const QColor kBackground(199, 199, 199);
+const QColor kLineColor(137, 136, 137);
+const QColor kBarFace(140, 140, 140);
+const QColor kBarLines(255, 255, 255);
+
+// The window's content area: absolutely placed controls on the window's grey.
+// Once the splitters are open, the outer one fills everything below the line.
+class Window1Content : public QWidget {
+public:
+    explicit Window1Content(QWidget* parent) : QWidget(parent) {}
+    QSize sizeHint() const override { return {kContentWidth, kContentHeight}; }
+    void setSplitArea(QWidget* w) {
+        mSplit = w;
+        placeSplitArea();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        placeSplitArea();
+    }
+
+private:
+    void placeSplitArea() {
+        if (mSplit)
+            mSplit->setGeometry(0, kSplitTop, width(), std::max(0, height() - kSplitTop));
+    }
+    QPointer<QWidget> mSplit;
+};
+
+// The pane left of the vertical bar: the seven panels at their design places.
+// They widen and narrow with the pane, keeping a small gap to the bar.
+class PanelColumn : public QWidget {
+public:
+    explicit PanelColumn(QWidget* parent = nullptr) : QWidget(parent) {
+        setObjectName(QStringLiteral("PanelColumn"));
+    }
+    void add(QWidget* panel) {
+        const QRect r = panel->geometry();
+        panel->setParent(this);
+        panel->setGeometry(r.x(), r.y() - kSplitTop, std::max(0, width() - kColumnGap), r.height());
+        panel->show();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        const int w = std::max(0, width() - kColumnGap);
+        for (QWidget* panel : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            panel->resize(w, panel->height());
+    }
+};
+
+template <class T>
+T& Required(T* control, const char* name) {
+    if (!control)
+        throw std::logic_error(std::string("missing control ") + name);
+    return *control;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry, bool enabled,
+                        bool visible) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setEnabled(enabled);
+    b->setVisible(visible);
+    return b;
+}
+
+template <class Panel>
+Panel* makePanel(QWidget* parent, const char* name, QRect geometry) {
+    auto* p = new Panel(parent);
+    p->setObjectName(QLatin1String(name));
+    p->setGeometry(geometry);
+    return p;
+}
+
+// Widgets of `root` that take the keyboard focus by Tab, in the order of the
+// focus chain inside it (the panel's own order).
+std::vector<QWidget*> tabStopsIn(QWidget* root) {
+    std::vector<QWidget*> stops;
+    if (root->focusPolicy() & Qt::TabFocus)
+        stops.push_back(root);
+    for (QWidget* w = root->nextInFocusChain(); w && w != root && root->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            stops.push_back(w);
+    return stops;
+}
+
+void drawBar(QPainter& g, double w, double h, bool vertical) {
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.fillRect(QRectF(0, 0, w, h), kBarFace);
+    g.setPen(QPen(kBarLines, 0));
+    if (vertical) {
+        g.drawLine(QLineF(w / 2, 20, w / 2, h - 20));
+        g.drawLine(QLineF(w / 2 - 1, 20, w / 2 - 1, h - 20));
+    } else {
+        g.drawLine(QLineF(20, h / 2, w - 20, h / 2));
+        g.drawLine(QLineF(20, h / 2 - 1, w - 20, h / 2 - 1));
+    }
+}
+
+}  // namespace
+
+// ---- building ------------------------------------------------------------------
+
+void Window1::Layout() {
+    setMenuBar(MainMenuBar::Get());
+
+    auto* content = new Window1Content(this);
+    content->setObjectName(QStringLiteral("Window1Content"));
+    content->setMinimumSize(kMinContentWidth, kMinContentHeight);
+    content->setMaximumSize(kMaxContentSize, kMaxContentSize);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    content->setPalette(palette);
+    content->setAutoFillBackground(true);
+    setCentralWidget(content);
+
+    setWindowTitle(QStringLiteral("Basinscope 2"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    // The design size is in force before any control is added. The window's
+    // own height adds the menu bar, which on this platform sits inside it.
+    content->resize(kContentWidth, kContentHeight);
+    QWidget* bar = menuWidget();
+    const int barHeight = bar ? std::max(bar->heightForWidth(kContentWidth), bar->sizeHint().height()) : 0;
+    resize(kContentWidth, kContentHeight + barHeight);
+}
+
+void Window1::CreateControls() { _CreateControls0(); }
+
+void Window1::_CreateControls0() {
+    QWidget* content = centralWidget();
+
+    // 1: the horizontal bar between graph and table.
+    auto* splitter2 = new WindowSplitter(Qt::Vertical, content);
+    splitter2->setObjectName(QStringLiteral("WindowSplitter2"));
+    splitter2->setGeometry(249, 561, 709, 10);
+    splitter2->setHandleWidth(kBarThickness);
+    splitter2->setChildrenCollapsible(false);
+    splitter2->setPaintHook([this](QPainter& g, double w, double h) { WindowSplitter2_Paint(g, w, h); });
+
+    // 2: the vertical bar between the panel column and the right-hand area.
+    auto* splitter1 = new WindowSplitter(Qt::Horizontal, content);
+    splitter1->setObjectName(QStringLiteral("WindowSplitter1"));
+    splitter1->setGeometry(249, kSplitTop, 10, 808);
+    splitter1->setHandleWidth(kBarThickness);
+    splitter1->setChildrenCollapsible(false);
+    splitter1->setPaintHook([this](QPainter& g, double w, double h) { WindowSplitter1_Paint(g, w, h); });
+    splitter1->setMouseDownHook([this](int x, int y) { return WindowSplitter1_MouseDown(x, y); });
+
+    // 3: the separator line under the button row; it keeps its end points.
+    auto* line = new LineWidget(content);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setLineColor(kLineColor);
+    line->setGeometry(0, 70, kContentWidth, 1);
+
+    // 4: the graph canvas.
+    auto* figure = new FigureWidget(content);
+    figure->setObjectName(QStringLiteral("Figure1"));
+    figure->setGeometry(258, kSplitTop, 700, kFigureHeight);
+    figure->setFocusPolicy(Qt::NoFocus);
+    figure->figure().AntiAlias = true;
+    figure->figure().EnableMouseEvents = true;
+    figure->figure().ScalingFactor = 0;
+
+    // 5: the rate-table viewer, with the Edit menu's handlers bound on it.
+    auto* viewer = new QTextBrowser(content);
+    viewer->setObjectName(QStringLiteral("HTMLViewer1"));
+    viewer->setGeometry(258, 573, 700, 307);
+    viewer->setOpenLinks(false);
+    viewer->setOpenExternalLinks(false);
+    viewer->setTabChangesFocus(true);
+    viewer->setFocusPolicy(Qt::StrongFocus);
+    {
+        QPointer<QTextBrowser> v(viewer);
+        // A read-only viewer does not cut, paste or delete: those report
+        // "not handled" and the command goes on to the application.
+        MenuHandlers::Add(viewer, QStringLiteral("EditClear"), [v](std::int64_t) {
+            if (!v || v->isReadOnly())
+                return false;
+            QTextCursor c = v->textCursor();
+            c.removeSelectedText();
+            v->setTextCursor(c);
+            return true;
+        });
+        MenuHandlers::Add(viewer, QStringLiteral("EditCopy"), [v](std::int64_t) {
+            if (!v)
+                return false;
+            v->copy();
+            return true;
+        });
+        MenuHandlers::Add(viewer, QStringLiteral("EditCut"), [v](std::int64_t) {
+            if (!v || v->isReadOnly())
+                return false;
+            v->cut();
+            return true;
+        });
+        MenuHandlers::Add(viewer, QStringLiteral("EditPaste"), [v](std::int64_t) {
+            if (!v || v->isReadOnly())
+                return false;
+            v->paste();
+            return true;
+        });
+        MenuHandlers::Add(viewer, QStringLiteral("EditSelectAll"), [v](std::int64_t) {
+            if (!v)
+                return false;
+            v->selectAll();
+            return true;
+        });
+    }
+
+    // 6, 7: the first buttons of the row.
+    QPushButton* load = makeButton(content, "button_LoadDataFile", QStringLiteral("Load Data File"),
+                                   QRect(20, 20, 142, 20), true, true);
+    connect(load, &QPushButton::clicked, this, [this] { LastResort::run([this] { button_LoadDataFile_Action(); }); });
+    QPushButton* exportPdf = makeButton(content, "button_ExportPDF", QStringLiteral("Export as PDF"),
+                                        QRect(328, 20, 142, 20), false, true);
+    connect(exportPdf, &QPushButton::clicked, this, [this] { LastResort::run([this] { button_ExportPDF_Action(); }); });
+
+    // 8 to 14: the input panels, 244 wide, each overlapping the one above by a
+    // pixel. Their stored values start at 0 (the panels' own defaults).
+    auto* p1 = makePanel<Proto_Container_1_Title>(content, "Container_1_Title", QRect(0, 70, 244, 65));
+    auto* p2 = makePanel<Proto_Container_2_SubTitle>(content, "Container_2_SubTitle", QRect(0, 134, 244, 65));
+    auto* p3 = makePanel<Proto_Container_3_EstimatedEvapRate>(content, "Container_3_EstimatedEvapRate",
+                                                              QRect(0, 198, 244, 65));
+    auto* p4 = makePanel<Proto_Container_4_PoolArea>(content, "Container_4_PoolArea", QRect(0, 262, 244, 65));
+    auto* p5 = makePanel<Proto_Container_5_ReportRates>(content, "Container_5_ReportRates", QRect(0, 326, 244, 65));
+    auto* p6 = makePanel<Proto_Container_6_UnitSystem>(content, "Container_6_UnitSystem", QRect(0, 390, 244, 65));
+    auto* p7 = makePanel<Proto_Container_7_AllData>(content, "Container_7_AllData", QRect(0, 454, 244, 96));
+
+    // 15: never shown, so it can be neither clicked nor reached by Tab.
+    QPushButton* test =
+        makeButton(content, "button_Test", QStringLiteral("Test"), QRect(482, 20, 142, 20), true, false);
+    connect(test, &QPushButton::clicked, this, [this] { LastResort::run([this] { button_Test_Action(); }); });
+
+    // 16: second in the row, last in the keyboard order.
+    QPushButton* save = makeButton(content, "button_SaveDataFile", QStringLiteral("Save Data File"),
+                                   QRect(174, 20, 142, 20), false, true);
+    connect(save, &QPushButton::clicked, this, [this] { LastResort::run([this] { button_SaveDataFile_Action(); }); });
+
+    // 17: nothing starts the timer.
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("Timer1"));
+    timer->setInterval(1000);
+    connect(timer, &QTimer::timeout, this, [this] { LastResort::run([this] { Timer1_Action(); }); });
+
+    // Keyboard order: viewer, Load, Export, (Test), the panels' fields, Save.
+    std::vector<QWidget*> order{viewer, load, exportPdf, test};
+    for (QWidget* panel : std::initializer_list<QWidget*>{p1, p2, p3, p4, p5, p6, p7})
+        for (QWidget* stop : tabStopsIn(panel))
+            order.push_back(stop);
+    order.push_back(save);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    line->raise();
+}
+
+// ---- opening ---------------------------------------------------------------------
+
+void Window1::m_ui_OpenControls() {
+    WindowSplitter2_Open();
+    WindowSplitter1_Open();
+    HTMLViewer1_Open();
+}
+
+void Window1::WindowSplitter2_Open() {
+    QSplitter& splitter = Required(WindowSplitter2(), "WindowSplitter2");
+    splitter.addWidget(&Required(Figure1(), "Figure1"));
+    splitter.addWidget(&Required(HTMLViewer1(), "HTMLViewer1"));
+    // The graph keeps its height; the table takes what the window adds.
+    splitter.setStretchFactor(0, 0);
+    splitter.setStretchFactor(1, 1);
+}
+
+void Window1::WindowSplitter1_Open() {
+    QSplitter& splitter = Required(WindowSplitter1(), "WindowSplitter1");
+    QSplitter& right = Required(WindowSplitter2(), "WindowSplitter2");
+    auto* content = static_cast<Window1Content*>(centralWidget());
+
+    auto* column = new PanelColumn;
+    column->resize(kColumnWidth, splitter.height());
+    column->add(&Required(Container_1_Title(), "Container_1_Title"));
+    column->add(&Required(Container_2_SubTitle(), "Container_2_SubTitle"));
+    column->add(&Required(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate"));
+    column->add(&Required(Container_4_PoolArea(), "Container_4_PoolArea"));
+    column->add(&Required(Container_5_ReportRates(), "Container_5_ReportRates"));
+    column->add(&Required(Container_6_UnitSystem(), "Container_6_UnitSystem"));
+    column->add(&Required(Container_7_AllData(), "Container_7_AllData"));
+    splitter.addWidget(column);
+    splitter.addWidget(&right);
+    // The panel column keeps its width; the graph and table take the rest.
+    splitter.setStretchFactor(0, 0);
+    splitter.setStretchFactor(1, 1);
+    column->setMinimumWidth(kColumnMinWidth);
+
+    // The outer splitter now fills the area under the line; the bars stand
+    // where the design puts them.
+    content->setSplitArea(&splitter);
+    splitter.setSizes({kColumnWidth, std::max(0, splitter.width() - kColumnWidth - kBarThickness)});
+    right.setSizes({kFigureHeight, std::max(0, right.height() - kFigureHeight - kBarThickness)});
+}
+
+void Window1::WindowSplitter1_Paint(QPainter& g, double w, double h) { drawBar(g, w, h, true); }
+
+void Window1::WindowSplitter2_Paint(QPainter& g, double w, double h) { drawBar(g, w, h, false); }
+
+// Lets the splitter take the press and the drag that follows.
+bool Window1::WindowSplitter1_MouseDown(int, int) { return false; }
+
+void Window1::HTMLViewer1_Open() {}

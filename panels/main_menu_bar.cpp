@@ -1,0 +1,113 @@
+#include "panels/main_menu_bar.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPointer>
+
+#include "platform/last_resort.h"
+#include "platform/menu_handlers.h"
+
+namespace {
+QPointer<MainMenuBar>& theBar() {
+    static QPointer<MainMenuBar> bar;
+    return bar;
+}
+}  // namespace
+
+MainMenuBar* MainMenuBar::Get() {
+    if (!theBar())
+        theBar() = new MainMenuBar;
+    return theBar();
+}
+
+MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
+    setObjectName(QStringLiteral("MainMenuBar"));
+    // On platforms with a global menu bar this still shows inside the window,
+    // like on the others.
+    setNativeMenuBar(false);
+    FileMenu();
+    EditMenu();
+    HelpMenu();
+}
+
+QMenu* MainMenuBar::menuNamed(const QString& name) const {
+    return findChild<QMenu*>(name, Qt::FindDirectChildrenOnly);
+}
+
+QAction* MainMenuBar::itemNamed(const QString& name) const {
+    for (QMenu* menu : findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        for (QAction* item : menu->actions())
+            if (item->objectName() == name)
+                return item;
+    return nullptr;
+}
+
+QMenu* MainMenuBar::addNamedMenu(const QString& name, const QString& caption) {
+    auto* menu = new QMenu(caption, this);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    addMenu(menu);
+    return menu;
+}
+
+QAction* MainMenuBar::addItem(QMenu* menu, const QString& name, const QString& caption,
+                              const QString& shortcut) {
+    auto* item = new QAction(caption, menu);
+    item->setObjectName(name);
+    if (!shortcut.isEmpty())
+        item->setShortcut(QKeySequence(shortcut));
+    menu->addAction(item);
+    connect(item, &QAction::triggered, this, [this, item] {
+        LastResort::run([&] {
+            const std::int64_t index = item->data().isValid() ? item->data().toLongLong() : 0;
+            MenuHandlers::Dispatch(item->objectName(), index, this);
+        });
+    });
+    return item;
+}
+
+QAction* MainMenuBar::addSeparatorItem(QMenu* menu, const QString& name) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(name);
+    return separator;
+}
+
+void MainMenuBar::FileMenu() {
+    QMenu* menu = addNamedMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
+
+    QAction* about = addItem(menu, QStringLiteral("FileAboutBasinscope"), QStringLiteral("About Basinscope"), QString());
+    about->setData(QVariant::fromValue<qlonglong>(1));
+    about->setMenuRole(QAction::AboutRole);
+
+    // The quit item has no handler of the program's: it closes every window
+    // (so each runs its close handling) and ends the event loop.
+    QAction* quit = new QAction(QStringLiteral("&Quit"), menu);
+    quit->setObjectName(QStringLiteral("FileQuit"));
+    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    quit->setMenuRole(QAction::QuitRole);
+    menu->addAction(quit);
+    connect(quit, &QAction::triggered, this, [] {
+        LastResort::run([] {
+            QApplication::closeAllWindows();
+            QCoreApplication::quit();
+        });
+    });
+}
+
+void MainMenuBar::EditMenu() {
+    QMenu* menu = addNamedMenu(QStringLiteral("EditMenu"), QStringLiteral("&Edit"));
+    addItem(menu, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z"));
+    addSeparatorItem(menu, QStringLiteral("EditSeparator1"));
+    addItem(menu, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QStringLiteral("Ctrl+X"));
+    addItem(menu, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QStringLiteral("Ctrl+C"));
+    addItem(menu, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QStringLiteral("Ctrl+V"));
+    addItem(menu, QStringLiteral("EditClear"), QStringLiteral("&Delete"), QString());
+    addSeparatorItem(menu, QStringLiteral("EditSeparator2"));
+    addItem(menu, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"), QStringLiteral("Ctrl+A"));
+}
+
+void MainMenuBar::HelpMenu() {
+    QMenu* menu = addNamedMenu(QStringLiteral("HelpMenu"), QStringLiteral("Help"));
+    addItem(menu, QStringLiteral("HelpManual"), QStringLiteral("Basinscope Manual"), QString());
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The program's one menu bar: File, Edit and Help. The bar holds no behaviour:
+// choosing an item runs the handler bound to the item's name (see
+// platform/menu_handlers.h), except Quit, which quits.
+#include <QMenuBar>
+
+class QAction;
+class QMenu;
+
+class MainMenuBar : public QMenuBar {
+    Q_OBJECT
+public:
+    // The single instance: built on the first call, the same bar afterwards
+    // (until the window that shows it is destroyed with it).
+    static MainMenuBar* Get();
+
+    // The menu, or the item, of that name (nullptr when there is none).
+    QMenu* menuNamed(const QString& name) const;
+    QAction* itemNamed(const QString& name) const;
+
+private:
+    explicit MainMenuBar(QWidget* parent = nullptr);
+
+    // Each builds one menu and appends it to the bar.
+    void FileMenu();
+    void EditMenu();
+    void HelpMenu();
+
+    QMenu* addNamedMenu(const QString& name, const QString& caption);
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QString& shortcut);
+    QAction* addSeparatorItem(QMenu* menu, const QString& name);
+};

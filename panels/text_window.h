@@ -1,0 +1,26 @@
+#pragma once
+// A top-level window that shows one built-in text in an editable text area
+// with a 20-pixel margin on every side. Edits are never saved: closing the
+// window destroys it, and the next one shows the built-in text again.
+#include <QString>
+#include <QWidget>
+
+class QTextEdit;
+
+class BuiltInTextWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The control accessor: the window's text area, by its name.
+    QTextEdit* TextArea1() const;
+
+protected:
+    BuiltInTextWindow(const QString& name, const QString& title, int width, int height,
+                      const QString& text);
+
+    // The text area's opening step: its font size.
+    void TextArea1_Open(QTextEdit* area);
+
+    // The UTF-8 text of the named file of the program's resources (empty when
+    // it cannot be read).
+    static QString ResourceText(const QString& fileName);
+};
