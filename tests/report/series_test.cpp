@@ -1,0 +1,120 @@
+// Graph series preparation: elapsed times from the time stamps, readings scaled
+// to plot units, the evaporation line, the zero line and the log of an unknown
+// unit system. These run on a bare window: they need no panel.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <vector>
+
+#include "app/window1.h"
+#include "platform/diaglog.h"
+#include "report/time_stamp.h"
+
+namespace {
+
+struct StampCase {
+    const char* stamp;
+    double minutes;       // elapsed minutes M + S / 60
+    double seconds;       // elapsed seconds M * 60 + S
+};
+
+const StampCase kStampCases[] = {
+    {"12:30", 12.5, 750},
+    {"90:00", 90, 5400},          // minutes above 59 are ordinary
+    {"5", 5, 300},                // no colon: minutes only
+    {":45", 0.75, 45},
+    {"1:02:03", 1 + 2.0 / 60, 62},  // text after a second colon is ignored
+    {"12:30.5", 12 + 30.5 / 60, 750.5},
+    {"", 0, 0},
+    {"abc:xyz", 0, 0},
+    {"7:abc", 7, 420},
+    {"3:07 extra", 3 + 7.0 / 60, 187},
+};
+
+TEST(SeriesPreparation, TimeStampsGiveMinutesSecondsAndTheTotalOfTheLastSample) {
+    for (const StampCase& c : kStampCases) {
+        SCOPED_TRACE(c.stamp);
+        Window1 w;
+        w.p_data_TimeStamps_Strings = {QStringLiteral("0:00"), QString::fromLatin1(c.stamp)};
+        w.p_data_Values = {1, 2};
+        w.m_graphPlot_PrepareSecondsData(w.p_data_TimeStamps_Strings, w.p_data_Seconds);
+        w.m_graphplot_PrepareTimeData(w.p_data_TimeStamps_Strings, w.p_pub_plotData_X_Minutes);
+        EXPECT_EQ(w.p_data_Seconds, (std::vector<double>{0, c.seconds}));
+        EXPECT_EQ(w.p_pub_plotData_X_Minutes, (std::vector<double>{0, c.minutes}));
+        EXPECT_EQ(w.p_pub_data_TotalSeconds, c.seconds);
+    }
+}
+
+TEST(SeriesPreparation, WithoutTimeStampsTheTotalKeepsThePreviousValue) {
+    Window1 w;
+    w.p_pub_data_TotalSeconds = 123;
+    w.p_pub_plotData_X_Minutes = {1, 2, 3};
+    w.m_graphplot_PrepareTimeData(w.p_data_TimeStamps_Strings, w.p_pub_plotData_X_Minutes);
+    EXPECT_TRUE(w.p_pub_plotData_X_Minutes.empty());
+    EXPECT_EQ(w.p_pub_data_TotalSeconds, 123);
+}
+
+TEST(SeriesPreparation, ReadingsAreScaledAndNegated) {
+    struct Case {
+        double scale;
+        double reading;
+        double expected;
+    };
+    const Case cases[] = {
+        {0.0793, 100, -7.93},
+        {0.02014, 100, -(100 * 0.02014)},
+        {0.0793, -40, 40 * 0.0793},
+        {0.0793, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Window1 w;
+        std::vector<double> readings{c.reading};
+        std::vector<double> leak{9, 9, 9};  // emptied first
+        w.m_graphplot_PrepareLeakData(readings, leak, c.scale);
+        ASSERT_EQ(leak.size(), 1u);
+        EXPECT_DOUBLE_EQ(leak[0], c.expected) << c.reading << " x " << c.scale;
+        std::vector<double> converted;
+        w.m_graphplot_ConvertValues(readings, converted, c.scale);
+        EXPECT_EQ(converted, leak);
+    }
+}
+
+TEST(SeriesPreparation, TimeAndLeakInOneLoopMatchTheSeparateSteps) {
+    Window1 w;
+    w.p_data_TimeStamps_Strings = {QStringLiteral("0:30"), QStringLiteral("10:00"), QStringLiteral("20:15")};
+    w.p_data_Values = {1, 2.5, 4};
+    std::vector<double> minutes, leak;
+    w.m_graphplot_PrepareLeakData_BasinskopeUnits(w.p_data_TimeStamps_Strings, minutes, leak, 0.0793);
+    EXPECT_EQ(w.p_pub_data_TotalSeconds, 1215);
+
+    std::vector<double> minutes2, leak2;
+    w.m_graphplot_PrepareTimeData(w.p_data_TimeStamps_Strings, minutes2);
+    w.m_graphplot_PrepareLeakData(w.p_data_Values, leak2, 0.0793);
+    EXPECT_EQ(minutes, minutes2);
+    EXPECT_EQ(leak, leak2);
+}
+
+TEST(SeriesPreparation, ZeroAxisHasOneZeroPerReading) {
+    Window1 w;
+    w.p_data_Values = {5, 6, 7};
+    w.p_pub_plotData_ZeroAxisYValue = {1};
+    w.m_graphPlot_PrepareZeroAxis();
+    EXPECT_EQ(w.p_pub_plotData_ZeroAxisYValue, (std::vector<double>{0, 0, 0}));
+}
+
+TEST(SeriesPreparation, UnknownUnitSystemPreparesOnlySecondsAndZeroAxis) {
+    Window1 w;
+    DiagLog::clear();
+    w.p_data_TimeStamps_Strings = {QStringLiteral("1:00"), QStringLiteral("2:00")};
+    w.p_data_Values = {3, 4};
+    w.p_pub_plotData_X_Minutes = {42};
+    w.p_plot_control_ReportingUnits = static_cast<BasinscopeEnums::ReportingUnits>(2);
+    w.m_graphPlot_PrepareAll();  // no fit, no panel is touched
+    EXPECT_EQ(DiagLog::lines(), QStringList{QStringLiteral("Unrecognized unit system:  ")});
+    EXPECT_EQ(w.p_data_Seconds, (std::vector<double>{60, 120}));
+    EXPECT_EQ(w.p_pub_plotData_ZeroAxisYValue, (std::vector<double>{0, 0}));
+    EXPECT_EQ(w.p_pub_plotData_X_Minutes, (std::vector<double>{42}));
+}
+
+}  // namespace
