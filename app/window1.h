@@ -261,6 +261,19 @@ public:
     void button_Test_Action();
     void m_table_Create_2_column_PDF();
     void m_table_Create_4_column_PDF();
+    // Diagnostic and spare methods: nothing in the running program calls them.
+    static QString m_misc_AlignDecimals(const QString& text, std::int64_t column);
+    void m__DEBUG_dumpData();
+    void m__DEBUG_dumpTableInputValues();
+    void m__DEBUG_misc_Test();
+    double m__NOT_USED_table_WaterLoss();
+
+private:
+    // Never called, and never to be fed outside input: it falls back to the
+    // name taken as a path.
+    QString GetFileAtRoot(const QString& name) const;
+
+public:
 
     // ===================================================================
     // Fields of the main window (the loaded file and the load state)

@@ -1,0 +1,504 @@
+// The exported PDF report in both layouts, checked with the real PDF tools,
+// and what an export does when something goes wrong.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/window1.h"
+#include "panels/proto_container_1_title.h"
+#include "panels/proto_container_2_subtitle.h"
+#include "pdf/report_files.h"
+#include "pdf_tools.h"
+#include "platform/alerts.h"
+#include "platform/diaglog.h"
+#include "platform/figure_widget.h"
+#include "platform/file_dialogs.h"
+#include "platform/folders.h"
+#include "report/table_strings.h"
+
+namespace {
+
+using pdftest::ReadAll;
+using pdftest::Tool;
+using pdftest::TextItems;
+using RP = BasinscopeEnums::RatePeriods;
+
+const QString kPngLogo = QStringLiteral("Basinscope_Color_Transparent_Small.png");
+const QString kJpegLogo = QStringLiteral("HarwickeMfgLogo.jpg");
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        QDir(tmp.path()).mkpath(QStringLiteral("res"));
+        QDir(tmp.path()).mkpath(QStringLiteral("tmp"));
+        QDir(tmp.path()).mkpath(QStringLiteral("out"));
+        Folders::setResources(tmp.filePath(QStringLiteral("res")));
+        Folders::setTemporary(tmp.filePath(QStringLiteral("tmp")));
+        writeLogos();
+        FileDialogs::setCurrent(&dialogs);
+        Alerts::setCurrent(&alerts);
+        w = Window1::Get();
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->Figure1(), nullptr);
+        w->Container_1_Title()->SetTitle(QStringLiteral("Backyard Pool"));
+        w->Container_2_SubTitle()->SetSubtitle(QStringLiteral("Leak test, east skimmer"));
+        fillRecords();
+        DiagLog::clear();
+    }
+    void TearDown() override {
+        delete Window1::instance();
+        FileDialogs::setCurrent(nullptr);
+        Alerts::setCurrent(nullptr);
+        Folders::setResources(QString());
+        Folders::setTemporary(QString());
+    }
+
+    // A 200 x 100 logo in each format; the JPEG is noisy so that it is longer
+    // than one 4096-byte block.
+    void writeLogos() {
+        QImage png(200, 100, QImage::Format_ARGB32);
+        png.fill(QColor(30, 110, 180, 128));
+        ASSERT_TRUE(png.save(res(kPngLogo), "PNG"));
+        QImage jpg(200, 100, QImage::Format_RGB32);
+        QRandomGenerator rng(7);
+        for (int y = 0; y < jpg.height(); ++y)
+            for (int x = 0; x < jpg.width(); ++x)
+                jpg.setPixel(x, y, qRgb(rng.bounded(256), rng.bounded(256), rng.bounded(256)));
+        ASSERT_TRUE(jpg.save(res(kJpegLogo), "JPEG", 90));
+        ASSERT_GT(QFileInfo(res(kJpegLogo)).size(), 4097);
+    }
+
+    void fillRecords() {
+        auto& r2 = *w->p_table_data_Current_2_Column_Table_Contents;
+        r2.header_Date = QStringLiteral("2023-06-14 10:22");
+        r2.r_Squared_Label = QStringLiteral(".987");
+        r2.col_1_Label = QStringLiteral("in/day");
+        r2.col_2_Label = QStringLiteral("gal/day");
+        r2.c1_r1 = QStringLiteral(".60");
+        r2.c1_r2 = QStringLiteral(".19");
+        r2.c1_r3 = QStringLiteral(".41");
+        r2.c2_r1 = QStringLiteral("111.6");
+        r2.c2_r2 = QStringLiteral("34.9");
+        r2.c2_r3 = QStringLiteral("76.7");
+        auto& r4 = *w->p_table_data_Current_4_Column_Table_Contents;
+        r4.header_Date = QStringLiteral("2023-06-15 08:00");
+        r4.r_Squared_Label = QStringLiteral(".912");
+        r4.col_1_Label = QStringLiteral("cm/hr");
+        r4.col_2_Label = QStringLiteral("cm/day");
+        r4.col_3_Label = QStringLiteral("lit/hr");
+        r4.col_4_Label = QStringLiteral("lit/day");
+        const char* cells[12] = {".063", ".48", "1.52", ".020", ".019", ".043",
+                                 "17.5", "6.7", "10.8", "420.1", "160.3", "-.60"};
+        QString* fields[12] = {&r4.c1_r1, &r4.c2_r1, &r4.c3_r1, &r4.c4_r1, &r4.c1_r2, &r4.c2_r2,
+                               &r4.c3_r2, &r4.c4_r2, &r4.c1_r3, &r4.c2_r3, &r4.c3_r3, &r4.c4_r3};
+        for (int i = 0; i < 12; ++i)
+            *fields[i] = QString::fromLatin1(cells[i]);
+    }
+
+    QString res(const QString& name) const { return tmp.filePath(QStringLiteral("res/") + name); }
+    QString out(const QString& name) const { return tmp.filePath(QStringLiteral("out/") + name); }
+    QString tempImage() const {
+        return QDir(pdfw::PrivateTemporaryFolder()).filePath(QStringLiteral("TempImage.png"));
+    }
+
+    // Exports through the button with the given period and answer of the save dialog.
+    void exportAs(RP period, const std::optional<QString>& answer) {
+        w->cp_ui_radiobutton_ReportRates(period);
+        dialogs.answers.push_back(answer);
+        w->button_ExportPDF_Action();
+    }
+
+    QTemporaryDir tmp;
+    ScriptedFileDialogs dialogs;
+    RecordingAlerts alerts;
+    Window1* w = nullptr;
+};
+
+const QStringList kTexts2 = {
+    "Backyard Pool", "Leak test, east skimmer", "2023-06-14 10:22", "All Data", "Estimated Rates (R2 = .987)",
+    "in/day", "gal/day", "Total Water Loss", ".60", "111.6", "Estimated Evaporation", ".19", "34.9",
+    "Estimated Leak", ".41", "76.7"};
+const QStringList kTexts4 = {
+    "Backyard Pool", "Leak test, east skimmer", "2023-06-15 08:00", "All Data", "Estimated Rates (R2 = .912)",
+    "cm/hr", "cm/day", "lit/hr", "lit/day", "Total Water Loss", ".063", ".48", "1.52", ".020",
+    "Estimated Evaporation", ".019", ".043", "17.5", "6.7", "Estimated Leak", "10.8", "420.1", "160.3", "-.60"};
+
+// Both layouts: a valid one-page Letter report with the base fonts, the
+// graph and the logo, its texts in reading order, and the table placed on its
+// columns.
+TEST_F(ReportTest, BothLayoutsGiveAValidOnePageReport) {
+    struct Case {
+        RP period;
+        QStringList texts;
+        QString logoLine;          // the logo's entry in `pdfimages -list`
+        QString logoPlacement;     // the logo's matrix in the page's content
+        double allDataHeight;      // the heading's font size shows in its box height
+        QList<double> columns;     // the value columns' boundaries
+    };
+    const Case cases[] = {
+        {RP::Days, kTexts2, "image     200   100  rgb     3   8  image  no", "40 0 0 20 55 355 cm", 9,
+         {222, 394, 557}},
+        {RP::Both, kTexts4, "image     200   100  rgb     3   8  jpeg   no", "60 0 0 30 40 730 cm", 8,
+         {191, 283, 374, 465, 557}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.period));
+        const QString pdf = out(QStringLiteral("report%1.pdf").arg(static_cast<int>(c.period)));
+        alerts.shown.clear();
+        DiagLog::clear();
+        exportAs(c.period, pdf);
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << DiagLog::lines().join('\n').toStdString();
+        EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join('\n').toStdString();
+        EXPECT_EQ(dialogs.asked.last(), QStringLiteral("save:PDF BasinscopeReport.pdf|*.*"));
+        EXPECT_TRUE(DiagLog::lines().filter(QStringLiteral("PDF writer")).isEmpty())
+            << DiagLog::lines().join('\n').toStdString();
+        EXPECT_TRUE(DiagLog::lines().contains(QStringLiteral("pdfPage.Width  = 612")));
+        EXPECT_TRUE(DiagLog::lines().contains(QStringLiteral("pdfPage.Height = 792")));
+
+        EXPECT_EQ(Tool("qpdf", {"--check", pdf}).exitCode, 0);
+        const QString info = Tool("pdfinfo", {pdf}).out;
+        EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+612 x 792 pts \\(letter\\)"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Basinscope Sample Report\\n")));
+        for (const char* field : {"Author", "Creator", "Subject", "Keywords"})
+            EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("%1:\\s+Basinscope\\n").arg(field)))) << field;
+        const QString fonts = Tool("pdffonts", {pdf}).out;
+        EXPECT_TRUE(fonts.contains(QRegularExpression("\\nHelvetica\\s+Type 1\\s+WinAnsi\\s+no"))) << fonts.toStdString();
+        EXPECT_TRUE(fonts.contains(QRegularExpression("\\nHelvetica-Bold\\s+Type 1\\s+WinAnsi\\s+no")));
+
+        // The graph at the canvas's own size, opaque; the PNG logo carries its
+        // transparency as a soft mask, the JPEG goes in as it is.
+        const QString images = Tool("pdfimages", {"-list", pdf}).out;
+        const QSize fig = w->Figure1()->size();
+        EXPECT_TRUE(images.contains(QRegularExpression(
+            QStringLiteral("image\\s+%1\\s+%2\\s+rgb\\s+3\\s+8\\s+image\\s+no").arg(fig.width()).arg(fig.height()))))
+            << images.toStdString();
+        EXPECT_TRUE(images.contains(QRegularExpression(QString(c.logoLine).replace(QRegularExpression(" +"), "\\s+"))))
+            << images.toStdString();
+        EXPECT_EQ(images.contains(QRegularExpression("smask\\s+200\\s+100\\s+gray")), c.period == RP::Days);
+
+        const QByteArray bytes = ReadAll(pdf);
+        EXPECT_TRUE(bytes.contains(QStringLiteral("506 0 0 343 50 350 cm").toLatin1()));
+        EXPECT_TRUE(bytes.contains(c.logoPlacement.toLatin1()));
+        EXPECT_FALSE(bytes.contains("/FlateDecode"));
+
+        EXPECT_EQ(TextItems(pdf), c.texts);
+
+        // Horizontal placement: "All Data" centred on the page, the cells on
+        // their columns, the row labels right-aligned one blank off the rule.
+        const auto words = pdftest::Words(pdf);
+        const auto find = [&](const QString& word) {
+            for (const auto& b : words)
+                if (b.word == word)
+                    return b;
+            ADD_FAILURE() << "no word " << word.toStdString();
+            return pdftest::WordBox{};
+        };
+        const auto all = find("All");
+        const auto data = find("Data");
+        EXPECT_NEAR((all.xMin + data.xMax) / 2, 306, 0.6);
+        EXPECT_NEAR(all.yMax - all.yMin, c.allDataHeight, 1.5);
+        const double labelEnd = c.columns.first() - 2.224;
+        EXPECT_NEAR(find("Loss").xMax, labelEnd, 0.3);
+        EXPECT_NEAR(find("Evaporation").xMax, labelEnd, 0.3);
+        const QString firstCell = c.period == RP::Days ? ".60" : ".063";
+        const QString lastCell = c.period == RP::Days ? "76.7" : "-.60";
+        const auto first = find(firstCell);
+        EXPECT_NEAR((first.xMin + first.xMax) / 2, (c.columns.at(0) + c.columns.at(1)) / 2, 0.6);
+        const auto lastBox = find(lastCell);
+        EXPECT_NEAR((lastBox.xMin + lastBox.xMax) / 2, (c.columns.at(c.columns.size() - 2) + c.columns.last()) / 2, 0.6);
+    }
+}
+
+// From a loaded data file: the report shows the panels' title and subtitle
+// and the table exactly as the window's records hold it, in both layouts and
+// both unit systems.
+TEST_F(ReportTest, LoadedFileExportsTheCurrentTable) {
+    dialogs.answers.push_back(QStringLiteral(BASINSCOPE_TEST_DATA "/datafile_resaved.txt"));
+    w->button_LoadDataFile_Action();
+    ASSERT_TRUE(w->p_data_FileLoaded);
+    ASSERT_EQ(w->Container_1_Title()->GetTextFieldValue(), "Smith Residence");
+    struct Case {
+        BasinscopeEnums::ReportingUnits units;
+        RP period;
+    };
+    using U = BasinscopeEnums::ReportingUnits;
+    int n = 0;
+    for (const Case& c : {Case{U::US_Standard, RP::Hours}, Case{U::Metric, RP::Both}, Case{U::Metric, RP::Days}}) {
+        SCOPED_TRACE(n);
+        w->m_misc_HandleUnitsChange(c.units);
+        w->cp_ui_radiobutton_ReportRates(c.period);
+        w->m_pub_misc_NotificationCenter(BasinscopeEnums::Notification::RatePeriodChanged, QString());
+        QStringList expected{"Smith Residence", "Second test"};
+        if (c.period == RP::Both) {
+            const auto& r = *w->p_table_data_Current_4_Column_Table_Contents;
+            expected << r.header_Date << "All Data" << "Estimated Rates (R2 = " + r.r_Squared_Label + ")" << r.col_1_Label
+                     << r.col_2_Label << r.col_3_Label << r.col_4_Label << "Total Water Loss" << r.c1_r1 << r.c2_r1
+                     << r.c3_r1 << r.c4_r1 << "Estimated Evaporation" << r.c1_r2 << r.c2_r2 << r.c3_r2 << r.c4_r2
+                     << "Estimated Leak" << r.c1_r3 << r.c2_r3 << r.c3_r3 << r.c4_r3;
+        } else {
+            const auto& r = *w->p_table_data_Current_2_Column_Table_Contents;
+            expected << r.header_Date << "All Data" << "Estimated Rates (R2 = " + r.r_Squared_Label + ")" << r.col_1_Label
+                     << r.col_2_Label << "Total Water Loss" << r.c1_r1 << r.c2_r1 << "Estimated Evaporation" << r.c1_r2
+                     << r.c2_r2 << "Estimated Leak" << r.c1_r3 << r.c2_r3;
+        }
+        EXPECT_EQ(expected.at(2), "2023-06-14 10:22");
+        const QString pdf = out(QStringLiteral("loaded%1.pdf").arg(n++));
+        dialogs.answers.push_back(pdf);
+        w->button_ExportPDF_Action();
+        EXPECT_EQ(TextItems(pdf), expected);
+        EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join('\n').toStdString();
+    }
+}
+
+// The rules of the grid, each a path of its own, top to bottom, then left to
+// right; the rule under the caption leaves the label column open.
+TEST_F(ReportTest, GridRulesFollowTheTruncatedColumns) {
+    struct Case {
+        RP period;
+        QList<int> columns;
+    };
+    for (const Case& c : {Case{RP::Hours, {50, 222, 394, 557}}, Case{RP::Both, {50, 191, 283, 374, 465, 557}}}) {
+        SCOPED_TRACE(static_cast<int>(c.period));
+        const QString pdf = out(QStringLiteral("grid%1.pdf").arg(static_cast<int>(c.period)));
+        exportAs(c.period, pdf);
+        const QByteArray bytes = ReadAll(pdf);
+        QStringList expected;
+        for (int i = 0; i <= 6; ++i) {
+            const int y = 330 - 15 * i;
+            expected << QStringLiteral("%1 %2 m\n557 %2 l\nS").arg(i == 2 ? c.columns.at(1) : 50).arg(y);
+        }
+        for (int k = 0; k < c.columns.size(); ++k) {
+            const int x = c.columns.at(k);
+            const int top = (k == 0 || k == c.columns.size() - 1) ? 330 : (k == 1 ? 315 : 300);
+            expected << QStringLiteral("%1 %2 m\n%1 240 l\nS").arg(x).arg(top);
+        }
+        const QString rules = QStringLiteral("0.5 w\n") + expected.join(QLatin1Char('\n'));
+        EXPECT_TRUE(bytes.contains(rules.toLatin1())) << rules.toStdString();
+    }
+}
+
+TEST_F(ReportTest, DispatchFollowsTheReportPeriod) {
+    struct Case {
+        RP period;
+        bool asksForDestination;
+        QString firstColumnLabel;
+    };
+    const Case cases[] = {
+        {RP::Days, true, "in/day"},
+        {RP::Hours, true, "in/day"},
+        {RP::Both, true, "cm/hr"},
+        {static_cast<RP>(7), false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.period));
+        const QString pdf = out(QStringLiteral("dispatch%1.pdf").arg(static_cast<int>(c.period)));
+        dialogs.asked.clear();
+        dialogs.answers.clear();
+        exportAs(c.period, pdf);
+        EXPECT_EQ(dialogs.asked.size(), c.asksForDestination ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(pdf), c.asksForDestination);
+        if (c.asksForDestination) {
+            EXPECT_EQ(TextItems(pdf).value(5), c.firstColumnLabel);
+        }
+    }
+    EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join('\n').toStdString();
+}
+
+// A cancelled dialog writes no report and says nothing; the graph picture is
+// still left in the user's private temporary folder.
+TEST_F(ReportTest, CancelledDialogWritesNothing) {
+    exportAs(RP::Days, std::nullopt);
+    EXPECT_TRUE(QDir(tmp.filePath("out")).isEmpty());
+    EXPECT_TRUE(alerts.shown.isEmpty());
+    const QImage picture(tempImage());
+    EXPECT_EQ(picture.size(), w->Figure1()->size());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pdfw::PrivateTemporaryFolder()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(ReportTest, ExistingFileIsReplacedByTheCompleteReport) {
+    const QString pdf = out("existing.pdf");
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(3'000'000, 'x'));
+    old.close();
+    exportAs(RP::Both, pdf);
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF-1."));
+    EXPECT_EQ(Tool("qpdf", {"--check", pdf}).exitCode, 0);
+    EXPECT_EQ(QDir(tmp.filePath("out")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A write that fails is reported, and a file of the chosen name keeps its
+// old content.
+TEST_F(ReportTest, FailedWriteIsReportedAndKeepsTheOldFile) {
+    const QByteArray oldContent = "old report";
+    const QString existing = out("full-disk.pdf");
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(oldContent);
+    f.close();
+
+    struct Case {
+        QString destination;
+        bool limitFileSize;  // stands in for a full disk
+    };
+    const Case cases[] = {
+        {existing, true},
+        {out("no-such-folder/report.pdf"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination.toStdString());
+        alerts.shown.clear();
+        DiagLog::clear();
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.limitFileSize) {
+            rlimit small = saved;
+            small.rlim_cur = 200'000;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        exportAs(RP::Days, c.destination);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_TRUE(alerts.shown.first().startsWith("The PDF report was not saved. | cannot write " + c.destination))
+            << alerts.shown.first().toStdString();
+        EXPECT_EQ(DiagLog::lines().filter("m_table_Create_2_column_PDF: the report was not saved: ").size(), 1);
+    }
+    EXPECT_EQ(ReadAll(existing), oldContent);
+    EXPECT_EQ(QDir(tmp.filePath("out")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A logo that is missing or cannot be used leaves the report without it; the
+// 4-column report still shows its message when the file cannot be opened.
+TEST_F(ReportTest, MissingOrBrokenLogoLeavesItOut) {
+    struct Case {
+        RP period;
+        QString file;
+        std::optional<QByteArray> content;  // none: the file is missing
+        QStringList alerts;
+        QString logLine;
+        int writerErrors;  // the library rejects data it cannot decode
+    };
+    const Case cases[] = {
+        {RP::Days, kPngLogo, std::nullopt, {}, "PDF logo not drawn: cannot read", 0},
+        {RP::Days, kPngLogo, QByteArray("\x89PNG broken"), {}, "PDF logo not drawn: cannot read", 0},
+        {RP::Both, kJpegLogo, std::nullopt, {"Could not open stream"}, "PDF logo not drawn: no data from", 0},
+        {RP::Both, kJpegLogo, QByteArray(), {}, "PDF logo not drawn: no data from", 0},
+        {RP::Both, kJpegLogo, QByteArray("garbage, not a JPEG"), {}, "is not a JPEG picture", 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        QFile::remove(res(c.file));
+        if (c.content) {
+            QFile f(res(c.file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*c.content);
+        }
+        alerts.shown.clear();
+        DiagLog::clear();
+        const QString pdf = out(QStringLiteral("nologo%1.pdf").arg(n++));
+        exportAs(c.period, pdf);
+        EXPECT_EQ(alerts.shown, c.alerts);
+        EXPECT_EQ(DiagLog::lines().filter(c.logLine).size(), 1) << DiagLog::lines().join('\n').toStdString();
+        EXPECT_EQ(DiagLog::lines().filter("PDF writer").size(), c.writerErrors);
+        EXPECT_EQ(Tool("qpdf", {"--check", pdf}).exitCode, 0);
+        // Only the graph is left among the images.
+        const QString images = Tool("pdfimages", {"-list", pdf}).out;
+        EXPECT_EQ(images.count(QRegularExpression("\\n\\s+\\d+\\s+\\d+\\s+(image|smask)")), 1) << images.toStdString();
+        EXPECT_EQ(TextItems(pdf).value(3), "All Data");
+    }
+}
+
+// The JPEG logo reaches the page byte for byte, read in 4096-byte blocks.
+TEST_F(ReportTest, JpegLogoIsEmbeddedUnchanged) {
+    const QString pdf = out("jpeg.pdf");
+    exportAs(RP::Both, pdf);
+    const QString prefix = tmp.filePath("out/extracted");
+    ASSERT_EQ(Tool("pdfimages", {"-j", pdf, prefix}).exitCode, 0);
+    const QStringList jpgs = QDir(tmp.filePath("out")).entryList({"extracted*.jpg"});
+    ASSERT_EQ(jpgs.size(), 1);
+    EXPECT_EQ(ReadAll(tmp.filePath("out/" + jpgs.first())), ReadAll(res(kJpegLogo)));
+}
+
+// The header lines go out in Windows-1252 without NULs: what the encoding
+// cannot hold shows as "?".
+TEST_F(ReportTest, NonAsciiTextIsShownInWindows1252) {
+    w->Container_1_Title()->SetTitle(QStringLiteral("Caf\u00E9 \u20AC \u0100 pool"));
+    w->Container_2_SubTitle()->SetSubtitle(QStringLiteral("\u201CLeak\u201D \u2013 test"));
+    w->p_table_data_Current_2_Column_Table_Contents->header_Date = QString::fromUtf16(u"2023-06-14\u0000 10:22", 17);
+    const QString pdf = out("ansi.pdf");
+    exportAs(RP::Days, pdf);
+    const QStringList texts = TextItems(pdf);
+    EXPECT_EQ(texts.value(0), QStringLiteral("Caf\u00E9 \u20AC ? pool"));
+    EXPECT_EQ(texts.value(1), QStringLiteral("\u201CLeak\u201D \u2013 test"));
+    EXPECT_EQ(texts.value(2), QStringLiteral("2023-06-14 10:22"));
+}
+
+// An empty R² text joins the caption's two parts; a title wider than the page
+// shows only its leading words that fit.
+TEST_F(ReportTest, EmptyAndOverlongTexts) {
+    w->p_table_data_Current_2_Column_Table_Contents->r_Squared_Label.clear();
+    w->p_table_data_Current_2_Column_Table_Contents->header_Date.clear();
+    QString longTitle;
+    for (int i = 0; i < 60; ++i)
+        longTitle += QStringLiteral("word%1 ").arg(i, 2, 10, QLatin1Char('0'));
+    w->Container_1_Title()->SetTitle(longTitle.trimmed());
+    const QString pdf = out("long.pdf");
+    exportAs(RP::Days, pdf);
+    const QStringList texts = TextItems(pdf);
+    ASSERT_GE(texts.size(), 4);
+    EXPECT_TRUE(texts.at(0).startsWith("word00 word01"));
+    EXPECT_FALSE(texts.at(0).contains("word59"));
+    EXPECT_EQ(texts.at(1), "Leak test, east skimmer");
+    EXPECT_EQ(texts.at(2), "All Data");
+    EXPECT_TRUE(texts.contains("Estimated Rates (R2 = )"));
+}
+
+// The graph picture goes to a private folder; a link planted in its place is
+// refused and followed nowhere, and the report still gets the graph.
+TEST_F(ReportTest, PlantedLinkInsteadOfThePrivateFolderIsRefused) {
+    const QString target = tmp.filePath("victim");
+    ASSERT_TRUE(QDir(tmp.path()).mkpath("victim"));
+    ASSERT_TRUE(QFile::link(target, pdfw::PrivateTemporaryFolder()));
+    const QString pdf = out("link.pdf");
+    exportAs(RP::Days, pdf);
+    EXPECT_TRUE(QDir(target).isEmpty());
+    EXPECT_EQ(DiagLog::lines().filter("is not a folder of its own").size(), 1) << DiagLog::lines().join('\n').toStdString();
+    EXPECT_TRUE(alerts.shown.isEmpty());
+    const QSize fig = w->Figure1()->size();
+    EXPECT_TRUE(Tool("pdfimages", {"-list", pdf}).out.contains(QRegularExpression(
+        QStringLiteral("image\\s+%1\\s+%2\\s+rgb").arg(fig.width()).arg(fig.height()))));
+}
+
+TEST_F(ReportTest, PrivateFolderOpenToOthersIsClosed) {
+    const QByteArray dir = QFile::encodeName(pdfw::PrivateTemporaryFolder());
+    ASSERT_EQ(::mkdir(dir.constData(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.constData(), 0777), 0);
+    exportAs(RP::Days, std::nullopt);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(QFileInfo::exists(tempImage()));
+}
+
+}  // namespace
