@@ -1,0 +1,263 @@
+"""One working session with the real program, as a person has it:
+
+  start the program, load a unit's data file through the open dialog, check
+  the window and the table, type a new evaporation rate and pool area, switch
+  to metric units and to both report periods, save the data file and export
+  the PDF through the save dialogs, quit from the File menu.
+
+Then checks what the session left behind against values worked out from the
+data file alone (expected.py): the saved file byte for byte, the PDF's text,
+and the lines the program wrote to the system log.
+
+Usage: user_session.py PROGRAM FIXTURE WORKDIR SYSLOG_CAPTURE
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+import traceback
+
+import desktop
+import expected
+from desktop import DriveError, wait_for
+
+WINDOW_TITLE = "Basinscope 2"
+RATE_TYPED = "0.22"      # inches per day
+AREA_TYPED = "430"       # square feet
+RATE = 0.22
+AREA = 430.0
+
+
+def table_cells(viewer):
+    """The rate table as the viewer shows it: its cells in reading order."""
+    text = desktop.text_of(viewer)
+    return [c.strip() for c in re.split(r"[\ufdd0\ufdd1\ufffc\n]", text) if c.strip()]
+
+
+def expect_table(program, datafile, metric, period, rate, area, step):
+    labels, r2, rows = expected.rate_table(datafile, metric, period, rate, area)
+    caption = f"Estimated Rates (r2={r2})" if period != "both" else f"Estimated Rates (r2 = {r2})"
+    wanted = ["All Data", caption, *labels]
+    for name, cells in zip(("Total Water Loss", "Estimated Evaporation", "Estimated Leak"), rows):
+        wanted += [name, *cells]
+
+    def shows_table():
+        viewer = program.window_text(lambda t: "All Data" in t, "the rate table", timeout=2)
+        return table_cells(viewer) == wanted and viewer
+    try:
+        wait_for(f"the rate table {step}", shows_table, timeout=10)
+    except DriveError:
+        viewer = program.window_text(lambda t: "All Data" in t, "the rate table", timeout=2)
+        raise DriveError(f"rate table {step}:\n  shown:    {table_cells(viewer)}\n"
+                         f"  expected: {wanted}")
+
+
+def expect_field(field, text, what):
+    try:
+        wait_for(f'{what} to show "{text}"', lambda: desktop.text_of(field) == text, timeout=10)
+    except DriveError:
+        raise DriveError(f'{what} shows "{desktop.text_of(field)}", expected "{text}"')
+
+
+def run_session(program_path, fixture, work):
+    datafile = expected.DataFile(open(fixture, "rb").read())
+    home = os.path.join(work, "home")
+    tmp = os.path.join(work, "tmp")
+    data_dir = os.path.join(work, "Documents")
+    for d in (home, tmp, data_dir):
+        os.makedirs(d, exist_ok=True)
+    source = os.path.join(data_dir, os.path.basename(fixture))
+    shutil.copyfile(fixture, source)
+    saved = os.path.join(data_dir, "Smith saved.txt")
+    pdf = os.path.join(data_dir, "Smith report.pdf")
+    shots = os.path.join(work, "screens")
+    os.makedirs(shots, exist_ok=True)
+
+    desktop.start_accessibility_bus()
+    env = desktop.program_environment(home, tmp)
+    out = open(os.path.join(work, "program.out"), "w")
+    err = open(os.path.join(work, "program.err"), "w")
+    program = desktop.Program(program_path, env, out, err)
+    step = "start"
+    try:
+        step = "start: the main window"
+        frame = program.main_frame(WINDOW_TITLE)
+        name = subprocess.run(["xdotool", "getwindowname", program.main_window_ids[0]],
+                              capture_output=True, text=True).stdout.strip()
+        if name != WINDOW_TITLE:
+            raise DriveError(f'the title bar reads "{name}", expected "{WINDOW_TITLE}"')
+        save_button = program.control("push button", "Save Data File")
+        export_button = program.control("push button", "Export as PDF")
+        for b in (save_button, export_button):
+            if desktop.has_state(b, desktop.pyatspi.STATE_SENSITIVE):
+                raise DriveError(f'"{b.name}" can be clicked before a file is loaded')
+        program.screenshot(os.path.join(shots, "1-started.png"))
+
+        step = "load the data file"
+        program.focus_main()
+        program.click(program.control("push button", "Load Data File"))
+        program.answer_file_dialog(source)
+        wait_for('"Save Data File" to become clickable',
+                 lambda: desktop.has_state(save_button, desktop.pyatspi.STATE_SENSITIVE))
+        wait_for('"Export as PDF" to become clickable',
+                 lambda: desktop.has_state(export_button, desktop.pyatspi.STATE_SENSITIVE))
+        expect_field(program.field_beside("Title:"), datafile.title, "the title field")
+        expect_field(program.field_beside("SubTitle:"), datafile.save_slot, "the subtitle field")
+        rate_field = program.field_beside("Estimated Evaporation Rate:")
+        area_field = program.field_beside("Pool Area:")
+        expect_field(rate_field, ".1875", "the evaporation-rate field")
+        expect_field(area_field, "300.0", "the pool-area field")
+        expect_table(program, datafile, False, "days", 0.1875, 300.0, "after the load")
+        program.screenshot(os.path.join(shots, "2-loaded.png"))
+
+        step = "type a new evaporation rate and pool area"
+        program.replace_text(rate_field, RATE_TYPED)
+        expect_field(rate_field, RATE_TYPED, "the evaporation-rate field")
+        program.replace_text(area_field, AREA_TYPED)
+        expect_field(area_field, AREA_TYPED, "the pool-area field")
+        expect_table(program, datafile, False, "days", RATE, AREA, "after typing rate and area")
+
+        step = "switch to metric units"
+        program.focus_main()
+        program.click(program.control("radio button", "Metric"))
+        expect_field(rate_field, expected.mask(RATE * expected.CM_PER_INCH, 4),
+                     "the evaporation-rate field in cm/day")
+        expect_field(area_field, expected.mask(AREA / expected.SQFT_PER_SQM, 1),
+                     "the pool-area field in sq m")
+        expect_table(program, datafile, True, "days", RATE, AREA, "in metric units")
+
+        step = 'switch the report period to "Both"'
+        program.click(program.control("radio button", "Both"))
+        expect_table(program, datafile, True, "both", RATE, AREA, "for both periods")
+        program.screenshot(os.path.join(shots, "3-metric-both.png"))
+
+        step = "save the data file"
+        program.focus_main()
+        program.click(save_button)
+        program.answer_file_dialog(saved, expect_default_name="CreateExample.txt")
+        wait_for("the saved data file", lambda: os.path.exists(saved))
+
+        step = "export the PDF"
+        program.focus_main()
+        program.click(export_button)
+        program.answer_file_dialog(pdf, expect_default_name="PDF BasinscopeReport.pdf")
+        wait_for("the PDF report", lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0,
+                 timeout=15)
+        program.screenshot(os.path.join(shots, "4-exported.png"))
+
+        step = "quit from the File menu"
+        program.choose_menu_item("File", "Quit")
+        code = program.wait_exit()
+        if code != 0:
+            raise DriveError(f"the program ended with exit status {code}")
+    except BaseException:
+        try:
+            program.screenshot(os.path.join(shots, "failed.png"))
+        except Exception:
+            pass
+        program.kill()
+        print(f"FAILED at step: {step}", file=sys.stderr)
+        raise
+    finally:
+        out.close()
+        err.close()
+    if open(fixture, "rb").read() != open(source, "rb").read():
+        raise DriveError("loading changed the data file on disk")
+    return datafile, source, saved, pdf, program.proc.pid
+
+
+def check_saved_file(datafile, saved):
+    rate_line = "Estimated Evaporation Rate: " + expected.mask(RATE, 4)
+    area_line = "Pool Area: " + expected.mask(AREA, 1)
+    want_lines = [f"Title: {datafile.title}", f"SubTitle: {datafile.save_slot}",
+                  rate_line, area_line, *datafile.lines]
+    want = ("\n".join(want_lines) + "\n").encode("mac_roman")
+    got = open(saved, "rb").read()
+    if got != want:
+        got_lines = got.split(b"\n")
+        for i, w in enumerate(want.split(b"\n")):
+            g = got_lines[i] if i < len(got_lines) else b"<missing>"
+            if g != w:
+                raise AssertionError(f"saved file, line {i + 1}: {g!r}, expected {w!r}")
+        raise AssertionError(f"saved file has {len(got)} bytes, expected {len(want)}")
+
+
+def check_pdf(datafile, pdf):
+    head = open(pdf, "rb").read(5)
+    if head != b"%PDF-":
+        raise AssertionError(f"the exported file is not a PDF (starts with {head!r})")
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+    if not re.search(r"^Pages:\s+1$", info, re.M) or "612 x 792 pts" not in info:
+        raise AssertionError(f"the PDF is not one Letter page:\n{info}")
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True,
+                          text=True, check=True).stdout
+    lines = [" ".join(line.split()) for line in text.splitlines() if line.strip()]
+    labels, r2, rows = expected.rate_table(datafile, True, "both", RATE, AREA)
+    want = [datafile.title, datafile.save_slot, datafile.date, "All Data",
+            f"Estimated Rates (R2 = {r2})", " ".join(labels)]
+    for name, cells in zip(("Total Water Loss", "Estimated Evaporation", "Estimated Leak"), rows):
+        want.append(" ".join([name, *cells]))
+    if lines != want:
+        raise AssertionError("PDF text differs:\n  got:      " + "\n            ".join(lines)
+                             + "\n  expected: " + "\n            ".join(want))
+
+
+def check_syslog(capture, pid):
+    raw = open(capture, "rb").read().decode("utf-8", "replace")
+    prefix = re.compile(r"^<(\d+)>.*?basinscope-reporter\[(\d+)\]: ?(.*)$")
+    mine = []
+    # The capture appends datagrams as they come, without separators: each
+    # record starts with its priority and the time stamp.
+    for record in re.split(r"(?=<\d{1,3}>[A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d )", raw):
+        m = prefix.match(record)
+        if m and int(m.group(2)) == pid:
+            if int(m.group(1)) != 13:  # LOG_USER | LOG_NOTICE
+                raise AssertionError(f"log line with priority <{m.group(1)}>, expected <13>: {record}")
+            mine.append(m.group(3).rstrip())
+    want_in_order = [
+        r"TextDataFile constructor called",
+        r"m_table_Invalidate:  reason = data file loading",
+        r"m_table_RecalculateAllTableValues:  reason = m_table_Invalidate",
+        r"m_table_Invalidate:  reason = unit system changed",
+        r"m_table_Invalidate:  reason = rates reporting period changed",
+        r"pdfPage\.Width  = 612(\.0+)?",
+        r"pdfPage\.Height = 792(\.0+)?",
+    ]
+    at = 0
+    for pattern in want_in_order:
+        while at < len(mine) and not re.fullmatch(pattern, mine[at]):
+            at += 1
+        if at == len(mine):
+            shown = "\n    ".join(mine[-40:]) or "(nothing from this program)"
+            raise AssertionError(f'system log lacks "{pattern}" in its place; '
+                                 f"the program's lines were:\n    {shown}")
+        at += 1
+
+
+def main():
+    program_path, fixture, work, capture = sys.argv[1:5]
+    started = time.monotonic()
+    datafile, source, saved, pdf, pid = run_session(program_path, fixture, work)
+    check_saved_file(datafile, saved)
+    check_pdf(datafile, pdf)
+    # syslog(3) sends each line as it is written; give the capture a moment
+    # to append the last datagrams.
+    wait_for("the export's lines in the captured system log",
+             lambda: "pdfPage.Height" in open(capture, "rb").read().decode("utf-8", "replace"),
+             timeout=5)
+    check_syslog(capture, pid)
+    print(f"e2e: user session passed in {time.monotonic() - started:.1f} s")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except AssertionError as e:
+        print(f"e2e: FAILED: {e}", file=sys.stderr)
+        sys.exit(1)
+    except Exception:
+        traceback.print_exc()
+        sys.exit(2)
