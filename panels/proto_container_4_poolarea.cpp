@@ -1,9 +1,117 @@
 #include "panels/proto_container_4_poolarea.h"
 
-Proto_Container_4_PoolArea::Proto_Container_4_PoolArea(QWidget* parent) : QWidget(parent) { setObjectName("Proto_Container_4_PoolArea"); }
-void Proto_Container_4_PoolArea::EnableControls(bool) {}
-void Proto_Container_4_PoolArea::SetFontSize(std::int64_t) {}
-void Proto_Container_4_PoolArea::SetPoolAreaValue(double) {}
-double Proto_Container_4_PoolArea::GetPoolAreaValue() const { return 0; }
-QString Proto_Container_4_PoolArea::GetPoolAreaString() const { return {}; }
-void Proto_Container_4_PoolArea::SetUnitsLabel(const QString&) {}
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+#include "platform/fonts.h"
+#include "platform/last_resort.h"
+#include "platform/numbers.h"
+#include "platform/up_down_arrows.h"
+
+namespace {
+constexpr auto kMask = u"#.0";
+}
+
+Proto_Container_4_PoolArea::Proto_Container_4_PoolArea(QWidget* parent)
+    : InputPanelFrame(234, 65, parent),
+      mLblTitle(MakeLabel(this, "lbl_Title", QStringLiteral("Pool Area:"), QRect(20, 3, 100, 20))),
+      mTextField(MakeTextField(this, "TextField1", QString(), QRect(20, 36, 100, 22))),
+      mArrows(new UpDownArrows(this)),
+      mLblUnits(MakeLabel(this, "lbl_Units", QStringLiteral("Label"), QRect(155, 36, 59, 20))) {
+    setObjectName(QStringLiteral("Proto_Container_4_PoolArea"));
+    mArrows->setObjectName(QStringLiteral("UpDownArrows1"));
+    mArrows->setGeometry(123, 36, 20, 23);
+
+    // No text-change handler: a change of the text alone reports nothing, so
+    // the unit switch can set the area without re-entering the main window.
+    mTextField->installEventFilter(this);
+    connect(mTextField, &QLineEdit::editingFinished, this,
+            [this] { LastResort::run([&] { TextField1_EditingFinished(); }); });
+    connect(mArrows, &UpDownArrows::Up, this, [this] { LastResort::run([&] { UpDownArrows1_Up(); }); });
+    connect(mArrows, &UpDownArrows::Down, this, [this] { LastResort::run([&] { UpDownArrows1_Down(); }); });
+}
+
+void Proto_Container_4_PoolArea::TextField1_KeyUp() {
+    p_PoolAreaValue = num::LeadingNumber(mTextField->text());
+    ShowPlain(p_PoolAreaValue);
+    PostNotice(BasinscopeEnums::Notification::PoolAreaChanged, mTextField->text());
+}
+
+void Proto_Container_4_PoolArea::UpDownArrows1_Up() { StepFromText(kArrowStep, QStringLiteral("Up: ")); }
+
+void Proto_Container_4_PoolArea::UpDownArrows1_Down() { StepFromText(-kArrowStep, QStringLiteral("Down: ")); }
+
+void Proto_Container_4_PoolArea::StepFromText(double delta, const QString& prefix) {
+    const double v = std::max(num::LeadingNumber(mTextField->text()) + delta, 0.0);
+    ShowPlain(v);
+    p_PoolAreaValue = v;
+    PostNotice(BasinscopeEnums::Notification::PoolAreaChanged, prefix + mTextField->text());
+}
+
+bool Proto_Container_4_PoolArea::Event_MouseWheel(int, int, std::int64_t, std::int64_t deltaY, bool altKey) {
+    if (!mTextField->isEnabled())
+        return false;
+    double d = static_cast<double>(deltaY) * kWheelStep;
+    if (altKey)
+        d = d / 100;
+    StepFromText(d, deltaY > 0 ? QStringLiteral("Up: ") : QStringLiteral("Down: "));
+    return false;
+}
+
+// Re-setting an equal text would still move the insertion point to the end,
+// so Left, Right and Home would be undone by every key release.
+void Proto_Container_4_PoolArea::ShowPlain(double v) {
+    const QString plain = num::PlainText(v);
+    if (mTextField->text() != plain)
+        mTextField->setText(plain);
+}
+
+void Proto_Container_4_PoolArea::EnableControls(bool enable) {
+    mTextField->setEnabled(enable);
+    mArrows->setEnabled(enable);
+}
+
+QString Proto_Container_4_PoolArea::GetPoolAreaString() const { return mTextField->text(); }
+
+double Proto_Container_4_PoolArea::GetPoolAreaValue() const { return p_PoolAreaValue; }
+
+void Proto_Container_4_PoolArea::SetFontSize(std::int64_t size) {
+    SetFontPixelSize(mLblTitle, size);
+    SetFontPixelSize(mLblUnits, size);
+    SetFontPixelSize(mTextField, size);
+}
+
+void Proto_Container_4_PoolArea::SetPoolAreaValue(double area) {
+    p_PoolAreaValue = area;
+    mTextField->setText(num::FormatMask(p_PoolAreaValue, kMask));
+}
+
+void Proto_Container_4_PoolArea::SetUnitsLabel(const QString& text) { mLblUnits->setText(text); }
+
+bool Proto_Container_4_PoolArea::eventFilter(QObject* watched, QEvent* event) {
+    // Every key released in the field counts, also one that changed nothing;
+    // the releases that auto-repeat generates while a key is held do not.
+    if (watched == mTextField && event->type() == QEvent::KeyRelease &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        LastResort::run([&] { TextField1_KeyUp(); });
+    return InputPanelFrame::eventFilter(watched, event);
+}
+
+// A text pasted, cut or dropped with the mouse raises no key-up. So that the
+// field never keeps showing one area while another is used, finishing the
+// edit takes the text in as a key-up would, unless it already shows the
+// stored area.
+void Proto_Container_4_PoolArea::TextField1_EditingFinished() {
+    if (!TextShowsStoredValue())
+        TextField1_KeyUp();
+}
+
+bool Proto_Container_4_PoolArea::TextShowsStoredValue() const {
+    const QString text = mTextField->text();
+    const double stored = p_PoolAreaValue;
+    return text == num::FormatMask(stored, kMask) || text == num::PlainText(stored) ||
+           num::LeadingNumber(text) == stored;
+}

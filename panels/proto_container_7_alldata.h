@@ -1,20 +1,40 @@
 #pragma once
-// Placeholder until the panel is built: the operations the main window calls.
+// The graph-options panel: whether the graph shows the data points, the
+// best-fit line, and the best-fit line moved through the origin. The three
+// boxes are the options themselves: the main window and the report view read
+// them whenever they need them. A user's toggle is recorded in the main
+// window, then reported to it.
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 
-class QCheckBox;
+#include "panels/input_panel_frame.h"
 
-class Proto_Container_7_AllData : public QWidget {
+class QCheckBox;
+class QLabel;
+
+class Proto_Container_7_AllData : public InputPanelFrame {
     Q_OBJECT
 public:
     explicit Proto_Container_7_AllData(QWidget* parent = nullptr);
 
-    void EnableControls(bool enable);
-    void SetFontSize(std::int64_t size);
-    QCheckBox* cb_Points() const;
-    QCheckBox* cb_BestFit() const;
-    QCheckBox* cb_TranslateIntercept() const;
+    virtual void cb_Points_Action();
+    virtual void cb_Points_Open();
+    virtual void cb_BestFit_Action();
+    virtual void cb_BestFit_Open();
+    virtual void cb_TranslateIntercept_Action();
+    virtual void cb_TranslateIntercept_Open();
+    void EnableControls(bool enable) override;
+    void SetFontSize(std::int64_t size) override;
+
+    QLabel* Label1() const { return mLabel1; }
+    QCheckBox* cb_Points() const { return mPoints; }
+    QCheckBox* cb_BestFit() const { return mBestFit; }
+    QCheckBox* cb_TranslateIntercept() const { return mTranslateIntercept; }
+
+private:
+    QLabel* mLabel1;
+    QCheckBox* mPoints;
+    QCheckBox* mBestFit;
+    QCheckBox* mTranslateIntercept;
 };

@@ -1,0 +1,305 @@
+// The evaporation-rate and pool-area panels: typing, arrows, the wheel and
+// Alt, the setters, and which stored value each notice finds.
+#include <QApplication>
+#include <QClipboard>
+#include <QToolButton>
+
+#include "panel_fixture.h"
+
+using namespace paneltest;
+
+namespace {
+const QPoint kUp1(0, 120);
+}
+
+// ---------------------------------------------------------------------------
+// Evaporation rate
+
+TEST_F(PanelTest, RateSetterStoresInFullShowsFourDecimalsAndReportsTheNewRate) {
+    struct Case {
+        double rate;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, ".0000"}, Case{0.47625, ".4763"}, Case{1.5, "1.5000"}, Case{0.123456, ".1235"}}) {
+        rate()->SetEvaporationRateValue(c.rate);
+        EXPECT_EQ(rate()->TextField_EER()->text(), c.shown);
+        EXPECT_EQ(rate()->GetEvaporationRateValue(), c.rate);
+        const QStringList log = Take();
+        ASSERT_EQ(log.size(), 4) << c.shown;
+        // The notice already finds the new rate.
+        EXPECT_EQ(log.front(), QStringLiteral("notice 2 '%1' rate=%2 area=300").arg(c.shown, Plain(c.rate)));
+    }
+    // The same text again raises no notice.
+    rate()->SetEvaporationRateValue(0.123456);
+    EXPECT_TRUE(Take().isEmpty());
+}
+
+TEST_F(PanelTest, TypingOneRateCharacterPostsTwiceFirstWithTheOldRate) {
+    QLineEdit* field = rate()->TextField_EER();
+    field->setText(QStringLiteral("0.2"));
+    Take();
+    field->setCursorPosition(3);
+    QTest::keyClick(field, Qt::Key_5);
+    EXPECT_EQ(field->text(), "0.25");
+    EXPECT_EQ(Take(), QStringList({
+                          "notice 2 '0.25' rate=0.1875 area=300",
+                          "inputs rate=0.1875 area=300 units=0",
+                          "graph",
+                          "table reporting units changed",
+                          "notice 2 '0.25' rate=0.25 area=300",
+                          "inputs rate=0.25 area=300 units=0",
+                          "graph",
+                          "table reporting units changed",
+                      }));
+    // A key that changes no text posts once, from its release; the text stays as typed.
+    field->setText(QStringLiteral("abc"));
+    Take();
+    QTest::keyClick(field, Qt::Key_Left);
+    EXPECT_EQ(Take().filter(QStringLiteral("notice")), QStringList({"notice 2 'abc' rate=0 area=300"}));
+    EXPECT_EQ(field->text(), "abc");
+}
+
+TEST_F(PanelTest, RateArrowsStepFromTheTextStoreFirstAndPostOnlyThroughTheTextChange) {
+    struct Case {
+        double start;        // set through the setter
+        bool up;
+        const char* shown;   // after the click
+        double stored;
+    };
+    const std::vector<Case> cases = {
+        {0.1875, true, "0.1885", 0.1885},
+        {0.47625, true, "0.4773", 0.4773},  // from the shown .4763, not the stored value
+        {0.1875, false, "0.1865", 0.1865},
+        {0.0004, false, "0", 0},            // never below 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        rate()->SetEvaporationRateValue(c.start);
+        Take();
+        QToolButton* button = c.up ? rate()->UpDownArrows1()->upButton() : rate()->UpDownArrows1()->downButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(rate()->TextField_EER()->text(), c.shown);
+        EXPECT_NEAR(rate()->GetEvaporationRateValue(), c.stored, 1e-12);
+        const QStringList notices = Take().filter(QStringLiteral("notice"));
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.front(), QStringLiteral("notice 2 '%1' rate=%1 area=300").arg(c.shown));
+    }
+    // Text that is no number reads 0.
+    rate()->TextField_EER()->setText(QStringLiteral("none"));
+    QTest::mouseClick(rate()->UpDownArrows1()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(rate()->TextField_EER()->text(), "0.001");
+    // A down click on "0" sets the same text: no change, no notice.
+    rate()->TextField_EER()->setText(QStringLiteral("0"));
+    Take();
+    QTest::mouseClick(rate()->UpDownArrows1()->downButton(), Qt::LeftButton);
+    EXPECT_TRUE(Take().isEmpty());
+    EXPECT_EQ(rate()->GetEvaporationRateValue(), 0);
+}
+
+TEST_F(PanelTest, RateWheelPostsTheChangeWithTheOldRateThenItsOwnNotice) {
+    struct Case {
+        const char* label;
+        QPoint angle;
+        Qt::KeyboardModifiers modifiers;
+        const char* shown;
+        const char* prefix;
+    };
+    const std::vector<Case> cases = {
+        {"three notches up", {0, 360}, Qt::NoModifier, "0.1905", "Up: "},
+        {"one notch down", {0, -120}, Qt::NoModifier, "0.1865", "Down: "},
+        {"Alt, vertical amount", {0, 360}, Qt::AltModifier, "0.18753", "Up: "},
+        {"Alt as X11 delivers it, in the horizontal amount", {360, 0}, Qt::AltModifier, "0.18753", "Up: "},
+        {"Alt as X11 delivers it, down", {-120, 0}, Qt::AltModifier, "0.18749", "Down: "},
+        {"horizontal only: no step, plain text", {120, 0}, Qt::NoModifier, "0.1875", "Down: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        rate()->SetEvaporationRateValue(0.1875);
+        Take();
+        EXPECT_FALSE(SendWheel(rate(), c.angle, c.modifiers));  // reported as not handled
+        EXPECT_EQ(rate()->TextField_EER()->text(), c.shown);
+        EXPECT_EQ(Plain(rate()->GetEvaporationRateValue()), c.shown);
+        EXPECT_EQ(Take().filter(QStringLiteral("notice")),
+                  QStringList({QStringLiteral("notice 2 '%1' rate=0.1875 area=300").arg(c.shown),
+                               QStringLiteral("notice 2 '%1%2' rate=%2 area=300").arg(c.prefix, c.shown)}));
+    }
+}
+
+TEST_F(PanelTest, WheelCarriesFractionsOfANotchAndReachesThePanelThroughItsField) {
+    rate()->TextField_EER()->setText(QStringLiteral("0.5"));
+    for (int i = 0; i < 4; ++i)
+        SendWheel(rate(), {0, 30});  // a high-resolution wheel: a quarter notch each
+    EXPECT_EQ(rate()->TextField_EER()->text(), "0.501");
+    EXPECT_EQ(rate()->GetEvaporationRateValue(), 0.501);
+
+    // A wheel event over the field goes on to the panel.
+    SendWheel(rate()->TextField_EER(), kUp1);
+    EXPECT_EQ(rate()->TextField_EER()->text(), "0.502");
+    SendWheel(area()->TextField1(), kUp1);
+    EXPECT_EQ(area()->TextField1()->text(), "300.01");
+}
+
+TEST_F(PanelTest, WheelOverDisabledPanelsDoesNothing) {
+    rate()->EnableControls(false);
+    area()->EnableControls(false);
+    EXPECT_FALSE(SendWheel(rate(), kUp1));
+    EXPECT_FALSE(SendWheel(area(), kUp1));
+    EXPECT_FALSE(SendWheel(area()->TextField1(), kUp1));
+    EXPECT_EQ(rate()->TextField_EER()->text(), ".1875");
+    EXPECT_EQ(area()->TextField1()->text(), "300.0");
+    EXPECT_TRUE(Take().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Pool area
+
+TEST_F(PanelTest, AreaSetterShowsOneDecimalAndPostsNothing) {
+    struct Case {
+        double area;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, ".0"}, Case{300, "300.0"}, Case{27.87068, "27.9"}, Case{12.25, "12.3"}}) {
+        area()->SetPoolAreaValue(c.area);
+        EXPECT_EQ(area()->GetPoolAreaString(), c.shown);
+        EXPECT_EQ(area()->GetPoolAreaValue(), c.area);
+    }
+    EXPECT_TRUE(Take().isEmpty());
+}
+
+TEST_F(PanelTest, AreaKeyUpStoresShowsThePlainNumberAndPostsOnce) {
+    QLineEdit* field = area()->TextField1();
+    // A key that changes nothing still turns the masked 300.0 into 300.
+    QTest::keyClick(field, Qt::Key_End);
+    EXPECT_EQ(field->text(), "300");
+    EXPECT_EQ(Take(), QStringList({"notice 3 '300' rate=0.1875 area=300", "inputs rate=0.1875 area=300 units=0",
+                                   "graph", "table pool area changed"}));
+
+    struct Case {
+        const char* before;
+        Qt::Key key;
+        const char* after;
+    };
+    const std::vector<Case> cases = {
+        {"300", Qt::Key_Period, "300"},  // a trailing point disappears at once
+        {"", Qt::Key_0, "0"},
+        {"0", Qt::Key_5, "5"},
+        {"12", Qt::Key_Minus, "12"},
+        {"", Qt::Key_Minus, "0"},
+        {"-", Qt::Key_4, "-4"},          // negative numbers are kept as read
+        {"abc", Qt::Key_Home, "0"},
+        {"27.9", Qt::Key_End, "27.9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        field->setText(QString::fromLatin1(c.before));
+        Take();
+        QTest::keyClick(field, c.key);
+        EXPECT_EQ(field->text(), c.after);
+        EXPECT_EQ(Plain(area()->GetPoolAreaValue()), c.after);
+        EXPECT_EQ(Take().filter(QStringLiteral("notice")),
+                  QStringList({QStringLiteral("notice 3 '%1' rate=0.1875 area=%1").arg(c.after)}));
+    }
+}
+
+TEST_F(PanelTest, AreaKeyUpKeepsTheInsertionPointWhenTheTextStaysTheSame) {
+    QLineEdit* field = area()->TextField1();
+    field->setText(QStringLiteral("300"));
+    field->setCursorPosition(3);
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_Left);
+    EXPECT_EQ(field->cursorPosition(), 1);
+    QTest::keyClick(field, Qt::Key_5);
+    EXPECT_EQ(field->text(), "3500");
+}
+
+TEST_F(PanelTest, AreaArrowsAndWheelPostOneNoticeWithTheNewAreaStored) {
+    struct Case {
+        const char* label;
+        const char* before;
+        std::function<bool(PanelTest*)> act;  // returns whether a wheel event was accepted
+        const char* shown;
+        const char* notice;
+    };
+    auto up = [](PanelTest* t) {
+        QTest::mouseClick(t->area()->UpDownArrows1()->upButton(), Qt::LeftButton);
+        return false;
+    };
+    auto down = [](PanelTest* t) {
+        QTest::mouseClick(t->area()->UpDownArrows1()->downButton(), Qt::LeftButton);
+        return false;
+    };
+    auto wheel = [](QPoint angle, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [=](PanelTest* t) { return SendWheel(t->area(), angle, m); };
+    };
+    const std::vector<Case> cases = {
+        {"up arrow from the masked text", "300.0", up, "301", "Up: 301"},
+        {"down arrow never below 0", "0.5", down, "0", "Down: 0"},
+        {"up arrow on no number", "x", up, "1", "Up: 1"},
+        {"two notches", "300", wheel({0, 240}), "300.02", "Up: 300.02"},
+        {"Alt notch as X11 delivers it", "300", wheel({120, 0}, Qt::AltModifier), "300.0001", "Up: 300.0001"},
+        {"Alt notch, synthetic shape", "1500", wheel({0, 120}, Qt::AltModifier), "1500.0001", "Up: 1500.0001"},
+        {"down notch", "300", wheel({0, -120}), "299.99", "Down: 299.99"},
+        {"no vertical amount", "300.0", wheel({120, 0}), "300", "Down: 300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        area()->TextField1()->setText(QString::fromLatin1(c.before));
+        Take();
+        EXPECT_FALSE(c.act(this));
+        EXPECT_EQ(area()->TextField1()->text(), c.shown);
+        EXPECT_EQ(Plain(area()->GetPoolAreaValue()), c.shown);
+        EXPECT_EQ(Take().filter(QStringLiteral("notice")),
+                  QStringList({QStringLiteral("notice 3 '%1' rate=0.1875 area=%2").arg(c.notice, c.shown)}));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Text that arrives without a key (pasted, cut or dropped with the mouse)
+
+class PasteTest : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Puts the text into the field as a mouse paste does, then moves the focus away.
+    static void PasteAndLeave(QLineEdit* field, const QString& text, QWidget* next) {
+        field->setFocus();
+        field->selectAll();
+        QApplication::clipboard()->setText(text);
+        field->paste();
+        next->setFocus();
+    }
+};
+
+TEST_F(PasteTest, APastedRateIsTakenInWhenTheFieldIsLeft) {
+    PasteAndLeave(rate()->TextField_EER(), QStringLiteral("0.25"), title()->TextField1());
+    EXPECT_EQ(rate()->GetEvaporationRateValue(), 0.25);
+    // The paste's own change first, with the old rate; then the rate taken in.
+    EXPECT_EQ(Take().filter(QStringLiteral("notice")),
+              QStringList({"notice 2 '0.25' rate=0.1875 area=300", "notice 2 '0.25' rate=0.25 area=300"}));
+}
+
+TEST_F(PasteTest, APastedAreaIsTakenInWhenTheFieldIsLeft) {
+    PasteAndLeave(area()->TextField1(), QStringLiteral("27.9"), title()->TextField1());
+    EXPECT_EQ(area()->GetPoolAreaValue(), 27.9);
+    EXPECT_EQ(area()->TextField1()->text(), "27.9");
+    EXPECT_EQ(Take().filter(QStringLiteral("notice")), QStringList({"notice 3 '27.9' rate=0.1875 area=27.9"}));
+}
+
+TEST_F(PasteTest, LeavingAFieldThatShowsTheStoredValueKeepsItsFullPrecision) {
+    rate()->SetEvaporationRateValue(0.47625);  // shows .4763
+    area()->SetPoolAreaValue(27.87068);        // shows 27.9
+    Take();
+    for (QLineEdit* field : {rate()->TextField_EER(), area()->TextField1()}) {
+        field->setFocus();
+        field->setText(field->text() + QStringLiteral("1"));
+        field->setText(field->text().chopped(1));  // back to what it showed
+        title()->TextField1()->setFocus();
+    }
+    EXPECT_EQ(rate()->GetEvaporationRateValue(), 0.47625);
+    EXPECT_EQ(area()->GetPoolAreaValue(), 27.87068);
+    EXPECT_EQ(Take().filter(QStringLiteral("notice 3")), QStringList());
+}
