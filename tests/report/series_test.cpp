@@ -5,10 +5,12 @@
 
 #include <QString>
 
+#include <string_view>
 #include <vector>
 
 #include "app/window1.h"
 #include "platform/diaglog.h"
+#include "platform/numbers.h"
 #include "report/time_stamp.h"
 
 namespace {
@@ -43,6 +45,22 @@ TEST(SeriesPreparation, TimeStampsGiveMinutesSecondsAndTheTotalOfTheLastSample) 
         EXPECT_EQ(w.p_data_Seconds, (std::vector<double>{0, c.seconds}));
         EXPECT_EQ(w.p_pub_plotData_X_Minutes, (std::vector<double>{0, c.minutes}));
         EXPECT_EQ(w.p_pub_data_TotalSeconds, c.seconds);
+    }
+}
+
+TEST(SeriesPreparation, TimeStampPartsReadAsLeadingNumbers) {
+    // Plain digits take a short path; it must agree with the general reader.
+    const char* const parts[] = {"0",      "07",    "59",   "123456789012345", "1234567890123456",
+                                 "99999999999999999999", "30.5", " 3", "-5",  "+5",
+                                 "5x",     "",      "x",    ".5",  "12.",   "0000000000000001"};
+    for (const char* m : parts) {
+        for (const char* sec : parts) {
+            const QString stamp = QString::fromLatin1(m) + u':' + QString::fromLatin1(sec);
+            SCOPED_TRACE(stamp.toStdString());
+            const report::TimeStampParts t = report::SplitTimeStamp(stamp);
+            EXPECT_EQ(t.minutes, num::LeadingNumber(std::string_view(m)));
+            EXPECT_EQ(t.seconds, num::LeadingNumber(std::string_view(sec)));
+        }
     }
 }
 

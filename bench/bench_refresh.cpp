@@ -1,0 +1,86 @@
+// One full refresh after a panel change, as the notification hub runs it for
+// an evaporation-rate edit: the table inputs, both unit systems' series and
+// fits, the graph rebuilt and painted into a 700 x 490 picture, and the rate
+// table recalculated, filled and shown as HTML.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+#include "app/window1.h"
+#include "panels/proto_container_3_estimatedevaprate.h"
+#include "platform/diaglog.h"
+#include "platform/figure_widget.h"
+
+namespace {
+
+// A test of n samples ten seconds apart: a steady loss with a little noise.
+void LoadSamples(Window1& w, std::int64_t n) {
+    w.p_data_TimeStamps_Strings.clear();
+    w.p_data_Values.clear();
+    w.p_data_TimeStamps_Strings.reserve(static_cast<size_t>(n));
+    w.p_data_Values.reserve(static_cast<size_t>(n));
+    std::uint32_t noise = 12345;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const std::int64_t seconds = i * 10;
+        w.p_data_TimeStamps_Strings.push_back(QString::number(seconds / 60) + QLatin1Char(':') +
+                                              QString::number(seconds % 60).rightJustified(2, u'0'));
+        noise = noise * 1664525u + 1013904223u;
+        w.p_data_Values.push_back(static_cast<double>(i) * 0.05 + static_cast<double>(noise >> 24) / 64.0);
+    }
+    w.p_pub_InputFileName = QStringLiteral("BENCH.TXT");
+    w.p_pub_InputFileCreationDateTime = QStringLiteral("2024-01-02 03:04:05");
+    w.p_data_FileLoaded = true;
+    w.m_graphPlot_PrepareAll();
+    w.m_graphplot_PlotData();
+    w.m_table_Invalidate(QStringLiteral("data file loading"));
+}
+
+void BM_FullRefresh(benchmark::State& state) {
+    Window1* w = Window1::Get();
+    w->Figure1()->resize(700, 490);
+    LoadSamples(*w, state.range(0));
+    for (auto _ : state) {
+        w->m_pub_misc_NotificationCenter(BasinscopeEnums::Notification::EvaporationRateChanged,
+                                         QStringLiteral(".1875"));
+        const QImage picture = w->Figure1()->RenderToImage();
+        benchmark::DoNotOptimize(picture.constBits());
+        DiagLog::clear();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    delete w;
+}
+BENCHMARK(BM_FullRefresh)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The computations alone (no drawing): series and fits of both unit systems,
+// then the table.
+void BM_PrepareAndTable(benchmark::State& state) {
+    Window1* w = Window1::Get();
+    LoadSamples(*w, state.range(0));
+    for (auto _ : state) {
+        w->m_graphPlot_PrepareAll();
+        w->m_table_Invalidate(QStringLiteral("bench"));
+        DiagLog::clear();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    delete w;
+}
+BENCHMARK(BM_PrepareAndTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    DiagLog::setSyslogEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
