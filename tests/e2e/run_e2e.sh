@@ -11,6 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$1
 work=$2
 python=/usr/bin/python3   # Debian's, which has python3-pyatspi
+export PYTHONDONTWRITEBYTECODE=1   # keep the source tree clean
 
 fail() { echo "e2e: FAILED: $*" >&2; exit 1; }
 

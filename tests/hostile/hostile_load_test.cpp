@@ -1,0 +1,406 @@
+// Damaged and hostile data files, loaded through the real load path of the
+// main window as a user would load them. Whatever a file holds, the program
+// must not crash, must show what can be shown (the header in the panels, a
+// graph, a rate table, a report), and must lose nothing already on disk: the
+// file is untouched by the load, and saving it writes every one of its lines
+// back, so that loading the saved file gives the same lines again.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/window1.h"
+#include "panels/proto_container_1_title.h"
+#include "panels/proto_container_5_reportrates.h"
+#include "panels/proto_container_6_unitsystem.h"
+#include "platform/alerts.h"
+#include "platform/diaglog.h"
+#include "platform/figure_widget.h"
+#include "platform/file_dialogs.h"
+#include "platform/macroman.h"
+
+namespace {
+
+// ------------------------------------------------------------- the files
+
+const char kHeader[] = "Hostile Pool\nSAVE 13\nSaved: 2024-02-29 23:59:59\nUnit 0.001 in\nPt\tTime\tLevel\tMark\n";
+
+QByteArray Repeat(const QByteArray& piece, int times) {
+    QByteArray out;
+    out.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Bytes of every value, from a fixed linear congruential sequence.
+QByteArray Garbage(int size, std::uint32_t seed) {
+    QByteArray out(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        out[i] = static_cast<char>(seed >> 24);
+    }
+    return out;
+}
+
+QByteArray WithNulBetweenBytes(const QByteArray& in) {
+    QByteArray out;
+    for (char c : in) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+QByteArray FiftyMegabyteLine() {
+    QByteArray out(50 * 1024 * 1024, 'x');
+    for (qsizetype i = 0; i < out.size(); i += 61)
+        out[i] = static_cast<char>('A' + (i / 61) % 26);
+    return out;
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+};
+
+const HostileCase kCases[] = {
+    {"Empty", [] { return QByteArray(); }},
+    {"HeaderOnly", [] { return QByteArray(kHeader); }},
+    {"TwoLinesNoLineEnd", [] { return QByteArray("Pool\r\nSAVE 01"); }},
+    {"BinaryGarbage", [] { return Garbage(64 * 1024, 12345); }},
+    {"GarbageAfterHeader", [] { return QByteArray(kHeader) + Garbage(16 * 1024, 777); }},
+    {"FiftyMegabyteSingleLine", [] { return FiftyMegabyteLine(); }},
+    {"NulBytesEverywhere",
+     [] {
+         return WithNulBetweenBytes(QByteArray(kHeader) + "1\t0:00\t0\t1\n2\t10:00\t50\t1\n") +
+                QByteArray(100, '\0') + "\n" + QByteArray("3\t\0\t2\0\t\0", 9) + "\n";
+     }},
+    {"OnlyNulBytes", [] { return QByteArray(4096, '\0'); }},
+    {"CarriageReturnsOnly",
+     [] { return QByteArray(kHeader).replace('\n', '\r') + "1\t0:00\t0\t1\r2\t10:00\t50\t1\r3\t20:00\t101\t1"; }},
+    {"MixedLineEnds",
+     [] {
+         return QByteArray("Pool\r\nSAVE 02\rSaved: x\n\rline4\r\r\nPt\n") +
+                "1\t0:00\t0\t1\r\n2\t10:00\t50\t1\n\r3\t20:00\t101\t1\r\r\r\n\n4\t30:00\t149\t1\r";
+     }},
+    {"ExtremeNumbers",
+     [] {
+         return QByteArray(kHeader) +
+                "1e308\t1e308:1e308\t1e308\t1e308\n"
+                "99999999999999999999\t99999999999999999999:99\t99999999999999999999\t99999999999999999999\n"
+                "-99999999999999999999\t-99999999999999999999:-1\t-99999999999999999999\t-9\n"
+                "-0\t-0:-0\t-0\t-0\n"
+                "nan\tnan:nan\tnan\tnan\n"
+                "inf\tinf:inf\t-inf\tinfinity\n" +
+                "1" + QByteArray(400, '9') + "\t1" + QByteArray(400, '0') + ":5\t" + "1" +
+                QByteArray(400, '0') + "\t0x7f\n" + "0.\t.:.\t.5e-400\t+-1\n" +
+                "4\t1e-320:4.9e-324\t2.2250738585072014e-308\t-.0\n";
+     }},
+    {"SameHugeReadingEverywhere",
+     [] {
+         return QByteArray(kHeader) + Repeat("7\t12:30\t99999999999999999999\t1\n", 20);
+     }},
+    {"OneSample", [] { return QByteArray(kHeader) + "1\t5:00\t12\t1\n"; }},
+    {"AllAtTimeZero", [] { return QByteArray(kHeader) + Repeat("1\t0:00\t10\t1\n2\t0:00\t20\t1\n", 5); }},
+    {"HundredsOfTabs",
+     [] {
+         const QByteArray tabs(700, '\t');
+         return QByteArray(kHeader) + "1" + tabs + "0:00" + tabs + "5" + tabs + "1\n" + tabs + "\n" +
+                "2\t10:00\t" + tabs + "\t60\n" + Repeat("3\t20:00\t110\t1\t", 300) + "\n";
+     }},
+    {"SavedHeaderWithWildValues",
+     [] {
+         return QByteArray("Title: \nSubTitle: \nEstimated Evaporation Rate: 1e308\n"
+                           "Pool Area: -99999999999999999999\n") +
+                kHeader + "1\t0:00\t0\t1\n2\t10:00\t50\t1\n";
+     }},
+    {"TitleWordAloneOnShortFile", [] { return QByteArray("Title\nSubTitle: x\n"); }},
+};
+
+// ------------------------------------------------------------ the checks
+
+// The lines of a file's bytes, split independently of the program: a line
+// ends at CRLF, CR or LF, and a line end at the very end adds no empty line.
+std::vector<QByteArray> SplitLines(const QByteArray& b) {
+    std::vector<QByteArray> lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < b.size()) {
+        const char c = b[i];
+        if (c == '\n' || c == '\r') {
+            lines.push_back(b.mid(start, i - start));
+            i += (c == '\r' && i + 1 < b.size() && b[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < b.size())
+        lines.push_back(b.mid(start));
+    return lines;
+}
+
+// The lines the program must keep: the file's lines, and empty header lines
+// for a file shorter than its header.
+std::vector<QByteArray> KeptLines(const QByteArray& file) {
+    std::vector<QByteArray> lines = SplitLines(file);
+    const size_t header = (!lines.empty() && lines[0].startsWith("Title")) ? 9 : 5;
+    if (lines.size() < header)
+        lines.resize(header);
+    return lines;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+// Index just past the n-th LF, or -1.
+qsizetype AfterLines(const QByteArray& b, int n) {
+    qsizetype at = 0;
+    for (int i = 0; i < n; ++i) {
+        at = b.indexOf('\n', at);
+        if (at < 0)
+            return -1;
+        ++at;
+    }
+    return at;
+}
+
+QByteArray Joined(const std::vector<QByteArray>& lines, size_t from) {
+    QByteArray out;
+    for (size_t i = from; i < lines.size(); ++i)
+        out += lines[i] + '\n';
+    return out;
+}
+
+std::string Show(const QByteArray& b) {
+    const QByteArray head = b.left(120);
+    return head.toPercentEncoding(" \t:.-+").toStdString() + (b.size() > 120 ? "..." : "") + " (" +
+           std::to_string(b.size()) + " bytes)";
+}
+
+class HostileLoad : public ::testing::TestWithParam<HostileCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        FileDialogs::setCurrent(&dialogs);
+        Alerts::setCurrent(&alerts);
+        w = Window1::Get();
+        ASSERT_NE(w, nullptr);
+    }
+    void TearDown() override {
+        delete Window1::instance();
+        FileDialogs::setCurrent(nullptr);
+        Alerts::setCurrent(nullptr);
+        DiagLog::clear();
+    }
+
+    void Load(const QString& path) {
+        dialogs.answers.push_back(path);
+        w->button_LoadDataFile_Action();
+    }
+
+    // Every table form and both unit systems, each with the graph drawn.
+    void ShowEveryTableAndGraph() {
+        for (int units : {1, 0}) {
+            for (int period : {2, 1, 0}) {
+                w->Container_6_UnitSystem()->RadioButton1(units)->click();
+                w->Container_5_ReportRates()->RadioButton1(period)->click();
+                const QString table = w->HTMLViewer1()->toPlainText();
+                EXPECT_TRUE(table.contains(QLatin1String("Estimated Leak")))
+                    << "units " << units << ", period " << period << ": " << table.toStdString();
+                const QImage graph = w->Figure1()->RenderToImage();
+                EXPECT_FALSE(graph.isNull());
+            }
+        }
+    }
+
+    QTemporaryDir tmp;
+    ScriptedFileDialogs dialogs;
+    RecordingAlerts alerts;
+    Window1* w = nullptr;
+};
+
+TEST_P(HostileLoad, LoadsShowsAndLosesNothing) {
+    const QByteArray original = GetParam().bytes();
+    const QString path = tmp.filePath(QStringLiteral("unit.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(original), original.size());
+    }
+    const std::vector<QByteArray> kept = KeptLines(original);
+    const size_t headerLines = kept[0].startsWith("Title") ? 9 : 5;
+
+    Load(path);
+    ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
+    ASSERT_TRUE(w->p_data_FileLoaded);
+    EXPECT_TRUE(w->button_SaveDataFile()->isEnabled());
+    EXPECT_TRUE(w->button_ExportPDF()->isEnabled());
+    EXPECT_TRUE(ReadAll(path) == original) << "loading changed the file on disk";
+
+    // Every line kept, and one sample per line after the header.
+    ASSERT_EQ(w->p_data_file_InputFile.size(), kept.size());
+    const size_t samples = kept.size() - headerLines;
+    EXPECT_EQ(w->p_data_Values.size(), samples);
+    EXPECT_EQ(w->p_data_TimeStamps_Strings.size(), samples);
+    EXPECT_EQ(w->p_data_PointNumbers_LUnits.size(), samples);
+    EXPECT_EQ(w->p_data_MarkNumbers_LUnits.size(), samples);
+
+    // The unit's title, without its NUL bytes, as far as the field holds it.
+    if (headerLines == 5) {
+        const QString shown = w->Container_1_Title()->GetTextFieldValue();
+        QByteArray title = kept[0];
+        title.replace('\0', QByteArray());
+        EXPECT_FALSE(title.size() > 0 && shown.isEmpty());
+        EXPECT_TRUE(macroman::Decode(std::string_view(title.constData(), title.size())).startsWith(shown.left(64)))
+            << "title field shows " << shown.left(64).toStdString();
+    }
+
+    ShowEveryTableAndGraph();
+
+    // A report can be made of whatever was loaded.
+    const QString pdf = tmp.filePath(QStringLiteral("report.pdf"));
+    dialogs.answers.push_back(pdf);
+    w->button_ExportPDF_Action();
+    EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF-")) << "no report written";
+
+    // Saving writes four header lines, then every kept line as it was read.
+    const QString saved = tmp.filePath(QStringLiteral("saved.txt"));
+    dialogs.answers.push_back(saved);
+    w->button_SaveDataFile_Action();
+    ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
+    const QByteArray savedBytes = ReadAll(saved);
+    const bool hadSavedHeader = kept.size() >= 4 && kept[0].startsWith("Title: ") &&
+                                kept[1].startsWith("SubTitle: ") &&
+                                kept[2].startsWith("Estimated Evaporation Rate: ") &&
+                                kept[3].startsWith("Pool Area: ");
+    const QByteArray wantBody = Joined(kept, hadSavedHeader ? 4 : 0);
+    const qsizetype body = AfterLines(savedBytes, 4);
+    ASSERT_GE(body, 0) << "saved file: " << Show(savedBytes);
+    EXPECT_TRUE(savedBytes.startsWith("Title: ")) << Show(savedBytes);
+    EXPECT_TRUE(savedBytes.mid(body) == wantBody)
+        << "saved lines: " << Show(savedBytes.mid(body)) << "\nexpected:    " << Show(wantBody);
+    EXPECT_TRUE(ReadAll(path) == original) << "saving elsewhere changed the loaded file";
+
+    // The saved file loads again with the same lines below its header.
+    Load(saved);
+    ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
+    ASSERT_TRUE(w->p_data_FileLoaded);
+    const std::vector<QByteArray> again = KeptLines(savedBytes);
+    ASSERT_EQ(w->p_data_file_InputFile.size(), again.size());
+    EXPECT_TRUE(Joined(again, 4) == wantBody);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileLoad, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// What a number field shows when it holds something a unit never writes: the
+// leading decimal number, saturated where it does not fit, 0 where there is
+// none. Each case is one data line whose point number, level reading and mark
+// number all hold the text.
+struct NumberCase {
+    const char* text;
+    std::int64_t integer;  // point and mark number
+    double reading;
+};
+
+const NumberCase kNumbers[] = {
+    {"1e308", 1, 1},
+    {"99999999999999999999", INT64_MAX, 1e20},
+    {"-99999999999999999999", INT64_MIN, -1e20},
+    {"-0", 0, 0},
+    {"nan", 0, 0},
+    {"inf", 0, 0},
+    {"-inf", 0, 0},
+    {"12.9", 12, 12.9},
+    {"-3.7", -3, -3.7},
+    {".5", 0, 0.5},
+    {"0x1F", 0, 0},
+    {"9223372036854775807", INT64_MAX, 9223372036854775807.0},
+    {"9223372036854775808", INT64_MAX, 9223372036854775808.0},
+};
+
+TEST(HostileNumbers, FieldsReadAsTheirLeadingNumberSaturated) {
+    QTemporaryDir tmp;
+    ScriptedFileDialogs dialogs;
+    RecordingAlerts alerts;
+    FileDialogs::setCurrent(&dialogs);
+    Alerts::setCurrent(&alerts);
+    QByteArray file(kHeader);
+    for (const NumberCase& c : kNumbers)
+        file += QByteArray(c.text) + "\t1:00\t" + c.text + "\t" + c.text + "\n";
+    file += "1" + QByteArray(400, '0') + "\t1:00\t1" + QByteArray(400, '0') + "\t-1" + QByteArray(400, '0') + "\n";
+    const QString path = tmp.filePath(QStringLiteral("numbers.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    Window1* w = Window1::Get();
+    dialogs.answers.push_back(path);
+    w->button_LoadDataFile_Action();
+    ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
+    const size_t n = std::size(kNumbers);
+    ASSERT_EQ(w->p_data_Values.size(), n + 1);
+    for (size_t i = 0; i < n; ++i) {
+        const NumberCase& c = kNumbers[i];
+        EXPECT_EQ(w->p_data_PointNumbers_LUnits[i], c.integer) << c.text;
+        EXPECT_EQ(w->p_data_MarkNumbers_LUnits[i], c.integer) << c.text;
+        EXPECT_EQ(w->p_data_Values[i], c.reading) << c.text;
+    }
+    // A digit string too long for any number: the largest value of its sign.
+    EXPECT_EQ(w->p_data_PointNumbers_LUnits[n], INT64_MAX);
+    EXPECT_EQ(w->p_data_Values[n], std::numeric_limits<double>::max());
+    EXPECT_EQ(w->p_data_MarkNumbers_LUnits[n], INT64_MIN);
+    delete Window1::instance();
+    FileDialogs::setCurrent(nullptr);
+    Alerts::setCurrent(nullptr);
+    DiagLog::clear();
+}
+
+// Paths that are no data file at all: the user is told, nothing is loaded,
+// and the program goes on.
+TEST(HostilePath, DirectoryOrVanishedFileIsRefusedWithAMessage) {
+    QTemporaryDir tmp;
+    ScriptedFileDialogs dialogs;
+    RecordingAlerts alerts;
+    FileDialogs::setCurrent(&dialogs);
+    Alerts::setCurrent(&alerts);
+    Window1* w = Window1::Get();
+    for (const QString& path : {tmp.path(), tmp.filePath(QStringLiteral("gone.txt"))}) {
+        alerts.shown.clear();
+        dialogs.answers.push_back(path);
+        w->button_LoadDataFile_Action();
+        EXPECT_FALSE(w->p_data_FileLoaded) << path.toStdString();
+        EXPECT_FALSE(w->button_SaveDataFile()->isEnabled()) << path.toStdString();
+        EXPECT_EQ(alerts.shown.size(), 1) << path.toStdString();
+    }
+    delete Window1::instance();
+    FileDialogs::setCurrent(nullptr);
+    Alerts::setCurrent(nullptr);
+    DiagLog::clear();
+}
+
+}  // namespace
