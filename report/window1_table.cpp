@@ -130,22 +130,21 @@ void Window1::m_table_RecalculateAllTableValues(const QString& reason) {
 }
 
 void Window1::m_table_UpdateInputValues() {
-    // The panels hold the rate and area in the units they show.
-    const double rate =
-        Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate").GetEvaporationRateValue();
-    const double area = Need(Container_4_PoolArea(), "Container_4_PoolArea").GetPoolAreaValue();
+    // The panels hold the rate and the area in the units they show.
     switch (cp_ui_radiobutton_UnitSystem()) {
     case BasinscopeEnums::ReportingUnits::US_Standard:
-        p_table_data_input_US_EER = rate;
-        p_table_data_input_US_Area = area;
+        p_table_data_input_US_EER =
+            Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate").GetEvaporationRateValue();
+        p_table_data_input_US_Area = Need(Container_4_PoolArea(), "Container_4_PoolArea").GetPoolAreaValue();
         break;
     case BasinscopeEnums::ReportingUnits::Metric:
         // The table is computed from the U.S. inputs alone: convert, so that an
         // edit made in metric units reaches the table at once.
-        p_table_data_input_Metric_EER = rate;
-        p_table_data_input_Metric_Area = area;
-        p_table_data_input_US_EER = m_util_CentimetersToInches(rate);
-        p_table_data_input_US_Area = m_util_SquareMetersToSquareFeet(area);
+        p_table_data_input_Metric_EER =
+            Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate").GetEvaporationRateValue();
+        p_table_data_input_Metric_Area = Need(Container_4_PoolArea(), "Container_4_PoolArea").GetPoolAreaValue();
+        p_table_data_input_US_EER = m_util_CentimetersToInches(p_table_data_input_Metric_EER);
+        p_table_data_input_US_Area = m_util_SquareMetersToSquareFeet(p_table_data_input_Metric_Area);
         break;
     default:
         break;

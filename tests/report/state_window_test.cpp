@@ -30,6 +30,20 @@ TEST_F(ReportWindowTest, PointsSetterStoresAndTicksTheBox) {
     }
 }
 
+TEST_F(ReportWindowTest, AClickOnThePointsBoxTogglesItOnce) {
+    // The box's handler calls the setter with the box's own value; setting a
+    // box to the value it holds must not toggle it again.
+    w->Container_7_AllData()->EnableControls(true);
+    QCheckBox* box = w->Container_7_AllData()->cb_Points();
+    int toggles = 0;
+    QObject::connect(box, &QCheckBox::toggled, [&] { ++toggles; });
+    const bool before = box->isChecked();
+    box->click();
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(box->isChecked(), !before);
+    EXPECT_EQ(w->cp_ui_checkbox_Points(), !before);
+}
+
 TEST_F(ReportWindowTest, SettersStoreAnyValue) {
     w->cp_ui_radiobutton_ReportRates(BasinscopeEnums::RatePeriods::Hours);
     EXPECT_EQ(w->p_plot_control_RatePeriods, BasinscopeEnums::RatePeriods::Hours);
