@@ -24,11 +24,32 @@ QString withoutFirst(const QString& line, QLatin1StringView prefix) {
 std::string_view nextField(std::string_view line, size_t& pos) {
     if (pos > line.size())
         return {};
-    const size_t tab = line.find('\t', pos);
-    const size_t end = tab == std::string_view::npos ? line.size() : tab;
+    // Fields are a few bytes long: a plain scan beats a library search here.
+    size_t end = pos;
+    while (end < line.size() && line[end] != '\t')
+        ++end;
     const std::string_view field = line.substr(pos, end - pos);
     pos = end + 1;
     return field;
+}
+
+// The leading number of a field. The unit writes plain whole numbers; those
+// (up to 15 digits, exact as a Double) are read here directly, everything
+// else goes through the general reader, which gives the same value for them.
+double fieldNumber(std::string_view field) {
+    const size_t start = !field.empty() && field.front() == '-' ? 1 : 0;
+    const size_t digits = field.size() - start;
+    if (digits == 0 || digits > 15)
+        return num::LeadingNumber(field);
+    std::int64_t v = 0;
+    for (size_t i = start; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c < '0' || c > '9')
+            return num::LeadingNumber(field);
+        v = v * 10 + (c - '0');
+    }
+    const double d = static_cast<double>(v);
+    return start == 1 ? -d : d;
 }
 
 }  // namespace
@@ -93,6 +114,14 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
                                     std::vector<QString>& timeStamps,
                                     std::vector<double>& values,
                                     std::vector<QString>& lines) {
+    // Reserve once: a million-sample file would otherwise regrow five arrays
+    // about twenty times each.
+    const size_t expected = p_TextInput.remainingLinesHint();
+    markNumbers.reserve(markNumbers.size() + expected);
+    pointNumbers.reserve(pointNumbers.size() + expected);
+    timeStamps.reserve(timeStamps.size() + expected);
+    values.reserve(values.size() + expected);
+    lines.reserve(lines.size() + expected);
     while (!p_TextInput.atEnd()) {
         const std::string_view raw = p_TextInput.nextLineBytes();
         lines.push_back(macroman::Decode(raw));
@@ -105,12 +134,12 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
         const std::string_view stamp = nextField(raw, pos);
         const std::string_view level = nextField(raw, pos);
         const std::string_view mark = nextField(raw, pos);
-        pointNumbers.push_back(num::SaturatingToInt64(num::LeadingNumber(point)));
+        pointNumbers.push_back(num::SaturatingToInt64(fieldNumber(point)));
         timeStamps.push_back(stamp.empty() ? QString()
                                            : lines.back().mid(static_cast<qsizetype>(stampStart),
                                                               static_cast<qsizetype>(stamp.size())));
-        values.push_back(num::LeadingNumber(level));
-        markNumbers.push_back(num::SaturatingToInt64(num::LeadingNumber(mark)));
+        values.push_back(fieldNumber(level));
+        markNumbers.push_back(num::SaturatingToInt64(fieldNumber(mark)));
     }
 }
 

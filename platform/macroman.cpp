@@ -116,9 +116,31 @@ std::string_view LineReader::nextLineBytes() {
     return line;
 }
 
+size_t LineReader::remainingLinesHint() const {
+    if (atEnd())
+        return 0;
+    const char* p = mBytes.constData() + mPos;
+    const char* end = mBytes.constData() + mBytes.size();
+    // Count LFs (LF and CRLF files); a file without any counts its CRs.
+    const auto count = [&](char c) {
+        size_t n = 0;
+        const char* q = p;
+        while ((q = static_cast<const char*>(std::memchr(q, c, static_cast<size_t>(end - q)))) != nullptr) {
+            ++n;
+            ++q;
+        }
+        return n;
+    };
+    size_t ends = count('\n');
+    if (ends == 0)
+        ends = count('\r');
+    return ends + 1;  // the last line may lack its end
+}
+
 std::vector<QString> SplitLines(const QByteArray& bytes) {
     std::vector<QString> lines;
     LineReader reader(bytes);
+    lines.reserve(reader.remainingLinesHint());
     while (!reader.atEnd())
         lines.push_back(reader.readLine());
     return lines;

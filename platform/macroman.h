@@ -37,6 +37,10 @@ public:
     // The next line decoded; empty text once atEnd().
     QString readLine() { return Decode(nextLineBytes()); }
 
+    // About how many lines are left (exact for files with one kind of line
+    // end): for reserving room up front.
+    size_t remainingLinesHint() const;
+
 private:
     QByteArray mBytes;
     qsizetype mPos = 0;

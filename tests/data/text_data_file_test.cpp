@@ -158,6 +158,8 @@ TEST(TextDataFile, DataFieldsParseAsLeadingNumbersOneSamplePerLine) {
         {"9\t4:00\t77abc\t2\textra\tmore", 9, "4:00", 77, 2},  // fields after the fourth ignored
         {"10\t\x8A:01\t5\t1", 10, "\u00E4:01", 5, 1},   // decoded time stamp cut at byte offsets
         {" 11 \t 5:00\t 6.5\t 3", 11, " 5:00", 6.5, 3}, // leading blanks before a number
+        {"123456789012345\t0:01\t-123456789012345\t-0", 123456789012345, "0:01", -123456789012345.0, 0},
+        {"1234567890123456\t0:02\t9007199254740993\t+5", 1234567890123456, "0:02", 9007199254740992.0, 5},
     };
     std::string bytes = "H1\nH2\nH3\nH4\nH5\n";
     for (const auto& c : cases)
