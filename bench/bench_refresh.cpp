@@ -54,7 +54,7 @@ void BM_FullRefresh(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     delete w;
 }
-BENCHMARK(BM_FullRefresh)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The computations alone (no drawing): series and fits of both unit systems,
 // then the table.
@@ -69,7 +69,7 @@ void BM_PrepareAndTable(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     delete w;
 }
-BENCHMARK(BM_PrepareAndTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareAndTable)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
