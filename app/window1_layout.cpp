@@ -139,6 +139,26 @@ std::vector<QWidget*> tabStopsIn(QWidget* root) {
     return stops;
 }
 
+// Keyboard order: viewer, Load, Export, (Test), the panels' fields, Save.
+// Moving the panels into the splitter's pane reorders Qt's focus chain, so
+// this runs again once the splitters are open.
+void ApplyTabOrder(Window1& w) {
+    std::vector<QWidget*> order{&Required(w.HTMLViewer1(), "HTMLViewer1"),
+                                &Required(w.button_LoadDataFile(), "button_LoadDataFile"),
+                                &Required(w.button_ExportPDF(), "button_ExportPDF"),
+                                &Required(w.button_Test(), "button_Test")};
+    const std::initializer_list<QWidget*> panels{w.Container_1_Title(),       w.Container_2_SubTitle(),
+                                                 w.Container_3_EstimatedEvapRate(), w.Container_4_PoolArea(),
+                                                 w.Container_5_ReportRates(), w.Container_6_UnitSystem(),
+                                                 w.Container_7_AllData()};
+    for (QWidget* panel : panels)
+        for (QWidget* stop : tabStopsIn(&Required(panel, "input panel")))
+            order.push_back(stop);
+    order.push_back(&Required(w.button_SaveDataFile(), "button_SaveDataFile"));
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 void drawBar(QPainter& g, double w, double h, bool vertical) {
     g.setRenderHint(QPainter::Antialiasing, false);
     g.fillRect(QRectF(0, 0, w, h), kBarFace);
@@ -273,14 +293,14 @@ void Window1::_CreateControls0() {
 
     // 8 to 14: the input panels, 244 wide, each overlapping the one above by a
     // pixel. Their stored values start at 0 (the panels' own defaults).
-    auto* p1 = makePanel<Proto_Container_1_Title>(content, "Container_1_Title", QRect(0, 70, 244, 65));
-    auto* p2 = makePanel<Proto_Container_2_SubTitle>(content, "Container_2_SubTitle", QRect(0, 134, 244, 65));
-    auto* p3 = makePanel<Proto_Container_3_EstimatedEvapRate>(content, "Container_3_EstimatedEvapRate",
+    makePanel<Proto_Container_1_Title>(content, "Container_1_Title", QRect(0, 70, 244, 65));
+    makePanel<Proto_Container_2_SubTitle>(content, "Container_2_SubTitle", QRect(0, 134, 244, 65));
+    makePanel<Proto_Container_3_EstimatedEvapRate>(content, "Container_3_EstimatedEvapRate",
                                                               QRect(0, 198, 244, 65));
-    auto* p4 = makePanel<Proto_Container_4_PoolArea>(content, "Container_4_PoolArea", QRect(0, 262, 244, 65));
-    auto* p5 = makePanel<Proto_Container_5_ReportRates>(content, "Container_5_ReportRates", QRect(0, 326, 244, 65));
-    auto* p6 = makePanel<Proto_Container_6_UnitSystem>(content, "Container_6_UnitSystem", QRect(0, 390, 244, 65));
-    auto* p7 = makePanel<Proto_Container_7_AllData>(content, "Container_7_AllData", QRect(0, 454, 244, 96));
+    makePanel<Proto_Container_4_PoolArea>(content, "Container_4_PoolArea", QRect(0, 262, 244, 65));
+    makePanel<Proto_Container_5_ReportRates>(content, "Container_5_ReportRates", QRect(0, 326, 244, 65));
+    makePanel<Proto_Container_6_UnitSystem>(content, "Container_6_UnitSystem", QRect(0, 390, 244, 65));
+    makePanel<Proto_Container_7_AllData>(content, "Container_7_AllData", QRect(0, 454, 244, 96));
 
     // 15: never shown, so it can be neither clicked nor reached by Tab.
     QPushButton* test =
@@ -298,15 +318,7 @@ void Window1::_CreateControls0() {
     timer->setInterval(1000);
     connect(timer, &QTimer::timeout, this, [this] { LastResort::run([this] { Timer1_Action(); }); });
 
-    // Keyboard order: viewer, Load, Export, (Test), the panels' fields, Save.
-    std::vector<QWidget*> order{viewer, load, exportPdf, test};
-    for (QWidget* panel : std::initializer_list<QWidget*>{p1, p2, p3, p4, p5, p6, p7})
-        for (QWidget* stop : tabStopsIn(panel))
-            order.push_back(stop);
-    order.push_back(save);
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-
+    ApplyTabOrder(*this);
     line->raise();
 }
 
@@ -316,6 +328,7 @@ void Window1::m_ui_OpenControls() {
     WindowSplitter2_Open();
     WindowSplitter1_Open();
     HTMLViewer1_Open();
+    ApplyTabOrder(*this);
 }
 
 void Window1::WindowSplitter2_Open() {

@@ -1,0 +1,156 @@
+// The About and Manual windows: one of each at most, not modal, built-in text.
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QScrollBar>
+#include <QTextEdit>
+
+#include "app/app.h"
+#include "panels/about_window.h"
+#include "panels/manual_window.h"
+#include "shell_fixture.h"
+
+using namespace shelltest;
+
+namespace {
+
+struct WindowCase {
+    const char* title;
+    QSize size;
+    std::function<BuiltInTextWindow*()> get;
+    std::function<BuiltInTextWindow*()> open;  // through the menu handler
+    std::function<BuiltInTextWindow*()> instance;
+};
+
+std::vector<WindowCase> Cases() {
+    return {
+        {"About Basinscope", {350, 266}, [] { return AboutWindow::Get(); },
+         [] {
+             EXPECT_TRUE(App::_FileAboutBasinscope_Action(1));
+             return AboutWindow::instance();
+         },
+         [] { return AboutWindow::instance(); }},
+        {"Basinscope Manual", {554, 598}, [] { return ManualWindow::Get(); },
+         [] {
+             EXPECT_TRUE(App::_HelpManual_Action());
+             return ManualWindow::instance();
+         },
+         [] { return ManualWindow::instance(); }},
+    };
+}
+
+void Destroy(QWidget* w) {
+    QPointer<QWidget> p(w);
+    if (p)
+        p->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete p.data();
+}
+
+}  // namespace
+
+TEST(TextWindowTest, OneInstanceWhileOpenAndAFreshTextAfterClosing) {
+    for (const WindowCase& c : Cases()) {
+        SCOPED_TRACE(c.title);
+        ASSERT_EQ(c.instance(), nullptr);
+        BuiltInTextWindow* first = c.open();
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(c.open(), first);
+        EXPECT_EQ(c.get(), first);
+        EXPECT_FALSE(first->isModal());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(first->isWindow());
+        EXPECT_EQ(first->parentWidget(), nullptr);
+
+        QTextEdit* area = first->TextArea1();
+        ASSERT_NE(area, nullptr);
+        const QString builtIn = area->toPlainText();
+        EXPECT_FALSE(builtIn.isEmpty());
+        area->setPlainText(QStringLiteral("typed by the user"));
+
+        first->close();  // deleted on close
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(c.instance(), nullptr);
+
+        BuiltInTextWindow* second = c.open();
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->TextArea1()->toPlainText(), builtIn);
+        Destroy(second);
+    }
+}
+
+TEST(TextWindowTest, SizeMarginsFontAndScrollBars) {
+    for (const WindowCase& c : Cases()) {
+        SCOPED_TRACE(c.title);
+        BuiltInTextWindow* w = c.get();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return w->isVisible(); }));
+        EXPECT_EQ(w->windowTitle(), QLatin1String(c.title));
+        EXPECT_EQ(w->size(), c.size);
+        QTextEdit* area = w->TextArea1();
+        EXPECT_EQ(area->geometry(), QRect(QPoint(20, 20), c.size - QSize(40, 40)));
+        EXPECT_EQ(area->font().pixelSize(), 11);
+        EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_TRUE(area->tabChangesFocus());
+        EXPECT_FALSE(area->isReadOnly());
+
+        w->resize(300, 200);
+        ASSERT_TRUE(WaitFor([&] { return area->size() == QSize(260, 160); }));
+        EXPECT_EQ(area->pos(), QPoint(20, 20));
+        EXPECT_EQ(w->minimumSize(), QSize(64, 64));
+        Destroy(w);
+    }
+}
+
+TEST(TextWindowTest, AboutAndManualStayOpenBesideTheMainWindow) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    Window1* main = Window1::Get();
+    AboutWindow* about = AboutWindow::Get();
+    ManualWindow* manual = ManualWindow::Get();
+    EXPECT_TRUE(main->isVisible() && about->isVisible() && manual->isVisible());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Destroy(about);
+    Destroy(manual);
+    CloseAndDestroy(main);
+}
+
+TEST(TextWindowTest, TextsComeFromTheBuiltInResources) {
+    const QString manual = ManualWindow::ManualText();
+    for (const char* heading :
+         {"PURPOSE", "CREATING A REPORT FROM COLLECTED DATA", "ENTER POOL SPECIFIC INFORMATION",
+          "MODIFY DATA TABLE DISPLAY", "MODIFY GRAPH DISPLAY", "SAVING REPORT", "EXPORTING REPORT",
+          "ADDING GRAPH AND DATA COMPONENTS TO YOUR OWN DOCUMENTS"})
+        EXPECT_TRUE(manual.contains(QLatin1String(heading) + QStringLiteral("\n\n"))) << heading;
+    EXPECT_TRUE(manual.contains(QStringLiteral("\t1.\t")));
+
+    const QString licence = AboutWindow::LicenceText();
+    const qsizetype mit = licence.indexOf(QStringLiteral("MIT License"));
+    const qsizetype qt = licence.indexOf(QStringLiteral("GNU Lesser General Public License"));
+    const qsizetype haru = licence.indexOf(QStringLiteral("zlib/libpng"));
+    EXPECT_GE(mit, 0);
+    EXPECT_GT(qt, mit);
+    EXPECT_GT(haru, qt);
+}
+
+TEST(ResourcesTest, LogosAreCompiledIn) {
+    QImageReader png(QStringLiteral(":/resources/Basinscope_Color_Transparent_Small.png"));
+    const QImage logo = png.read();
+    ASSERT_FALSE(logo.isNull()) << png.errorString().toStdString();
+    EXPECT_TRUE(logo.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(logo.pixel(logo.width() - 1, 0)), 0);
+    EXPECT_LE(logo.width(), 250);
+    EXPECT_LE(logo.height(), 100);
+
+    QFile jpeg(QStringLiteral(":/resources/HarwickeMfgLogo.jpg"));
+    ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
+    const QByteArray bytes = jpeg.readAll();
+    // Baseline: a start-of-frame 0 marker, no progressive one.
+    EXPECT_TRUE(bytes.contains(QByteArray("\xFF\xC0", 2)));
+    EXPECT_FALSE(bytes.contains(QByteArray("\xFF\xC2", 2)));
+    const QImage maker = QImage::fromData(bytes, "JPG");
+    ASSERT_FALSE(maker.isNull());
+    EXPECT_LE(maker.height(), 200);
+}
