@@ -190,7 +190,8 @@ private:
     void StoreTicks(bool xAxis, std::vector<double> ticks);
     std::shared_ptr<plot::Trace> AddTrace(const std::vector<double>& xv, const std::vector<double>& yv,
                                           const QString& style, bool stem);
-    QString FormatTick(double v, const QString& mask) const;
+    static int SignificantDecimals(double magnitude);
+    static QString PlainTick(double v, int decimals);
 
     std::vector<Color> mColors;
     std::weak_ptr<Figure> mFigure;

@@ -1,4 +1,5 @@
 // Automatic limits, ticks and tick labels of a Graph.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -172,27 +173,41 @@ void Graph::StoreTicks(bool xAxis, std::vector<double> ticks) {
 
     list = std::move(ticks);
     labels.clear();
+
+    // Plain labels carry six significant digits: of each value on a
+    // logarithmic axis (its ticks span decades), of the largest value on a
+    // linear one, so that a residue such as 1e-17 on the tick at zero reads
+    // "0" and -0.06999999999999995 reads "-0.07".
+    std::optional<int> decimals;
+    if (!logAxis) {
+        double largest = 0;
+        for (double v : list) {
+            if (std::isfinite(v) && std::fabs(v) > largest) largest = std::fabs(v);
+        }
+        decimals = SignificantDecimals(largest);
+    }
     // A crowded logarithmic axis labels only its decades.
     const bool decadesOnly = logAxis && list.size() > 11;
     for (double v : list) {
         if (decadesOnly && !IsDecadeBoundary(v)) {
             labels.append(QString());
+        } else if (!mask.isEmpty()) {
+            labels.append(num::FormatMask(v, mask));
         } else {
-            labels.append(FormatTick(v, mask));
+            labels.append(PlainTick(v, decimals ? *decimals : SignificantDecimals(std::fabs(v))));
         }
     }
 }
 
-QString Graph::FormatTick(double v, const QString& mask) const {
-    if (!mask.isEmpty()) return num::FormatMask(v, mask);
-    // Plain text: fixed notation with at most six significant digits, so that
-    // residues such as 0.06999999999999995 read 0.07; no exponent; no "-0".
+int Graph::SignificantDecimals(double magnitude) {
+    if (!(magnitude > 0) || !std::isfinite(magnitude)) return 0;
+    const int decimals = 5 - static_cast<int>(std::floor(std::log10(magnitude)));
+    return std::clamp(decimals, 0, 20);
+}
+
+QString Graph::PlainTick(double v, int decimals) {
+    // Fixed notation, no exponent, trailing zeros dropped, no "-0".
     if (!std::isfinite(v)) return QString::fromLatin1(num::kNotANumberText);
-    if (v == 0) return QStringLiteral("0");
-    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(v))));
-    int decimals = 5 - exponent;
-    if (decimals < 0) decimals = 0;
-    if (decimals > 20) decimals = 20;
     QString text = QString::number(v, 'f', decimals);
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0'))) text.chop(1);
