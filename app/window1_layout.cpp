@@ -190,8 +190,6 @@ void Window1::Layout() {
     setCentralWidget(content);
 
     setWindowTitle(QStringLiteral("Basinscope 2"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     // The design size is in force before any control is added. The window's
     // own height adds the menu bar, which on this platform sits inside it.
     content->resize(kContentWidth, kContentHeight);

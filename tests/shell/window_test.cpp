@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "data/least_squares_regression.h"
+#include "panels/about_window.h"
 #include "panels/main_menu_bar.h"
 #include "panels/proto_container_1_title.h"
 #include "panels/proto_container_2_subtitle.h"
@@ -370,4 +371,17 @@ TEST_F(WindowCloseTest, ClosingReleasesTheRegressionsAndTheWindow) {
     EXPECT_NE(w->p_bestFit_US, nullptr);
     EXPECT_EQ(w->menuWidget(), MainMenuBar::Get());
     EXPECT_EQ(w->Container_3_EstimatedEvapRate()->GetEvaporationRateValue(), 0.1875);
+}
+
+TEST_F(WindowCloseTest, QuitClosesEveryWindowSoEachRunsItsCloseHandling) {
+    std::weak_ptr<LeastSquaresRegression> us = w->p_bestFit_US;
+    QPointer<QWidget> about = AboutWindow::Get();
+    ASSERT_TRUE(about && about->isVisible());
+
+    w->FileQuit()->trigger();  // no event loop runs here, so only the closing shows
+    EXPECT_TRUE(us.expired());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(about.isNull());
+    EXPECT_EQ(Window1::instance(), nullptr);
 }
