@@ -145,7 +145,7 @@ TEST_F(ReportTest, BothLayoutsGiveAValidOnePageReport) {
         QStringList texts;
         QString logoLine;          // the logo's entry in `pdfimages -list`
         QString logoPlacement;     // the logo's matrix in the page's content
-        double allDataHeight;      // the heading's font size shows in its box height
+        double allDataSize;        // the heading's font size
         QList<double> columns;     // the value columns' boundaries
     };
     const Case cases[] = {
@@ -197,29 +197,51 @@ TEST_F(ReportTest, BothLayoutsGiveAValidOnePageReport) {
 
         EXPECT_EQ(TextItems(pdf), c.texts);
 
-        // Horizontal placement: "All Data" centred on the page, the cells on
-        // their columns, the row labels right-aligned one blank off the rule.
+        // Placement. A text rectangle puts the top of the font's bounding box
+        // at its `top`; the tool reports a word's top at the font's ascent,
+        // 0.213 (regular) or 0.244 (bold) of the size lower. Centred texts
+        // sit in the middle of their rectangle; the row labels end one blank
+        // (2.224 points in bold 8) before the rule.
         const auto words = pdftest::Words(pdf);
-        const auto find = [&](const QString& word) {
-            for (const auto& b : words)
-                if (b.word == word)
-                    return b;
+        const auto last = [&](const QString& word) {
+            for (auto it = words.rbegin(); it != words.rend(); ++it)
+                if (it->word == word)
+                    return *it;
             ADD_FAILURE() << "no word " << word.toStdString();
             return pdftest::WordBox{};
         };
-        const auto all = find("All");
-        const auto data = find("Data");
-        EXPECT_NEAR((all.xMin + data.xMax) / 2, 306, 0.6);
-        EXPECT_NEAR(all.yMax - all.yMin, c.allDataHeight, 1.5);
+        const auto expectTop = [](const pdftest::WordBox& b, double top, double size, bool bold) {
+            EXPECT_NEAR(b.yMin, 792 - top + (bold ? 0.244 : 0.213) * size, 0.02) << b.word.toStdString();
+        };
+        const auto centre = [](const pdftest::WordBox& b) { return (b.xMin + b.xMax) / 2; };
+        const QString dateWord = c.texts.at(2).section(' ', 0, 0);
+        expectTop(last("Backyard"), 725, 9, false);
+        expectTop(last("skimmer"), 715, 8, false);
+        expectTop(last(dateWord), 705, 7, false);
+        EXPECT_NEAR(centre(last("Pool")) - 306, 306 - centre(last("Backyard")), 12);
+
+        const auto all = last("All");
+        EXPECT_NEAR((all.xMin + last("Data").xMax) / 2, 306, 0.05);
+        expectTop(all, 328, c.allDataSize, true);
+        expectTop(last("Rates"), 313, 8, true);
+
         const double labelEnd = c.columns.first() - 2.224;
-        EXPECT_NEAR(find("Loss").xMax, labelEnd, 0.3);
-        EXPECT_NEAR(find("Evaporation").xMax, labelEnd, 0.3);
+        const char* rowWords[] = {"Loss", "Evaporation", "Leak"};
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_NEAR(last(rowWords[j]).xMax, labelEnd, 0.05) << rowWords[j];
+            expectTop(last(rowWords[j]), 283 - 15 * j, 8, true);
+        }
+        const auto firstLabel = last(c.texts.at(5));
+        EXPECT_NEAR(centre(firstLabel), (c.columns.at(0) + c.columns.at(1)) / 2, 0.05);
+        expectTop(firstLabel, 298, 8, true);
         const QString firstCell = c.period == RP::Days ? ".60" : ".063";
         const QString lastCell = c.period == RP::Days ? "76.7" : "-.60";
-        const auto first = find(firstCell);
-        EXPECT_NEAR((first.xMin + first.xMax) / 2, (c.columns.at(0) + c.columns.at(1)) / 2, 0.6);
-        const auto lastBox = find(lastCell);
-        EXPECT_NEAR((lastBox.xMin + lastBox.xMax) / 2, (c.columns.at(c.columns.size() - 2) + c.columns.last()) / 2, 0.6);
+        const auto first = last(firstCell);
+        EXPECT_NEAR(centre(first), (c.columns.at(0) + c.columns.at(1)) / 2, 0.05);
+        expectTop(first, 283, 8, false);
+        const auto lastBox = last(lastCell);
+        EXPECT_NEAR(centre(lastBox), (c.columns.at(c.columns.size() - 2) + c.columns.last()) / 2, 0.05);
+        expectTop(lastBox, 253, 8, false);
     }
 }
 
@@ -427,6 +449,21 @@ TEST_F(ReportTest, MissingOrBrokenLogoLeavesItOut) {
         EXPECT_EQ(images.count(QRegularExpression("\\n\\s+\\d+\\s+\\d+\\s+(image|smask)")), 1) << images.toStdString();
         EXPECT_EQ(TextItems(pdf).value(3), "All Data");
     }
+}
+
+// The logos built into the program are found and drawn.
+TEST_F(ReportTest, BuiltInLogosAreDrawn) {
+    Folders::setResources(QString());
+    for (RP period : {RP::Days, RP::Both}) {
+        SCOPED_TRACE(static_cast<int>(period));
+        DiagLog::clear();
+        const QString pdf = out(QStringLiteral("builtin%1.pdf").arg(static_cast<int>(period)));
+        exportAs(period, pdf);
+        EXPECT_TRUE(DiagLog::lines().filter("PDF logo").isEmpty()) << DiagLog::lines().join('\n').toStdString();
+        const QString images = Tool("pdfimages", {"-list", pdf}).out;
+        EXPECT_EQ(images.count(QRegularExpression("\\n\\s+\\d+\\s+\\d+\\s+image")), 2) << images.toStdString();
+    }
+    EXPECT_TRUE(alerts.shown.isEmpty());
 }
 
 // The JPEG logo reaches the page byte for byte, read in 4096-byte blocks.
