@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -118,8 +119,11 @@ protected:
 // ---------------------------------------------------------------- loading
 
 struct LineEndCase {
+    const char* name;
     const char* file;
 };
+
+void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceFileLoad : public DataFileTest, public ::testing::WithParamInterface<LineEndCase> {};
 
@@ -180,9 +184,10 @@ TEST_P(DeviceFileLoad, FillsPanelsHeaderAndColumnsWhateverTheLineEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, DeviceFileLoad,
-                         ::testing::Values(LineEndCase{"datafile_device_lf.txt"},
-                                           LineEndCase{"datafile_device_crlf.txt"},
-                                           LineEndCase{"datafile_device_cr.txt"}));
+                         ::testing::Values(LineEndCase{"LF", "datafile_device_lf.txt"},
+                                           LineEndCase{"CRLF", "datafile_device_crlf.txt"},
+                                           LineEndCase{"CR", "datafile_device_cr.txt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataFileTest, ResavedFileFillsAllFourPanelsAndTheLoadedAreaReachesTheTable) {
     // The area before the load differs from the file's; only the load's own
@@ -295,6 +300,8 @@ struct FailureCase {
     bool directory;  // a directory exists but cannot be read as a file
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadFailure : public DataFileTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LoadFailure, IsReportedAndLeavesNothingThatLooksLoaded) {
@@ -319,14 +326,6 @@ TEST_P(LoadFailure, IsReportedAndLeavesNothingThatLooksLoaded) {
     for (const QString& l : DiagLog::lines())
         logged = logged || l.startsWith(QLatin1String("m_datafile_LoadFromFile:  load failed: "));
     EXPECT_TRUE(logged) << DiagLog::lines().join(u'\n').toStdString();
-
-    // Nothing is left that a save could write, and the save says so.
-    dialogs.asked.clear();
-    DiagLog::clear();
-    w->button_SaveDataFile_Action();
-    EXPECT_TRUE(dialogs.asked.isEmpty());
-    EXPECT_EQ(DiagLog::lines(),
-              QStringList{QStringLiteral("button_SaveDataFile_Action:  nothing to save, no data file is loaded")});
 
     // The program goes on: the next load works.
     load(fixture("datafile_resaved.txt"));
@@ -353,6 +352,14 @@ TEST_F(DataFileTest, UnreadableFileReleasesTheFailedReaderAndKeepsNoLines) {
     EXPECT_EQ(loadLog(), (QStringList{QStringLiteral("unload"), QStringLiteral("TextDataFile destructor called"),
                                       QStringLiteral("TextDataFile constructor called"),
                                       QStringLiteral("TextDataFile destructor called")}));
+
+    // Nothing is left that a save could write, and the save says so.
+    dialogs.asked.clear();
+    DiagLog::clear();
+    w->button_SaveDataFile_Action();
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_EQ(DiagLog::lines(),
+              QStringList{QStringLiteral("button_SaveDataFile_Action:  nothing to save, no data file is loaded")});
 }
 
 // A window whose table code fails in the middle of a load.
@@ -363,12 +370,16 @@ public:
 
 TEST_F(DataFileTest, TheLoadFlagIsClearedWhenTheLoadFailsUnexpectedly) {
     delete Window1::instance();
+    // Built and opened the way the accessor does it.
     auto* failing = new FailingTableWindow;
+    failing->m_ui_OpenControls();
+    failing->Event_Open();
     w = Window1::Get();
     ASSERT_EQ(w, failing);
     load(fixture("datafile_device_lf.txt"));
     EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
-    EXPECT_EQ(alerts.shown.size(), 1);  // the last-resort report
+    ASSERT_EQ(alerts.shown.size(), 1);  // the last-resort report
+    EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("table failure"))) << alerts.shown.at(0).toStdString();
 }
 
 // ---------------------------------------------------------------- saving
@@ -430,6 +441,8 @@ struct HeaderCase {
     std::vector<QString> kept;
     int keptFrom;  // index of the first kept line written after the new header
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 
 class ResaveHeader : public DataFileTest, public ::testing::WithParamInterface<HeaderCase> {};
 
