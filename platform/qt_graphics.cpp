@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,7 +37,28 @@ QtGraphics::QtGraphics(QPaintDevice* device, double width, double height)
 QtGraphics::~QtGraphics() { finish(); }
 
 void QtGraphics::finish() {
-    if (mPainter.isActive()) mPainter.end();
+    if (!mPainter.isActive()) return;
+    Flush();
+    mPainter.end();
+}
+
+void QtGraphics::Band(const QRectF& r) {
+    // Bands of one colour are collected and filled together; any other
+    // drawing (or a colour change) fills them first, so the order of what
+    // is painted never changes.
+    if (!mBands.isEmpty() && mBandColor != mColor) Flush();
+    mBandColor = mColor;
+    mBands.append(r);
+    if (mBands.size() >= 4096) Flush();
+}
+
+void QtGraphics::Flush() {
+    if (mBands.isEmpty()) return;
+    mPainter.setPen(Qt::NoPen);
+    mPainter.setBrush(mBandColor);
+    mPainter.drawRects(mBands.constData(), static_cast<int>(mBands.size()));
+    mBands.clear();
+    mMode = Mode::Unknown;
 }
 
 void QtGraphics::SetForeColor(plot::Color c) {
@@ -63,6 +85,7 @@ void QtGraphics::SetTextSize(float sizeDevicePx) {
 
 void QtGraphics::SetAntiAlias(bool on) {
     if (!mPainter.isActive()) return;
+    Flush();
     mPainter.setRenderHint(QPainter::Antialiasing, on);
     mPainter.setRenderHint(QPainter::TextAntialiasing, on);
 }
@@ -104,6 +127,7 @@ double QtGraphics::StringHeight(const QString& s, double wrapWidth) {
 }
 
 void QtGraphics::UseStroke() {
+    Flush();
     if (mMode == Mode::Stroke) return;
     if (mPenWidth > 0 && std::isfinite(mPenWidth)) {
         mPainter.setPen(QPen(mColor, mPenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -117,6 +141,7 @@ void QtGraphics::UseStroke() {
 }
 
 void QtGraphics::UseFill() {
+    Flush();
     if (mMode == Mode::Fill) return;
     mPainter.setPen(Qt::NoPen);
     mPainter.setBrush(mColor);
@@ -124,6 +149,7 @@ void QtGraphics::UseFill() {
 }
 
 void QtGraphics::UseText() {
+    Flush();
     ApplyFont();
     if (mMode == Mode::Text) return;
     mPainter.setPen(mColor);
@@ -135,26 +161,42 @@ bool QtGraphics::Stroking() const { return mPainter.isActive() && mPenWidth > 0 
 
 void QtGraphics::DrawLine(double x1, double y1, double x2, double y2) {
     if (!Stroking() || !Finite(x1, y1, x2, y2)) return;
-    UseStroke();
     // The kit puts a stroke of width w on the cells x .. x+w-1 (it subtracts
-    // half the pen itself); Qt centres strokes, so shift by w/2 and extend the
-    // ends by w/2 with a square cap. One-pixel lines then stay crisp.
-    const double o = mPenWidth / 2;
+    // half the pen itself). A horizontal or vertical line is exactly that band
+    // of cells, filled directly: the most common case (grid, ticks, stems,
+    // flat data) and far cheaper than a stroke.
+    const double w = mPenWidth;
+    if (y1 == y2 || x1 == x2) {
+        Band(QRectF(std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1) + w, std::fabs(y2 - y1) + w));
+        return;
+    }
+    // Qt centres strokes: shift by w/2 and extend the ends by w/2 with a
+    // square cap to get the same footprint.
+    UseStroke();
+    const double o = w / 2;
     mPainter.drawLine(QPointF(x1 + o, y1 + o), QPointF(x2 + o, y2 + o));
 }
 
 void QtGraphics::DrawRect(double x, double y, double w, double h) {
     if (!Stroking() || !Finite(x, y, w, h) || w <= 0 || h <= 0) return;
-    UseStroke();
-    // The pen lies inside the rectangle's cells.
+    // The pen lies inside the rectangle's cells: the outline is the ring
+    // between the rectangle and the rectangle inset by the pen width, filled
+    // as four bands (a stroked path leaves its corners partly covered).
     const double p = mPenWidth;
-    mPainter.drawRect(QRectF(x + p / 2, y + p / 2, std::max(0.0, w - p), std::max(0.0, h - p)));
+    if (2 * p >= w || 2 * p >= h) {
+        Band(QRectF(x, y, w, h));
+        return;
+    }
+    Band(QRectF(x, y, w, p));
+    Band(QRectF(x, y + h - p, w, p));
+    Band(QRectF(x, y + p, p, h - 2 * p));
+    Band(QRectF(x + w - p, y + p, p, h - 2 * p));
 }
 
 void QtGraphics::FillRect(double x, double y, double w, double h) {
     // Qt would fill the mirrored rectangle of a negative size.
     if (!mPainter.isActive() || !Finite(x, y, w, h) || w <= 0 || h <= 0) return;
-    mPainter.fillRect(QRectF(x, y, w, h), mColor);
+    Band(QRectF(x, y, w, h));
 }
 
 void QtGraphics::DrawOval(double x, double y, double w, double h) {
@@ -172,6 +214,16 @@ void QtGraphics::FillOval(double x, double y, double w, double h) {
 
 void QtGraphics::DrawPolygon(const std::vector<plot::IPoint>& v) {
     if (!Stroking() || v.size() < 2) return;
+    // An axis-aligned rectangle (the square marker) is outlined as the band
+    // of cells its stroke covers, like DrawRect: cheap for thousands of markers.
+    if (v.size() == 4 && v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[3].x && v[3].y == v[0].y) {
+        const double left = static_cast<double>(std::min(v[0].x, v[2].x));
+        const double top = static_cast<double>(std::min(v[0].y, v[1].y));
+        const double right = static_cast<double>(std::max(v[0].x, v[2].x));
+        const double bottom = static_cast<double>(std::max(v[0].y, v[1].y));
+        DrawRect(left, top, right - left + mPenWidth, bottom - top + mPenWidth);
+        return;
+    }
     UseStroke();
     const double o = mPenWidth / 2;
     QPolygonF poly;
@@ -214,6 +266,7 @@ void QtGraphics::DrawTextShape(const plot::TextShape& t, double x, double y) {
     font.setPointSizeF(t.size * 72.0 / dpi);
     const QFontMetricsF fm(font, mDevice);
     const double width = fm.horizontalAdvance(t.text);
+    Flush();
     mPainter.save();
     mPainter.translate(x, y);
     mPainter.rotate(t.rotationRad * 180.0 / M_PI);
@@ -232,6 +285,7 @@ void QtGraphics::DrawPicture(const plot::Picture& p, double x, double y, double 
     if (!picture || !mPainter.isActive() || !Finite(x, y, w, h) || w <= 0 || h <= 0) return;
     const QImage& image = picture->Image();
     if (image.isNull()) return;
+    Flush();
     if (w == image.width() && h == image.height()) {
         mPainter.drawImage(QPointF(x, y), image);
         return;

@@ -7,7 +7,9 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QList>
 #include <QPainter>
+#include <QRectF>
 
 #include <memory>
 #include <optional>
@@ -65,6 +67,8 @@ private:
     void UseStroke();
     void UseFill();
     void UseText();
+    void Band(const QRectF& r);
+    void Flush();
 
     QPaintDevice* mDevice;
     QPainter mPainter;
@@ -78,6 +82,8 @@ private:
     bool mFontDirty = true;
     std::optional<QFontMetricsF> mMetrics;
     Mode mMode = Mode::Unknown;
+    QList<QRectF> mBands;
+    QColor mBandColor;
 };
 
 // A QImage picture with its own QtGraphics.
