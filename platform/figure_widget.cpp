@@ -24,7 +24,7 @@ FigureWidget::FigureWidget(QWidget* parent) : QWidget(parent), mFigure(plot::Fig
 FigureWidget::~FigureWidget() { mFigure->DetachHost(); }
 
 std::optional<double> FigureWidget::WindowScaleFactor() const {
-    const QWidget* w = window();
+    const QWidget* w = ParentWindow();
     if (!w) return std::nullopt;
     return static_cast<double>(static_cast<float>(w->devicePixelRatioF()));
 }

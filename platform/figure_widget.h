@@ -26,6 +26,10 @@ public:
     // The screen path at scale 1 onto any surface.
     void RenderInto(plot::Graphics& target);
 
+    // The window that holds the control (its scale factor is the figure's
+    // device scale); asked anew each time, so reparenting is followed.
+    QWidget* ParentWindow() const { return window(); }
+
     // plot::FigureHost
     std::optional<double> WindowScaleFactor() const override;
     int ControlWidth() const override;

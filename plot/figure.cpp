@@ -52,19 +52,22 @@ void Figure::Initialize(std::int64_t last) {
     const double count = static_cast<double>(last) + 1;
     mRows = std::max<std::int64_t>(0, PixelTrunc(std::round(std::sqrt(count)) - 1));
     mColumns = std::max<std::int64_t>(0, PixelTrunc(std::ceil(count / static_cast<double>(mRows + 1)) - 1));
-    mGraphs.reserve(static_cast<std::size_t>(last + 1));
+    mGraphs.reserve(static_cast<std::size_t>(last) + 1);
     for (std::int64_t i = 0; i <= last; ++i) mGraphs.push_back(plot::Graph::Create(weak_from_this()));
 }
 
 void Figure::Initialize(std::int64_t lastRow, std::int64_t lastColumn) {
+    // A grid whose size does not fit an Integer cannot be made: refuse it
+    // before anything changes.
+    std::int64_t rows = 0, columns = 0, count = 0;
+    if (__builtin_add_overflow(lastRow, 1, &rows) || __builtin_add_overflow(lastColumn, 1, &columns) ||
+        __builtin_mul_overflow(rows, columns, &count)) {
+        throw std::length_error("plot::Figure::Initialize: grid too large");
+    }
     mRows = lastRow;
     mColumns = lastColumn;
     Cleanup();
     if (mRows < 0 || mColumns < 0) return;  // an empty grid
-    std::int64_t count = 0;
-    if (__builtin_mul_overflow(mRows + 1, mColumns + 1, &count)) {
-        throw std::length_error("plot::Figure::Initialize: grid too large");
-    }
     mGraphs.resize(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i <= mRows; ++i) {
         for (std::int64_t j = 0; j <= mColumns; ++j) {
@@ -81,7 +84,11 @@ std::shared_ptr<plot::Graph> Figure::Graph(std::int64_t index) const {
 }
 
 std::shared_ptr<plot::Graph> Figure::Graph(std::int64_t row, std::int64_t column) const {
-    return Graph(column + row * (mColumns + 1));
+    std::int64_t index = 0;
+    if (__builtin_mul_overflow(row, mColumns + 1, &index) || __builtin_add_overflow(index, column, &index)) {
+        throw std::out_of_range("plot::Figure::Graph: index out of range");
+    }
+    return Graph(index);
 }
 
 std::int64_t Figure::GraphCount() const { return static_cast<std::int64_t>(mGraphs.size()); }
@@ -99,9 +106,11 @@ void Figure::SetGraphLocations(std::int64_t width, std::int64_t height) {
     const double columns = static_cast<double>(mColumns + 1);
     const double rows = static_cast<double>(mRows + 1);
     for (std::int64_t i = 0; i <= mRows; ++i) {
+        // Rows past the last graph hold only empty cells.
+        if (i * (mColumns + 1) >= GraphCount()) break;
         for (std::int64_t j = 0; j <= mColumns; ++j) {
             const std::int64_t index = j + i * (mColumns + 1);
-            if (index < 0 || index >= GraphCount()) continue;
+            if (index >= GraphCount()) break;  // the rest of the row is empty too
             const auto& g = mGraphs[static_cast<std::size_t>(index)];
             if (!g) continue;
             g->Width(PixelTrunc(static_cast<double>(width) / columns));

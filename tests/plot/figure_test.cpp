@@ -1,6 +1,7 @@
 // The figure: grids, the drawing pipeline, redraw requests and the mouse walks.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -66,6 +67,17 @@ TEST(FigureGrid, CellsAddressesAndTheLiveList) {
     EXPECT_EQ(fig->IndexOfGraph(fig->Graph(1)), 1);
     fig->Graphs().pop_back();
     EXPECT_EQ(fig->GraphCount(), 1);
+
+    // Grids that cannot exist: refused, or empty, never a long walk.
+    constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
+    EXPECT_THROW(fig->Graph(kHuge, 3), std::out_of_range);
+    EXPECT_THROW(fig->Initialize(kHuge, 0), std::length_error);
+    EXPECT_EQ(fig->GraphCount(), 1);
+    fig->Initialize(kHuge - 1, -1);
+    EXPECT_EQ(fig->GraphCount(), 0);
+    RecordingGraphics target(700, 490);
+    fig->Draw(target, false, false);
+    EXPECT_EQ(target.pictures.at(0)->calls.size(), 2u);
 }
 
 TEST(FigureGrid, InitializeReleasesTheOldGraphsAndRestoresColours) {
