@@ -1,0 +1,185 @@
+// Fuzz target: any bytes as a data file, through the main window's real load
+// path (the reader, both least-squares fits, the graph series and the rate
+// table in U.S. units per day), then the switch to metric units and to both
+// periods (the fits again and the 4-column table), the graph drawn into a
+// picture, and a save whose lines must be the file's own.
+//
+// A finding is a crash, a sanitizer report, a hang, or an exception that the
+// program's last-resort handler had to catch (shown through Alerts): every
+// such exception on this path is a bug, so it aborts here.
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/window1.h"
+#include "panels/proto_container_3_estimatedevaprate.h"
+#include "panels/proto_container_4_poolarea.h"
+#include "panels/proto_container_5_reportrates.h"
+#include "panels/proto_container_6_unitsystem.h"
+#include "platform/alerts.h"
+#include "platform/diaglog.h"
+#include "platform/figure_widget.h"
+#include "platform/file_dialogs.h"
+
+namespace {
+
+struct Harness {
+    QApplication* app = nullptr;
+    QTemporaryDir* dir = nullptr;
+    ScriptedFileDialogs dialogs;
+    RecordingAlerts alerts;
+    Window1* window = nullptr;
+    QString input;
+    QString saved;
+};
+
+Harness& H() {
+    static Harness h;
+    return h;
+}
+
+[[noreturn]] void Finding(const char* what, const QString& detail = QString()) {
+    std::fprintf(stderr, "fuzz_load: %s %s\n", what, detail.toLocal8Bit().constData());
+    std::abort();
+}
+
+void CheckNoAlerts(const char* step) {
+    if (!H().alerts.shown.isEmpty())
+        Finding(step, H().alerts.shown.join(QLatin1String(" / ")));
+}
+
+// The file's lines: a line ends at CRLF, CR or LF; a line end at the very end
+// adds no empty line. Padded with empty header lines for a short file.
+std::vector<QByteArray> KeptLines(const QByteArray& b) {
+    std::vector<QByteArray> lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < b.size()) {
+        const char c = b[i];
+        if (c == '\n' || c == '\r') {
+            lines.push_back(b.mid(start, i - start));
+            i += (c == '\r' && i + 1 < b.size() && b[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < b.size())
+        lines.push_back(b.mid(start));
+    const size_t header = (!lines.empty() && lines[0].startsWith("Title")) ? 9 : 5;
+    if (lines.size() < header)
+        lines.resize(header);
+    return lines;
+}
+
+bool BeginsWithSavedHeader(const std::vector<QByteArray>& l) {
+    return l.size() >= 4 && l[0].startsWith("Title: ") && l[1].startsWith("SubTitle: ") &&
+           l[2].startsWith("Estimated Evaporation Rate: ") && l[3].startsWith("Pool Area: ");
+}
+
+void Click(QRadioButton* b) {
+    if (!b)
+        Finding("missing radio button");
+    b->click();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int qtArgc = 1;
+    static char* qtArgv[] = {(*argv)[0], nullptr};
+    (void)argc;
+    Harness& h = H();
+    h.app = new QApplication(qtArgc, qtArgv);
+    DiagLog::setSyslogEnabled(false);
+    h.dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/basinscope-fuzz-XXXXXX"));
+    if (!h.dir->isValid())
+        Finding("no temporary folder");
+    h.input = h.dir->filePath(QStringLiteral("unit.txt"));
+    h.saved = h.dir->filePath(QStringLiteral("saved.txt"));
+    FileDialogs::setCurrent(&h.dialogs);
+    Alerts::setCurrent(&h.alerts);
+    h.window = Window1::Get();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    Harness& h = H();
+    Window1& w = *h.window;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    {
+        QFile f(h.input);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            Finding("cannot write the input file");
+    }
+
+    // The same starting point for every input, the one the program starts
+    // with: U.S. units, days, rate 0.1875 in/day and area 300 sq ft. A saved
+    // file's header sets rate and area, and the previous input left metric
+    // units and both periods. The gate is closed first, so that putting the
+    // controls back re-plots and converts nothing.
+    w.p_data_FileLoaded = false;
+    Click(w.Container_6_UnitSystem()->RadioButton1(0));
+    Click(w.Container_5_ReportRates()->RadioButton1(0));
+    w.Container_3_EstimatedEvapRate()->SetUnitsLabel(QStringLiteral("in/day"));
+    w.Container_4_PoolArea()->SetUnitsLabel(QStringLiteral("sq ft"));
+    w.Container_3_EstimatedEvapRate()->SetEvaporationRateValue(0.1875);
+    w.Container_4_PoolArea()->SetPoolAreaValue(300);
+
+    h.dialogs.answers.push_back(h.input);
+    w.button_LoadDataFile_Action();
+    CheckNoAlerts("load:");
+    if (!w.p_data_FileLoaded)
+        Finding("a readable file did not load");
+
+    const std::vector<QByteArray> kept = KeptLines(bytes);
+    const size_t header = kept[0].startsWith("Title") ? 9 : 5;
+    if (w.p_data_file_InputFile.size() != kept.size())
+        Finding("kept lines differ from the file's lines");
+    const size_t samples = kept.size() - header;
+    if (w.p_data_Values.size() != samples || w.p_data_TimeStamps_Strings.size() != samples ||
+        w.p_data_PointNumbers_LUnits.size() != samples || w.p_data_MarkNumbers_LUnits.size() != samples)
+        Finding("sample columns differ from the data lines");
+
+    // Both fits again in metric units, the 4-column table, the graph drawn.
+    Click(w.Container_6_UnitSystem()->RadioButton1(1));
+    Click(w.Container_5_ReportRates()->RadioButton1(2));
+    CheckNoAlerts("metric, both periods:");
+    if (w.Figure1()->RenderToImage().isNull())
+        Finding("no graph picture");
+
+    // The save writes every line it read, unchanged.
+    h.dialogs.answers.push_back(h.saved);
+    w.button_SaveDataFile_Action();
+    CheckNoAlerts("save:");
+    QFile s(h.saved);
+    if (!s.open(QIODevice::ReadOnly))
+        Finding("no saved file");
+    const QByteArray out = s.readAll();
+    qsizetype body = 0;
+    for (int i = 0; i < 4 && body >= 0; ++i) {
+        body = out.indexOf('\n', body);
+        if (body >= 0)
+            ++body;
+    }
+    if (body < 0)
+        Finding("saved file lacks its header lines");
+    QByteArray want;
+    for (size_t i = BeginsWithSavedHeader(kept) ? 4 : 0; i < kept.size(); ++i)
+        want += kept[i] + '\n';
+    if (out.mid(body) != want)
+        Finding("the save did not write back the file's lines");
+
+    DiagLog::clear();
+    return 0;
+}
