@@ -234,6 +234,8 @@ TEST(TraceDraw, LinePatterns) {
         // No positive period (a scale far below 1): one plain line, never a loop.
         {"no period", 1, 1, 0.1f, 1, 20, {seg(0, 20)}},
         {"no line", 4, 1, 1, 1, 20, {}},
+        // Only degenerate limits produce such a segment: drawn plain.
+        {"far longer than any surface", 1, 1, 1, 1, std::int64_t{1} << 30, {seg(0, 1 << 30)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <limits>
+
 #include "platform/qt_graphics.h"
 #include "plot/figure.h"
 #include "plot/graph.h"
@@ -233,4 +235,28 @@ TEST(FigurePixels, EnlargedPictureIsNotScaledTwice) {
     EXPECT_EQ(img.pixel(2, 500), 0xFFC0C0C0);
     EXPECT_EQ(img.pixel(1399, 500), kBlack);
     EXPECT_EQ(img.pixel(1397, 500), 0xFFC0C0C0);
+}
+
+TEST(FigurePixels, DegenerateDataDrawsOnlyWhatHasAPlace) {
+    // A file with one reading: equal X limits, a best-fit line of NaN, a
+    // dotted evaporation line; at scale 1 and 2 the drawing ends and keeps
+    // its frame and background.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (float s : {1.0f, 2.0f}) {
+        auto fig = plot::Figure::Create();
+        fig->Initialize();
+        auto g = fig->Graph(0);
+        g->Plot({5}, {3}, "s n");
+        g->Plot({5}, {nan}, "");
+        g->Plot({0, 1e300}, {0, -1e300}, ":");
+        g->MinX(5);
+        g->MaxX(5);
+        QImage img = QtGraphics::NewImage(700, 490);
+        {
+            QtGraphics qg(&img, 700, 490);
+            fig->PaintAtScale(qg, s);
+        }
+        EXPECT_EQ(img.pixel(0, 0), kBlack);
+        EXPECT_EQ(img.pixel(2, 2), 0xFFC0C0C0);
+    }
 }
