@@ -120,7 +120,7 @@ class Program:
     """The running program and its windows."""
 
     def __init__(self, executable, env, stdout, stderr):
-        self.proc = subprocess.Popen([executable], env=env, stdout=stdout, stderr=stderr,
+        self.proc = subprocess.Popen([os.path.abspath(executable)], env=env, stdout=stdout, stderr=stderr,
                                      cwd=env["HOME"])
         self.app = wait_for("the program in the accessibility tree", self._find_app, timeout=20)
         self.main_window_ids = wait_for("the program's window on the screen",

@@ -15,7 +15,7 @@ export PYTHONDONTWRITEBYTECODE=1   # keep the source tree clean
 
 fail() { echo "e2e: FAILED: $*" >&2; exit 1; }
 
-for tool in xvfb-run xauth xdotool import socat pdftotext pdfinfo dbus-run-session dbus-send; do
+for tool in Xvfb xdotool import socat pdftotext pdfinfo dbus-run-session dbus-send; do
   command -v "$tool" >/dev/null || fail "'$tool' is not installed (scripts/deps installs it)"
 done
 [ -x "$python" ] || fail "$python is missing"
@@ -66,11 +66,12 @@ socat_pid=$!
 for _ in $(seq 100); do [ -S "$sock" ] && break; sleep 0.05; done
 [ -S "$sock" ] || fail "socat did not open $sock"
 
-timeout -k 5 100 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+timeout -k 5 100 bash "$here/with_xvfb.sh" \
   dbus-run-session -- "$python" "$here/user_session.py" \
-  "$program" "$here/fixtures/SAVE03.TXT" "$work" "$capture" \
-  > >(grep -v -e 'SpiRegistry daemon') 2> >(grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon' >&2)
+  "$program" "$here/fixtures/SAVE03.TXT" "$work" "$capture" >"$work/session.log" 2>&1
 status=$?
+# The session's own lines, without the chatter of the D-Bus daemons.
+grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon' "$work/session.log" || true
 if [ $status -ne 0 ]; then
   [ $status -eq 124 ] && echo "e2e: FAILED: the session took longer than 100 s" >&2
   echo "e2e: screenshots and the program's output are in $work" >&2
