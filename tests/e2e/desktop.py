@@ -194,9 +194,7 @@ class Program:
         xdotool("key", "--delay", "20", "End", *(["BackSpace"] * (len(text_of(field)) + 2)))
         xdotool("type", "--delay", "40", text)
 
-    def answer_file_dialog(self, path, expect_default_name=None, timeout=15):
-        """Waits for a file dialog, checks the name it proposes, types the
-        full path into its name box and presses Return."""
+    def _file_dialog(self, timeout):
         dialog_id = wait_for("a file dialog", lambda: [w for w in self._visible_windows()
                                                         if w not in self.main_window_ids],
                              timeout)[0]
@@ -206,16 +204,42 @@ class Program:
                             lambda: find(dialog, "text",
                                          where=lambda a: has_state(a, pyatspi.STATE_FOCUSED)),
                             timeout)
+        xdotool("windowfocus", "--sync", dialog_id)
+        return dialog_id, dialog, name_box
+
+    def _type_into_name_box(self, name_box, text):
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "10", text)
+        wait_for(f'"{text}" in the name box', lambda: text_of(name_box) == text)
+        xdotool("key", "Return")
+
+    def answer_file_dialog(self, path, expect_default_name=None, timeout=15):
+        """Waits for a file dialog, checks the name it proposes, types the
+        full path into its name box and presses Return."""
+        dialog_id, dialog, name_box = self._file_dialog(timeout)
         if expect_default_name is not None:
             proposed = text_of(name_box)
             if proposed != expect_default_name:
                 raise DriveError(f'the dialog proposes the name "{proposed}", '
                                  f'expected "{expect_default_name}"')
-        xdotool("windowfocus", "--sync", dialog_id)
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", "10", path)
-        wait_for(f'the path typed into the name box', lambda: text_of(name_box) == path)
-        xdotool("key", "Return")
+        self._type_into_name_box(name_box, path)
+        wait_for("the file dialog to close",
+                 lambda: dialog_id not in self._visible_windows(), timeout)
+
+    def open_in_file_dialog(self, folder, name, timeout=15):
+        """Waits for the open dialog, goes to the folder, checks that the
+        dialog's list offers the file, then types its name and presses Return.
+        (Clicks into the list get lost while the dialog is still filling it
+        from its background thread; typing the name is what a person falls
+        back to, and it opens the same file.)"""
+        dialog_id, dialog, name_box = self._file_dialog(timeout)
+        self._type_into_name_box(name_box, folder.rstrip("/") + "/")
+
+        def listed():
+            cell = find(dialog, "table cell", name)
+            return cell if cell is not None and extents(cell)[2] > 0 else None
+        wait_for(f'"{name}" in the list of the dialog', listed, timeout)
+        self._type_into_name_box(name_box, name)
         wait_for("the file dialog to close",
                  lambda: dialog_id not in self._visible_windows(), timeout)
 

@@ -71,7 +71,7 @@ timeout -k 5 100 bash "$here/with_xvfb.sh" \
   "$program" "$here/fixtures/SAVE03.TXT" "$work" "$capture" >"$work/session.log" 2>&1
 status=$?
 # The session's own lines, without the chatter of the D-Bus daemons.
-grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon' "$work/session.log" || true
+grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon' -e 'X connection to .* broken' "$work/session.log" || true
 if [ $status -ne 0 ]; then
   [ $status -eq 124 ] && echo "e2e: FAILED: the session took longer than 100 s" >&2
   echo "e2e: screenshots and the program's output are in $work" >&2

@@ -99,7 +99,7 @@ def run_session(program_path, fixture, work):
         step = "load the data file"
         program.focus_main()
         program.click(program.control("push button", "Load Data File"))
-        program.answer_file_dialog(source)
+        program.open_in_file_dialog(data_dir, os.path.basename(source))
         wait_for('"Save Data File" to become clickable',
                  lambda: desktop.has_state(save_button, desktop.pyatspi.STATE_SENSITIVE))
         wait_for('"Export as PDF" to become clickable',
