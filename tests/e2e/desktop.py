@@ -39,6 +39,21 @@ def xdotool(*args):
     subprocess.run(["xdotool", *map(str, args)], check=True, timeout=20)
 
 
+def move_to(x, y):
+    """Moves the pointer to (x, y). xdotool's --sync waits for the pointer to
+    arrive, and never returns when it is there already."""
+    out = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True,
+                         text=True, check=True, timeout=20).stdout
+    where = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    if (int(where.get("X", -1)), int(where.get("Y", -1))) != (x, y):
+        xdotool("mousemove", "--sync", x, y)
+
+
+def click_at(x, y, button=1, repeat=1):
+    move_to(x, y)
+    xdotool("click", "--repeat", repeat, "--delay", 80, button)
+
+
 def start_accessibility_bus():
     """Qt looks for the accessibility bus once, when it starts: make sure the
     bus is up before the program is launched."""
@@ -183,7 +198,7 @@ class Program:
         x, y, w, h = extents(acc)
         if w <= 0 or h <= 0:
             raise DriveError(f'"{acc.name}" ({acc.getRoleName()}) is not on the screen')
-        xdotool("mousemove", "--sync", x + w // 2, y + h // 2, "click", "1")
+        click_at(x + w // 2, y + h // 2)
 
     def replace_text(self, field, text):
         """Clicks into a field, empties it key by key and types text, as a
@@ -193,6 +208,18 @@ class Program:
         wait_for("the keyboard focus in the field", lambda: has_state(field, pyatspi.STATE_FOCUSED))
         xdotool("key", "--delay", "20", "End", *(["BackSpace"] * (len(text_of(field)) + 2)))
         xdotool("type", "--delay", "40", text)
+
+    def paste_with_middle_click(self, field, text):
+        """Empties a field, pastes text into it from the X primary selection
+        with the middle mouse button (no key is released in the field), then
+        leaves the field with Tab."""
+        self.replace_text(field, "")
+        subprocess.run(["xclip", "-selection", "primary"], input=text.encode(), check=True,
+                       timeout=20)
+        x, y, w, h = extents(field)
+        click_at(x + w // 2, y + h // 2, button=2)
+        wait_for(f'"{text}" pasted into the field', lambda: text_of(field) == text)
+        xdotool("key", "Tab")
 
     def _file_dialog(self, timeout):
         dialog_id = wait_for("a file dialog", lambda: [w for w in self._visible_windows()

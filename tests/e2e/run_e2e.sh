@@ -15,7 +15,7 @@ export PYTHONDONTWRITEBYTECODE=1   # keep the source tree clean
 
 fail() { echo "e2e: FAILED: $*" >&2; exit 1; }
 
-for tool in Xvfb xdotool import socat pdftotext pdfinfo dbus-run-session dbus-send; do
+for tool in Xvfb xdotool xclip import socat pdftotext pdfinfo dbus-run-session dbus-send; do
   command -v "$tool" >/dev/null || fail "'$tool' is not installed (scripts/deps installs it)"
 done
 [ -x "$python" ] || fail "$python is missing"

@@ -38,14 +38,14 @@ def main():
             title = program.field_beside("Title:")
             wait_for("the title", lambda: desktop.text_of(title) == datafile.title)
             # Move the pointer off the controls so that nothing shows hovered.
-            desktop.xdotool("mousemove", "--sync", 1200, 1000)
+            desktop.move_to(1200, 1000)
             program.screenshot(os.path.join(outdir, "screenshot-us-days.png"),
                                program.main_window_ids[0])
 
             program.click(program.control("radio button", "Metric"))
             program.click(program.control("radio button", "Both"))
             program.window_text(lambda t: "cm/hr" in t and "lit/day" in t, "the metric table")
-            desktop.xdotool("mousemove", "--sync", 1200, 1000)
+            desktop.move_to(1200, 1000)
             program.screenshot(os.path.join(outdir, "screenshot-metric-both.png"),
                                program.main_window_ids[0])
             program.choose_menu_item("File", "Quit")

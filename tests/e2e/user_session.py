@@ -1,7 +1,8 @@
 """One working session with the real program, as a person has it:
 
   start the program, load a unit's data file through the open dialog, check
-  the window and the table, type a new evaporation rate and pool area, switch
+  the window and the table, paste an evaporation rate with the middle mouse
+  button, type a new evaporation rate and pool area, switch
   to metric units and to both report periods, save the data file and export
   the PDF through the save dialogs, quit from the File menu.
 
@@ -112,6 +113,11 @@ def run_session(program_path, fixture, work):
         expect_field(area_field, "300.0", "the pool-area field")
         expect_table(program, datafile, False, "days", 0.1875, 300.0, "after the load")
         program.screenshot(os.path.join(shots, "2-loaded.png"))
+
+        step = "paste an evaporation rate with the mouse and leave the field"
+        program.paste_with_middle_click(rate_field, "0.3")
+        expect_table(program, datafile, False, "days", 0.3, 300.0,
+                     "after a rate pasted with the mouse")
 
         step = "type a new evaporation rate and pool area"
         program.replace_text(rate_field, RATE_TYPED)
