@@ -4,7 +4,8 @@
   the window and the table, paste an evaporation rate with the middle mouse
   button, type a new evaporation rate and pool area, switch
   to metric units and to both report periods, save the data file and export
-  the PDF through the save dialogs, quit from the File menu.
+  the PDF through the save dialogs, load the saved file again, quit from the
+  File menu.
 
 Then checks what the session left behind against values worked out from the
 data file alone (expected.py): the saved file byte for byte, the PDF's text,
@@ -154,6 +155,17 @@ def run_session(program_path, fixture, work):
                  timeout=15)
         program.screenshot(os.path.join(shots, "4-exported.png"))
 
+        step = "load the saved file again"
+        program.focus_main()
+        program.click(program.control("push button", "Load Data File"))
+        program.open_in_file_dialog(data_dir, os.path.basename(saved))
+        expect_field(program.field_beside("Title:"), datafile.title, "the title field")
+        expect_field(rate_field, expected.mask(RATE * expected.CM_PER_INCH, 4),
+                     "the evaporation-rate field, from the saved file, in cm/day")
+        expect_field(area_field, expected.mask(AREA / expected.SQFT_PER_SQM, 1),
+                     "the pool-area field, from the saved file, in sq m")
+        expect_table(program, datafile, True, "both", RATE, AREA, "of the saved file")
+
         step = "quit from the File menu"
         program.choose_menu_item("File", "Quit")
         code = program.wait_exit()
@@ -231,6 +243,13 @@ def check_syslog(capture, pid):
         r"m_table_Invalidate:  reason = rates reporting period changed",
         r"pdfPage\.Width  = 612(\.0+)?",
         r"pdfPage\.Height = 792(\.0+)?",
+        # The second load lets the first file's reader go before it reads;
+        # quitting lets the second go.
+        r"unload",
+        r"TextDataFile destructor called",
+        r"TextDataFile constructor called",
+        r"m_table_Invalidate:  reason = data file loading",
+        r"TextDataFile destructor called",
     ]
     at = 0
     for pattern in want_in_order:
