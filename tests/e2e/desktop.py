@@ -82,8 +82,10 @@ def program_environment(home, tmpdir):
         "XDG_CONFIG_HOME": os.path.join(home, ".config"),
         "XDG_CACHE_HOME": os.path.join(home, ".cache"),
         "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
-        "LANG": "C.UTF-8",
-        "LC_ALL": "C.UTF-8",
+        # A desktop whose numbers use a decimal comma: what the program shows
+        # and writes must still use the point (scripts/deps makes the locale).
+        "LANG": "de_DE.UTF-8",
+        "LC_ALL": "de_DE.UTF-8",
     })
     return env
 
