@@ -9,7 +9,8 @@
 
 Then checks what the session left behind against values worked out from the
 data file alone (expected.py): the saved file byte for byte, the PDF's text,
-and the lines the program wrote to the system log.
+the graph picture left in a private temporary folder, and the lines the
+program wrote to the system log.
 
 Usage: user_session.py PROGRAM FIXTURE WORKDIR SYSLOG_CAPTURE
 """
@@ -223,6 +224,27 @@ def check_pdf(datafile, pdf):
                              + "\n  expected: " + "\n            ".join(want))
 
 
+def check_temporary_picture(tmp):
+    """The export leaves the graph picture behind, but in a folder of the
+    user's own inside the temporary folder, never in the shared folder itself
+    where another user could plant a link or a picture."""
+    if os.path.lexists(os.path.join(tmp, "TempImage.png")):
+        raise AssertionError("the export wrote TempImage.png into the shared temporary folder")
+    found = []
+    for entry in os.scandir(tmp):
+        picture = os.path.join(entry.path, "TempImage.png")
+        if entry.is_dir(follow_symlinks=False) and os.path.isfile(picture):
+            found.append((entry.path, picture))
+    if len(found) != 1:
+        raise AssertionError(f"expected one folder with TempImage.png in {tmp}, found {found}")
+    folder, picture = found[0]
+    mode = os.stat(folder).st_mode & 0o777
+    if mode != 0o700:
+        raise AssertionError(f"{folder} has mode {mode:o}, expected 700")
+    if open(picture, "rb").read(8) != b"\x89PNG\r\n\x1a\n":
+        raise AssertionError(f"{picture} is not a PNG picture")
+
+
 def check_syslog(capture, pid):
     raw = open(capture, "rb").read().decode("utf-8", "replace")
     prefix = re.compile(r"^<(\d+)>.*?basinscope-reporter\[(\d+)\]: ?(.*)$")
@@ -268,6 +290,7 @@ def main():
     datafile, source, saved, pdf, pid = run_session(program_path, fixture, work)
     check_saved_file(datafile, saved)
     check_pdf(datafile, pdf)
+    check_temporary_picture(os.path.join(work, "tmp"))
     # syslog(3) sends each line as it is written; give the capture a moment
     # to append the last datagrams.
     wait_for("the export's lines in the captured system log",
