@@ -16,12 +16,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/window1.h"
 #include "panels/proto_container_1_title.h"
@@ -397,6 +404,50 @@ TEST(HostilePath, DirectoryOrVanishedFileIsRefusedWithAMessage) {
         EXPECT_FALSE(w->button_SaveDataFile()->isEnabled()) << path.toStdString();
         EXPECT_EQ(alerts.shown.size(), 1) << path.toStdString();
     }
+    delete Window1::instance();
+    FileDialogs::setCurrent(nullptr);
+    Alerts::setCurrent(nullptr);
+    DiagLog::clear();
+}
+
+// Things the open dialog lists that are no regular file: a named pipe blocks
+// a reader until someone writes to it, and a device such as /dev/zero never
+// ends. Either must be refused with a message before it is opened, or the
+// program hangs or runs out of memory. (Disabled until the load refuses
+// them: today the pipe hangs the load, so a helper writes to it after a few
+// seconds to let the test end, and /dev/zero would exhaust the memory.)
+TEST(HostilePath, DISABLED_PipeOrDeviceIsRefusedWithoutWaiting) {
+    QTemporaryDir tmp;
+    const QString fifo = tmp.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ScriptedFileDialogs dialogs;
+    RecordingAlerts alerts;
+    FileDialogs::setCurrent(&dialogs);
+    Alerts::setCurrent(&alerts);
+    Window1* w = Window1::Get();
+    std::atomic<bool> loadReturned{false};
+    std::thread unblock([&] {
+        for (int i = 0; i < 50 && !loadReturned; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!loadReturned) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        alerts.shown.clear();
+        const auto started = std::chrono::steady_clock::now();
+        dialogs.answers.push_back(path);
+        w->button_LoadDataFile_Action();
+        if (path == fifo)
+            loadReturned = true;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2))
+            << path.toStdString() << ": the load waited on it";
+        EXPECT_FALSE(w->p_data_FileLoaded) << path.toStdString();
+        EXPECT_EQ(alerts.shown.size(), 1) << path.toStdString();
+    }
+    unblock.join();
     delete Window1::instance();
     FileDialogs::setCurrent(nullptr);
     Alerts::setCurrent(nullptr);
