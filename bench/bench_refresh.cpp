@@ -18,8 +18,18 @@
 
 namespace {
 
-// A test of n samples ten seconds apart: a steady loss with a little noise.
-void LoadSamples(Window1& w, std::int64_t n) {
+// How the readings of a benchmark test run.
+enum class Shape {
+    // A steady loss with a little noise: the points lie close to one line.
+    Steady,
+    // A covered pool (no evaporation entered) that barely loses water, read
+    // with a noise of a few counts: the points spread over the whole height
+    // of the graph, so nearly every one of them is drawn as its own marker.
+    Noisy,
+};
+
+// A test of n samples ten seconds apart.
+void LoadSamples(Window1& w, std::int64_t n, Shape shape = Shape::Steady) {
     w.p_data_TimeStamps_Strings.clear();
     w.p_data_Values.clear();
     w.p_data_TimeStamps_Strings.reserve(static_cast<size_t>(n));
@@ -30,7 +40,11 @@ void LoadSamples(Window1& w, std::int64_t n) {
         w.p_data_TimeStamps_Strings.push_back(QString::number(seconds / 60) + QLatin1Char(':') +
                                               QString::number(seconds % 60).rightJustified(2, u'0'));
         noise = noise * 1664525u + 1013904223u;
-        w.p_data_Values.push_back(static_cast<double>(i) * 0.05 + static_cast<double>(noise >> 24) / 64.0);
+        if (shape == Shape::Steady)
+            w.p_data_Values.push_back(static_cast<double>(i) * 0.05 + static_cast<double>(noise >> 24) / 64.0);
+        else
+            w.p_data_Values.push_back(
+                static_cast<double>((i * 10) / n + static_cast<std::int64_t>((noise >> 16) % 7)));
     }
     w.p_pub_InputFileName = QStringLiteral("BENCH.TXT");
     w.p_pub_InputFileCreationDateTime = QStringLiteral("2024-01-02 03:04:05");
@@ -55,6 +69,24 @@ void BM_FullRefresh(benchmark::State& state) {
     delete w;
 }
 BENCHMARK(BM_FullRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same refresh with noisy readings: a marker for nearly every sample.
+void BM_FullRefreshNoisy(benchmark::State& state) {
+    Window1* w = Window1::Get();
+    w->Figure1()->resize(700, 490);
+    w->Container_3_EstimatedEvapRate()->SetEvaporationRateValue(0);
+    LoadSamples(*w, state.range(0), Shape::Noisy);
+    for (auto _ : state) {
+        w->m_pub_misc_NotificationCenter(BasinscopeEnums::Notification::EvaporationRateChanged,
+                                         QStringLiteral(".1875"));
+        const QImage picture = w->Figure1()->RenderToImage();
+        benchmark::DoNotOptimize(picture.constBits());
+        DiagLog::clear();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    delete w;
+}
+BENCHMARK(BM_FullRefreshNoisy)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The computations alone (no drawing): series and fits of both unit systems,
 // then the table.
