@@ -42,23 +42,95 @@ void QtGraphics::finish() {
     mPainter.end();
 }
 
-void QtGraphics::Band(const QRectF& r) {
-    // Bands of one colour are collected and filled together; any other
-    // drawing (or a colour change) fills them first, so the order of what
-    // is painted never changes.
-    if (!mBands.isEmpty() && mBandColor != mColor) Flush();
+// Bands of one colour are collected and filled together; any other drawing
+// (or a colour change) fills them first, so the order of what is painted
+// never changes.
+void QtGraphics::BeginRun() {
+    if (mBandColor == mColor) return;
+    Flush();
     mBandColor = mColor;
-    mBands.append(r);
-    if (mBands.size() >= 4096) Flush();
 }
 
-void QtGraphics::Flush() {
+void QtGraphics::Band(const QRectF& r) {
+    BeginRun();
+    mBands.append(r);
+    if (mBands.size() >= 4096) PaintBands();
+}
+
+// True when the outline was already painted in the current run and painting
+// it again would change no pixel; otherwise it is remembered as painted. A
+// noisy test of a million samples puts most of its markers on cells that
+// already hold one, so this saves most of the painting.
+// Painting is idempotent for an opaque colour filled over whole cells: bands
+// on the device's pixel grid (identity transform, no scaling, whole-pixel
+// position, size and pen) and inside the device, which the raster engine
+// covers fully even with antialiasing. Anything else is always painted.
+bool QtGraphics::OutlineRepeats(double x, double y, double w, double h) {
+    constexpr double kMaxCoord = 16383;  // 14 bits
+    constexpr double kMaxPen = 255;      // 8 bits
+    const double p = mPenWidth;
+    if (!mDevice || !(x >= 0 && y >= 0 && x + w <= mDevice->width() && y + h <= mDevice->height()) ||
+        !(x + w <= kMaxCoord && y + h <= kMaxCoord && p <= kMaxPen))
+        return false;
+    if (std::floor(x) != x || std::floor(y) != y || std::floor(w) != w || std::floor(h) != h || std::floor(p) != p)
+        return false;
+    if (mColor.alpha() != 255 || mPainter.opacity() != 1.0 ||
+        mPainter.compositionMode() != QPainter::CompositionMode_SourceOver || mDevice->devicePixelRatio() != 1.0 ||
+        mPainter.deviceTransform().type() != QTransform::TxNone)
+        return false;
+    // w >= 1 keeps the key non-zero.
+    const auto bits = [](double v) { return static_cast<std::uint64_t>(v); };
+    const std::uint64_t key = bits(x) << 50 | bits(y) << 36 | bits(w) << 22 | bits(h) << 8 | bits(p);
+    return !mRunOutlines.insert(key);
+}
+
+void QtGraphics::PaintBands() {
     if (mBands.isEmpty()) return;
     mPainter.setPen(Qt::NoPen);
     mPainter.setBrush(mBandColor);
     mPainter.drawRects(mBands.constData(), static_cast<int>(mBands.size()));
     mBands.clear();
     mMode = Mode::Unknown;
+}
+
+void QtGraphics::Flush() {
+    PaintBands();
+    // Whatever is drawn next may cover the run's bands: the run ends here.
+    mRunOutlines.clear();
+}
+
+bool QtGraphics::KeySet::insert(std::uint64_t key) {
+    // Grow at half full.
+    if (2 * (mCount + 1) > mSlots.size()) {
+        std::vector<std::uint64_t> old(std::max<std::size_t>(64, 2 * mSlots.size()), 0);
+        old.swap(mSlots);
+        mCount = 0;
+        for (const std::uint64_t k : old) {
+            if (k != 0) insert(k);
+        }
+    }
+    const std::size_t mask = mSlots.size() - 1;
+    // Every bit of the key reaches the slot index (the murmur finaliser).
+    std::uint64_t h = key;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    std::size_t i = static_cast<std::size_t>(h) & mask;
+    while (mSlots[i] != 0) {
+        if (mSlots[i] == key) return false;
+        i = (i + 1) & mask;
+    }
+    mSlots[i] = key;
+    ++mCount;
+    return true;
+}
+
+void QtGraphics::KeySet::clear() {
+    if (mCount == 0) return;
+    std::fill(mSlots.begin(), mSlots.end(), 0);
+    mCount = 0;
 }
 
 void QtGraphics::SetForeColor(plot::Color c) {
@@ -182,6 +254,8 @@ void QtGraphics::DrawRect(double x, double y, double w, double h) {
     // The pen lies inside the rectangle's cells: the outline is the ring
     // between the rectangle and the rectangle inset by the pen width, filled
     // as four bands (a stroked path leaves its corners partly covered).
+    BeginRun();
+    if (OutlineRepeats(x, y, w, h)) return;
     const double p = mPenWidth;
     if (2 * p >= w || 2 * p >= h) {
         Band(QRectF(x, y, w, h));

@@ -11,8 +11,11 @@
 #include <QPainter>
 #include <QRectF>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "plot/graphics.h"
 
@@ -30,7 +33,12 @@ public:
     // A new ARGB32-premultiplied picture of w x h pixels at 72 dpi.
     static QImage NewImage(int w, int h);
 
-    QPainter& painter() { return mPainter; }
+    // The painter, for drawing of one's own: whatever the kit left pending is
+    // painted first.
+    QPainter& painter() {
+        Flush();
+        return mPainter;
+    }
     // Ends painting (also done by the destructor).
     void finish();
 
@@ -67,8 +75,23 @@ private:
     void UseStroke();
     void UseFill();
     void UseText();
+    void BeginRun();
     void Band(const QRectF& r);
+    bool OutlineRepeats(double x, double y, double w, double h);
+    void PaintBands();
     void Flush();
+
+    // A set of non-zero 64-bit keys (open addressing, linear probing).
+    class KeySet {
+    public:
+        // False when the key was already in the set.
+        bool insert(std::uint64_t key);
+        void clear();
+
+    private:
+        std::vector<std::uint64_t> mSlots;  // 0: empty
+        std::size_t mCount = 0;
+    };
 
     QPaintDevice* mDevice;
     QPainter mPainter;
@@ -84,6 +107,9 @@ private:
     Mode mMode = Mode::Unknown;
     QList<QRectF> mBands;
     QColor mBandColor;
+    // The outlines painted in the current run of bands (one colour, nothing
+    // else drawn since the run began) whose cells they fully cover.
+    KeySet mRunOutlines;
 };
 
 // A QImage picture with its own QtGraphics.

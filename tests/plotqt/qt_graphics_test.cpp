@@ -116,6 +116,88 @@ TEST(QtGraphicsPixels, TextSizesArePixelsOnPicturesAndWidgets) {
     EXPECT_GT(g.StringHeight("Water Loss Water Loss", 60), g.StringHeight("Water Loss Water Loss", 1000));
 }
 
+// An outline painted again in the same run of bands is skipped when that
+// cannot change a pixel. Each scene is drawn twice: on one surface, and with
+// every drawing call on a fresh surface of its own (the state set so far
+// replayed first), where nothing can be skipped, on a transparent picture. Both must agree to the
+// pixel: a skip where partial coverage, another colour or a stroke on top
+// would show is a fault.
+TEST(QtGraphicsPixels, SkippedRepeatsChangeNoPixel) {
+    struct Step {
+        bool draws;
+        std::function<void(QtGraphics&)> run;
+    };
+    const auto outline = [](double x, double y, double w, double h) {
+        return Step{true, [=](QtGraphics& g) { g.DrawRect(x, y, w, h); }};
+    };
+    const auto color = [](plot::Color c) { return Step{false, [=](QtGraphics& g) { g.SetForeColor(c); }}; };
+    const auto pen = [](double p) { return Step{false, [=](QtGraphics& g) { g.SetPenSize(p); }}; };
+    struct Case {
+        const char* name;
+        int size;   // picture size in points
+        qreal dpr;  // device pixels per point
+        std::vector<Step> steps;
+    };
+    std::vector<Step> many;  // more bands than one batch holds, each outline twice
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3000; ++i) many.push_back(outline(i % 50, (i / 50) % 50, 5, 5));
+    }
+    const Case cases[] = {
+        {"same outline three times", 40, 1, {outline(5, 5, 6, 6), outline(5, 5, 6, 6), outline(5, 5, 6, 6)}},
+        {"another colour on top, then the first again", 40, 1,
+         {outline(5, 5, 6, 6), color(0x0000FF), outline(5, 5, 6, 6), color(0x008000), outline(5, 5, 6, 6)}},
+        {"a stroke on top, then the outline again", 40, 1,
+         {outline(5, 5, 6, 6), color(0x0000FF), {true, [](QtGraphics& g) { g.DrawLine(0, 0, 20, 14); }},
+          color(0x008000), outline(5, 5, 6, 6)}},
+        {"a fill on top, then the outline again", 40, 1,
+         {outline(5, 5, 6, 6), color(0x0000FF), {true, [](QtGraphics& g) { g.FillOval(4, 4, 8, 8); }},
+          color(0x008000), outline(5, 5, 6, 6)}},
+        {"between cells", 40, 1, {outline(5.5, 5.25, 6, 6), outline(5.5, 5.25, 6, 6)}},
+        {"fractional pen", 40, 1, {pen(1.5), outline(5, 5, 6, 6), outline(5, 5, 6, 6)}},
+        // The raster engine leaves cells along a cut edge slightly uncovered.
+        {"cut by the top left edges", 40, 1, {outline(-1, -1, 6, 2), outline(-1, -1, 6, 2)}},
+        {"cut by the bottom right edges", 40, 1, {outline(37, 37, 6, 6), outline(37, 37, 6, 6)}},
+        {"scaled device", 40, 1.5,
+         {outline(5, 5, 6, 6), outline(5, 5, 6, 6), outline(7, 3, 5, 5), outline(7, 3, 5, 5)}},
+        {"overlapping outlines of one colour", 40, 1,
+         {outline(5, 5, 6, 6), outline(7, 7, 6, 6), outline(5, 5, 6, 6), pen(2), outline(5, 5, 6, 6),
+          outline(5, 5, 6, 6)}},
+        {"a long run", 60, 1, many},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int pixels = static_cast<int>(c.size * c.dpr);
+        const auto blank = [&] {
+            QImage img = QtGraphics::NewImage(pixels, pixels);
+            img.setDevicePixelRatio(c.dpr);
+            return img;  // transparent: partial coverage shows most clearly
+        };
+        const auto begin = [](QtGraphics& g) {
+            g.SetAntiAlias(true);
+            g.SetForeColor(0x008000);
+            g.SetPenSize(1);
+        };
+        QImage once = blank();
+        {
+            QtGraphics g(&once, c.size, c.size);
+            begin(g);
+            for (const Step& step : c.steps) step.run(g);
+        }
+        QImage apart = blank();
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            if (!c.steps[i].draws) continue;
+            QtGraphics g(&apart, c.size, c.size);
+            begin(g);
+            for (size_t j = 0; j < i; ++j) {
+                if (!c.steps[j].draws) c.steps[j].run(g);
+            }
+            c.steps[i].run(g);
+        }
+        EXPECT_FALSE(apart == blank());
+        EXPECT_TRUE(once == apart);
+    }
+}
+
 namespace {
 
 // The report view's graph: data points as hidden squares, a grey line, the zero line.
