@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/basinscope_enums.h"
+#include "platform/text_list.h"
 
 class TextDataFile;
 class LeastSquaresRegression;
@@ -153,17 +154,17 @@ public:
     void cp_data_LastIndex(std::int64_t value);
 
     // Graph series preparation (report/window1_series.cpp).
-    void m_graphPlot_PrepareSecondsData(const std::vector<QString>& timeStamps, std::vector<double>& seconds);
+    void m_graphPlot_PrepareSecondsData(const macroman::TextList& timeStamps, std::vector<double>& seconds);
     void m_graphplot_Prepare_US();
     void m_graphplot_Prepare_Metric();
-    void m_graphplot_PrepareTimeData(const std::vector<QString>& timeStamps, std::vector<double>& minutes);
+    void m_graphplot_PrepareTimeData(const macroman::TextList& timeStamps, std::vector<double>& minutes);
     void m_graphplot_PrepareLeakData(const std::vector<double>& readings, std::vector<double>& leakValues,
                                      double scale);
     void m_graphPlot_PrepareEstimatedEvaporationRateData(double factor);
     void m_graphPlot_PrepareZeroAxis();
     void m_graphplot_ConvertValues(const std::vector<double>& source, std::vector<double>& destination,
                                    double scale);
-    void m_graphplot_PrepareLeakData_BasinskopeUnits(const std::vector<QString>& timeStamps,
+    void m_graphplot_PrepareLeakData_BasinskopeUnits(const macroman::TextList& timeStamps,
                                                      std::vector<double>& minutes,
                                                      std::vector<double>& leakValues, double scale);
 
@@ -283,7 +284,8 @@ public:
     std::shared_ptr<TextDataFile> p_pub_InputFile;
     QString p_pub_InputFileName;
     QString p_pub_InputFileCreationDateTime;
-    std::vector<QString> p_data_file_InputFile;
+    // Every line of the loaded file, header included, as read.
+    macroman::TextList p_data_file_InputFile;
     QString p_data_FileHeader_Title;
     QString p_data_FileHeader_SaveSet;
     QString p_data_FileHeader_SavedTimeStamp;
@@ -293,7 +295,7 @@ public:
     QString p_data_FileHeader_New_PoolArea;
     std::vector<std::int64_t> p_data_PointNumbers_LUnits;
     std::vector<std::int64_t> p_data_MarkNumbers_LUnits;
-    std::vector<QString> p_data_TimeStamps_Strings;
+    macroman::TextList p_data_TimeStamps_Strings;
     std::vector<double> p_data_Values;
     std::shared_ptr<LeastSquaresRegression> p_bestFit_US;
     std::shared_ptr<LeastSquaresRegression> p_bestFit_Metric;

@@ -75,7 +75,7 @@ QString OneLine(QString text) {
 
 // True when the kept lines already begin with the four header lines of a file
 // this program saved, in their order.
-bool BeginsWithSavedHeader(const std::vector<QString>& lines) {
+bool BeginsWithSavedHeader(const macroman::TextList& lines) {
     return lines.size() >= 4 && lines.at(0).startsWith(kTitlePrefix) &&
            lines.at(1).startsWith(kSubTitlePrefix) && lines.at(2).startsWith(kRatePrefix) &&
            lines.at(3).startsWith(kAreaPrefix);
@@ -280,7 +280,7 @@ void Window1::button_SaveDataFile_Action() {
         const QString path = *chosen;
 
         // A file saved earlier gets its header replaced, never a second one.
-        const std::vector<QString>& kept = p_data_file_InputFile;
+        const macroman::TextList& kept = p_data_file_InputFile;
         const size_t firstKept = BeginsWithSavedHeader(kept) ? 4 : 0;
 
         QByteArray out;
@@ -289,8 +289,10 @@ void Window1::button_SaveDataFile_Action() {
         AppendLine(out, kSubTitlePrefix + OneLine(p_data_FileHeader_New_SubTitle));
         AppendLine(out, kRatePrefix + p_data_FileHeader_New_EER);
         AppendLine(out, kAreaPrefix + p_data_FileHeader_New_PoolArea);
-        for (size_t i = firstKept; i < kept.size(); ++i)
-            AppendLine(out, kept[i]);
+        for (size_t i = firstKept; i < kept.size(); ++i) {
+            kept.appendEncoded(i, out);
+            out += '\n';
+        }
 
         // Written to a temporary file and renamed over the destination only
         // when everything was written: a failure leaves the old file as it was.

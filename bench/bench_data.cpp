@@ -14,6 +14,7 @@
 #include "data/least_squares_regression.h"
 #include "data/text_data_file.h"
 #include "platform/diaglog.h"
+#include "platform/text_list.h"
 
 namespace {
 
@@ -56,9 +57,10 @@ void BM_ReadAndParse(benchmark::State& state) {
     DiagLog::setSyslogEnabled(false);
     const FileOnDisk& file = fileFor(state.range(0));
     for (auto _ : state) {
-        std::vector<QString> lines;
+        // The lists the main window keeps.
+        macroman::TextList lines;
         std::vector<std::int64_t> marks, points;
-        std::vector<QString> stamps;
+        macroman::TextList stamps;
         std::vector<double> values;
         HeaderData header;
         auto reader = std::make_shared<TextDataFile>(file.path);

@@ -77,6 +77,13 @@ void TextDataFile::Open() {
     p_TextInput = macroman::LineReader(std::move(bytes));
 }
 
+void TextDataFile::ParseHeaderSection(HeaderData& header, macroman::TextList& lines) {
+    std::vector<QString> read;
+    ParseHeaderSection(header, read);
+    for (const QString& line : read)
+        lines.push_back(line);
+}
+
 void TextDataFile::ParseHeaderSection(HeaderData& header, std::vector<QString>& lines) {
     std::int64_t count = 5;
     for (std::int64_t i = 1; i <= count; ++i) {
@@ -111,9 +118,9 @@ void TextDataFile::ParseHeaderSection(HeaderData& header, std::vector<QString>& 
 
 void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
                                     std::vector<std::int64_t>& pointNumbers,
-                                    std::vector<QString>& timeStamps,
+                                    macroman::TextList& timeStamps,
                                     std::vector<double>& values,
-                                    std::vector<QString>& lines) {
+                                    macroman::TextList& lines) {
     // Reserve once: a million-sample file would otherwise regrow five arrays
     // about twenty times each.
     const size_t expected = p_TextInput.remainingLinesHint();
@@ -122,25 +129,44 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
     timeStamps.reserve(timeStamps.size() + expected);
     values.reserve(values.size() + expected);
     lines.reserve(lines.size() + expected);
+    // Lines and time stamps stay where they are in the file's bytes; nothing
+    // is allocated per line.
+    const QByteArray& buffer = p_TextInput.buffer();
     while (!p_TextInput.atEnd()) {
         const std::string_view raw = p_TextInput.nextLineBytes();
-        lines.push_back(macroman::Decode(raw));
+        lines.pushMacRoman(buffer, raw);
         // Numbers are read from the raw bytes: only ASCII can form a number,
         // and Mac Roman is ASCII below 0x80. One byte is one character, so the
-        // time stamp is cut from the decoded line at the same offsets.
+        // time stamp's bytes decode to the same text as that part of the line.
         size_t pos = 0;
         const std::string_view point = nextField(raw, pos);
-        const size_t stampStart = pos;
         const std::string_view stamp = nextField(raw, pos);
         const std::string_view level = nextField(raw, pos);
         const std::string_view mark = nextField(raw, pos);
         pointNumbers.push_back(num::SaturatingToInt64(fieldNumber(point)));
-        timeStamps.push_back(stamp.empty() ? QString()
-                                           : lines.back().mid(static_cast<qsizetype>(stampStart),
-                                                              static_cast<qsizetype>(stamp.size())));
+        if (stamp.empty())
+            timeStamps.push_back(QString());
+        else
+            timeStamps.pushMacRoman(buffer, stamp);
         values.push_back(fieldNumber(level));
         markNumbers.push_back(num::SaturatingToInt64(fieldNumber(mark)));
     }
+}
+
+void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
+                                    std::vector<std::int64_t>& pointNumbers,
+                                    std::vector<QString>& timeStamps,
+                                    std::vector<double>& values,
+                                    std::vector<QString>& lines) {
+    macroman::TextList keptStamps;
+    macroman::TextList keptLines;
+    ParseDataSection(markNumbers, pointNumbers, keptStamps, values, keptLines);
+    timeStamps.reserve(timeStamps.size() + keptStamps.size());
+    for (std::size_t i = 0; i < keptStamps.size(); ++i)
+        timeStamps.push_back(keptStamps[i]);
+    lines.reserve(lines.size() + keptLines.size());
+    for (std::size_t i = 0; i < keptLines.size(); ++i)
+        lines.push_back(keptLines[i]);
 }
 
 void TextDataFile::Unload() {

@@ -12,6 +12,7 @@
 
 #include "data/header_data.h"
 #include "platform/macroman.h"
+#include "platform/text_list.h"
 
 // Raised by TextDataFile::Open for a file that cannot be opened or read.
 class DataFileError : public std::runtime_error {
@@ -36,11 +37,19 @@ public:
     // Reads the header into `header` (only the fields of its form) and appends
     // its lines to `lines`. Lines beyond the end of a short file read as empty
     // text and are appended too.
+    virtual void ParseHeaderSection(HeaderData& header, macroman::TextList& lines);
     virtual void ParseHeaderSection(HeaderData& header, std::vector<QString>& lines);
 
     // Reads every remaining line: each one is appended to `lines` and yields
     // exactly one entry in each of the four columns. Note the order of the
-    // first two (mark numbers before point numbers).
+    // first two (mark numbers before point numbers). The lists keep the lines
+    // and time stamps as ranges of the file's bytes, which they share with
+    // this reader; the vector form hands out the same texts as strings.
+    virtual void ParseDataSection(std::vector<std::int64_t>& markNumbers,
+                                  std::vector<std::int64_t>& pointNumbers,
+                                  macroman::TextList& timeStamps,
+                                  std::vector<double>& values,
+                                  macroman::TextList& lines);
     virtual void ParseDataSection(std::vector<std::int64_t>& markNumbers,
                                   std::vector<std::int64_t>& pointNumbers,
                                   std::vector<QString>& timeStamps,

@@ -19,6 +19,11 @@ constexpr char16_t kReplacement = u'\uFFFD';
 struct Tables {
     std::array<char16_t, 128> high{};
     std::unordered_map<char16_t, char> reverse;
+    // Encode(Decode(b)) of every byte b. It holds for a byte string as a
+    // whole when no byte decodes to half of a surrogate pair (Encode joins
+    // pairs); none does on glibc, else AppendRecoded takes the long way.
+    std::array<char, 256> recoded{};
+    bool recodeByByte = true;
 
     Tables() {
         high.fill(kReplacement);
@@ -44,6 +49,18 @@ struct Tables {
             const char16_t c = high.at(static_cast<size_t>(b - 0x80));
             if (c != kReplacement && c >= 0x80)
                 reverse.emplace(c, static_cast<char>(b));
+        }
+        for (int b = 0; b <= 0xFF; ++b) {
+            const char16_t c = b < 0x80 ? static_cast<char16_t>(b) : high.at(static_cast<size_t>(b - 0x80));
+            if (QChar::isSurrogate(c))
+                recodeByByte = false;
+            const auto it = reverse.find(c);
+            char e = '?';
+            if (c < 0x80)
+                e = static_cast<char>(c);
+            else if (it != reverse.end())
+                e = it->second;
+            recoded.at(static_cast<size_t>(b)) = e;
         }
     }
 };
@@ -90,6 +107,21 @@ QByteArray Encode(QStringView text) {
         out.append(it != reverse.end() ? it->second : '?');
     }
     return out;
+}
+
+void AppendRecoded(std::string_view bytes, QByteArray& out) {
+    const auto isHigh = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    if (std::none_of(bytes.begin(), bytes.end(), isHigh)) {
+        out.append(bytes.data(), static_cast<qsizetype>(bytes.size()));  // ASCII is its own encoding
+        return;
+    }
+    const Tables& t = tables();
+    if (!t.recodeByByte) {
+        out += Encode(Decode(bytes));
+        return;
+    }
+    for (const char c : bytes)
+        out.append(t.recoded[static_cast<unsigned char>(c)]);
 }
 
 LineReader::LineReader(QByteArray bytes) : mBytes(std::move(bytes)) {}

@@ -20,6 +20,10 @@ QString Decode(std::string_view bytes);
 // (one "?" per character, a surrogate pair counting as one).
 QByteArray Encode(QStringView text);
 
+// Appends to out what Encode(Decode(bytes)) gives, without a string in
+// between: for a file's own lines, which the save writes back.
+void AppendRecoded(std::string_view bytes, QByteArray& out);
+
 // Reads lines from a byte buffer. A line ends at CRLF, CR or LF; a line
 // ending at the very end of the buffer adds no empty line after it.
 class LineReader {
@@ -40,6 +44,9 @@ public:
     // About how many lines are left (exact for files with one kind of line
     // end): for reserving room up front.
     size_t remainingLinesHint() const;
+
+    // The whole buffer; every view nextLineBytes() hands out lies inside it.
+    const QByteArray& buffer() const { return mBytes; }
 
 private:
     QByteArray mBytes;

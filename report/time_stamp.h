@@ -5,6 +5,8 @@
 // second colon is ignored ("1:02:03" is 1 minute 2 seconds).
 #include <QStringView>
 
+#include <string_view>
+
 namespace report {
 
 struct TimeStampParts {
@@ -13,5 +15,8 @@ struct TimeStampParts {
 };
 
 TimeStampParts SplitTimeStamp(QStringView stamp);
+// The same for a time stamp given as its Mac Roman bytes: the parts of the
+// decoded text, without decoding the usual all-ASCII stamp.
+TimeStampParts SplitTimeStamp(std::string_view macRomanBytes);
 
 }  // namespace report

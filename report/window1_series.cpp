@@ -26,6 +26,9 @@ constexpr double kMetricReadingScale = 0.02014;
 constexpr double kUSEvaporationFactor = 1000;
 constexpr double kMetricEvaporationFactor = 100;
 
+// The parts of one kept time stamp, read from its bytes where it has them.
+const auto Split = [](auto stamp) { return report::SplitTimeStamp(stamp); };
+
 }  // namespace
 
 void Window1::m_graphPlot_PrepareAll() {
@@ -46,12 +49,12 @@ void Window1::m_graphPlot_PrepareAll() {
     m_graphPlot_PrepareZeroAxis();
 }
 
-void Window1::m_graphPlot_PrepareSecondsData(const std::vector<QString>& timeStamps,
+void Window1::m_graphPlot_PrepareSecondsData(const macroman::TextList& timeStamps,
                                              std::vector<double>& seconds) {
     seconds.clear();
     seconds.reserve(p_data_Values.size());
     for (size_t i = 0; i < p_data_Values.size(); ++i) {
-        const report::TimeStampParts t = report::SplitTimeStamp(timeStamps.at(i));
+        const report::TimeStampParts t = timeStamps.visit(i, Split);
         seconds.push_back(t.minutes * kSecondsPerMinute + t.seconds);
     }
 }
@@ -91,13 +94,13 @@ void Window1::m_graphplot_Prepare_Metric() {
     m_graphPlot_PrepareEstimatedEvaporationRateData(kMetricEvaporationFactor);
 }
 
-void Window1::m_graphplot_PrepareTimeData(const std::vector<QString>& timeStamps,
+void Window1::m_graphplot_PrepareTimeData(const macroman::TextList& timeStamps,
                                           std::vector<double>& minutes) {
     minutes.clear();
     minutes.reserve(timeStamps.size());
     const size_t n = timeStamps.size();
     for (size_t i = 0; i < n; ++i) {
-        const report::TimeStampParts t = report::SplitTimeStamp(timeStamps[i]);
+        const report::TimeStampParts t = timeStamps.visit(i, Split);
         // With no time stamps the total keeps the previous file's value.
         if (i + 1 == n)
             p_pub_data_TotalSeconds = t.minutes * kSecondsPerMinute + t.seconds;
@@ -141,7 +144,7 @@ void Window1::m_graphplot_ConvertValues(const std::vector<double>& source, std::
         destination.push_back(-(x * scale));
 }
 
-void Window1::m_graphplot_PrepareLeakData_BasinskopeUnits(const std::vector<QString>& timeStamps,
+void Window1::m_graphplot_PrepareLeakData_BasinskopeUnits(const macroman::TextList& timeStamps,
                                                           std::vector<double>& minutes,
                                                           std::vector<double>& leakValues, double scale) {
     minutes.clear();
@@ -151,7 +154,7 @@ void Window1::m_graphplot_PrepareLeakData_BasinskopeUnits(const std::vector<QStr
     leakValues.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         leakValues.push_back(-(p_data_Values[i] * scale));
-        const report::TimeStampParts t = report::SplitTimeStamp(timeStamps.at(i));
+        const report::TimeStampParts t = timeStamps.visit(i, Split);
         if (i + 1 == n)
             p_pub_data_TotalSeconds = t.minutes * kSecondsPerMinute + t.seconds;
         minutes.push_back(t.minutes + t.seconds / kSecondsPerMinute);

@@ -5,11 +5,15 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/window1.h"
 #include "platform/diaglog.h"
+#include "platform/macroman.h"
 #include "platform/numbers.h"
 #include "report/time_stamp.h"
 
@@ -36,30 +40,51 @@ const StampCase kStampCases[] = {
 
 TEST(SeriesPreparation, TimeStampsGiveMinutesSecondsAndTheTotalOfTheLastSample) {
     for (const StampCase& c : kStampCases) {
-        SCOPED_TRACE(c.stamp);
-        Window1 w;
-        w.p_data_TimeStamps_Strings = {QStringLiteral("0:00"), QString::fromLatin1(c.stamp)};
-        w.p_data_Values = {1, 2};
-        w.m_graphPlot_PrepareSecondsData(w.p_data_TimeStamps_Strings, w.p_data_Seconds);
-        w.m_graphplot_PrepareTimeData(w.p_data_TimeStamps_Strings, w.p_pub_plotData_X_Minutes);
-        EXPECT_EQ(w.p_data_Seconds, (std::vector<double>{0, c.seconds}));
-        EXPECT_EQ(w.p_pub_plotData_X_Minutes, (std::vector<double>{0, c.minutes}));
-        EXPECT_EQ(w.p_pub_data_TotalSeconds, c.seconds);
+        // Kept as texts, and as a loaded file keeps them: ranges of its bytes.
+        for (const bool asBytes : {false, true}) {
+            SCOPED_TRACE(std::string(c.stamp) + (asBytes ? " (bytes)" : " (text)"));
+            Window1 w;
+            if (asBytes) {
+                const QByteArray file = QByteArray("0:00\t") + c.stamp;
+                w.p_data_TimeStamps_Strings.pushMacRoman(file, std::string_view(file.constData(), 4));
+                w.p_data_TimeStamps_Strings.pushMacRoman(file, std::string_view(file.constData() + 5));
+            } else {
+                w.p_data_TimeStamps_Strings = {QStringLiteral("0:00"), QString::fromLatin1(c.stamp)};
+            }
+            w.p_data_Values = {1, 2};
+            w.m_graphPlot_PrepareSecondsData(w.p_data_TimeStamps_Strings, w.p_data_Seconds);
+            w.m_graphplot_PrepareTimeData(w.p_data_TimeStamps_Strings, w.p_pub_plotData_X_Minutes);
+            EXPECT_EQ(w.p_data_Seconds, (std::vector<double>{0, c.seconds}));
+            EXPECT_EQ(w.p_pub_plotData_X_Minutes, (std::vector<double>{0, c.minutes}));
+            EXPECT_EQ(w.p_pub_data_TotalSeconds, c.seconds);
+        }
     }
 }
 
 TEST(SeriesPreparation, TimeStampPartsReadAsLeadingNumbers) {
     // Plain digits take a short path; it must agree with the general reader.
+    // A stamp given as Mac Roman bytes reads exactly as its decoded text.
     const char* const parts[] = {"0",      "07",    "59",   "123456789012345", "1234567890123456",
                                  "99999999999999999999", "30.5", " 3", "-5",  "+5",
-                                 "5x",     "",      "x",    ".5",  "12.",   "0000000000000001"};
+                                 "5x",     "",      "x",    ".5",  "12.",   "0000000000000001",
+                                 "\xCA" "5", "5\xA1", "\xD0" "3"};  // no-break space, degree sign, dash
     for (const char* m : parts) {
         for (const char* sec : parts) {
-            const QString stamp = QString::fromLatin1(m) + u':' + QString::fromLatin1(sec);
-            SCOPED_TRACE(stamp.toStdString());
+            const std::string bytes = std::string(m) + ':' + sec;
+            const QString stamp = macroman::Decode(bytes);
+            SCOPED_TRACE(bytes);
+            const auto leading = [](std::string_view part) {
+                const bool ascii = std::all_of(part.begin(), part.end(), [](char c) { return c >= 0; });
+                return ascii ? num::LeadingNumber(part) : num::LeadingNumber(QStringView(macroman::Decode(part)));
+            };
             const report::TimeStampParts t = report::SplitTimeStamp(stamp);
-            EXPECT_EQ(t.minutes, num::LeadingNumber(std::string_view(m)));
-            EXPECT_EQ(t.seconds, num::LeadingNumber(std::string_view(sec)));
+            EXPECT_EQ(t.minutes, leading(m));
+            EXPECT_EQ(t.seconds, leading(sec));
+            const report::TimeStampParts fromBytes = report::SplitTimeStamp(std::string_view(bytes));
+            EXPECT_EQ(std::signbit(fromBytes.minutes), std::signbit(t.minutes));
+            EXPECT_EQ(fromBytes.minutes, t.minutes);
+            EXPECT_EQ(std::signbit(fromBytes.seconds), std::signbit(t.seconds));
+            EXPECT_EQ(fromBytes.seconds, t.seconds);
         }
     }
 }

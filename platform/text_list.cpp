@@ -1,0 +1,94 @@
+#include "platform/text_list.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <type_traits>
+
+#include "platform/macroman.h"
+
+namespace macroman {
+
+TextList::TextList(std::initializer_list<QString> texts) {
+    reserve(texts.size());
+    for (const QString& t : texts)
+        push_back(t);
+}
+
+TextList::TextList(const std::vector<QString>& texts) {
+    reserve(texts.size());
+    for (const QString& t : texts)
+        push_back(t);
+}
+
+void TextList::clear() {
+    // Swapped out rather than cleared: a million-line file should not leave
+    // its arrays behind for the next, smaller one.
+    std::vector<Entry>().swap(mEntries);
+    std::vector<QString>().swap(mTexts);
+    mBytes = QByteArray();
+}
+
+void TextList::push_back(const QString& text) {
+    mTexts.push_back(text);
+    mEntries.push_back({-static_cast<qsizetype>(mTexts.size()), text.size()});
+}
+
+void TextList::pushMacRoman(const QByteArray& buffer, std::string_view bytes) {
+    if (mBytes.isNull() && !buffer.isNull())
+        mBytes = buffer;  // shared, not copied
+    // Compared as addresses: the view may come from anywhere.
+    const auto begin = reinterpret_cast<std::uintptr_t>(mBytes.constData());
+    const auto first = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const auto length = static_cast<std::uintptr_t>(mBytes.size());
+    const bool inside = !mBytes.isNull() && bytes.data() != nullptr && first >= begin &&
+                        bytes.size() <= length && first - begin <= length - bytes.size();
+    if (!inside) {
+        push_back(Decode(bytes));
+        return;
+    }
+    mEntries.push_back({static_cast<qsizetype>(first - begin), static_cast<qsizetype>(bytes.size())});
+}
+
+const TextList::Entry& TextList::EntryAt(std::size_t i) const {
+    if (i >= mEntries.size())
+        throw std::out_of_range("macroman::TextList: index out of range");
+    return mEntries[i];
+}
+
+QString TextList::Text(std::size_t i) const {
+    const Entry& e = EntryAt(i);
+    if (e.offset >= 0)
+        return Decode(std::string_view(mBytes.constData() + e.offset, static_cast<std::size_t>(e.size)));
+    return mTexts[static_cast<std::size_t>(-e.offset - 1)];
+}
+
+QString TextList::at(std::size_t i) const { return Text(i); }
+
+void TextList::appendEncoded(std::size_t i, QByteArray& out) const {
+    visit(i, [&](auto text) {
+        if constexpr (std::is_same_v<decltype(text), std::string_view>)
+            AppendRecoded(text, out);
+        else
+            out += Encode(text);
+    });
+}
+
+std::vector<QString> TextList::toVector() const {
+    std::vector<QString> out;
+    out.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i)
+        out.push_back(Text(i));
+    return out;
+}
+
+bool TextList::operator==(const TextList& other) const {
+    if (size() != other.size())
+        return false;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (Text(i) != other.Text(i))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace macroman
