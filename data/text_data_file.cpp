@@ -2,6 +2,13 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "data/units.h"
 #include "platform/diaglog.h"
 #include "platform/numbers.h"
@@ -64,10 +71,26 @@ TextDataFile::~TextDataFile() {
 }
 
 void TextDataFile::Open() {
-    QFile file(p_File);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and checked on the open descriptor: a named pipe
+    // would wait for a writer forever and a device such as /dev/zero never
+    // ends, so only a regular file is read.
+    const QByteArray path = QFile::encodeName(p_File);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw DataFileError("cannot open data file \"" + p_File.toStdString() +
+                            "\": " + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw DataFileError("cannot open data file \"" + p_File.toStdString() +
+                            "\": not a regular file");
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw DataFileError("cannot open data file \"" + p_File.toStdString() +
                             "\": " + file.errorString().toStdString());
+    }
     // Read the whole file at once; readAll cannot tell an error from an empty
     // file, so the device's error state decides.
     QByteArray bytes = file.readAll();

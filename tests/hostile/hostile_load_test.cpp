@@ -412,11 +412,10 @@ TEST(HostilePath, DirectoryOrVanishedFileIsRefusedWithAMessage) {
 
 // Things the open dialog lists that are no regular file: a named pipe blocks
 // a reader until someone writes to it, and a device such as /dev/zero never
-// ends. Either must be refused with a message before it is opened, or the
-// program hangs or runs out of memory. (Disabled until the load refuses
-// them: today the pipe hangs the load, so a helper writes to it after a few
-// seconds to let the test end, and /dev/zero would exhaust the memory.)
-TEST(HostilePath, DISABLED_PipeOrDeviceIsRefusedWithoutWaiting) {
+// ends. Either must be refused with a message, or the program hangs or runs
+// out of memory. Should the load ever wait on the pipe again, a helper opens
+// it for writing after a few seconds so the test ends and reports it.
+TEST(HostilePath, PipeOrDeviceIsRefusedWithoutWaiting) {
     QTemporaryDir tmp;
     const QString fifo = tmp.filePath(QStringLiteral("pipe.txt"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);

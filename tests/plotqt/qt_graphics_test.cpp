@@ -94,7 +94,9 @@ TEST(QtGraphicsPixels, PrimitivesCoverTheKitsCells) {
             c.draw(g);
         }
         for (const auto& p : c.probes) EXPECT_EQ(img.pixel(p.x, p.y), p.rgb) << p.x << "," << p.y;
-        if (c.painted >= 0) EXPECT_EQ(CountNotWhite(img), c.painted);
+        if (c.painted >= 0) {
+            EXPECT_EQ(CountNotWhite(img), c.painted);
+        }
     }
 }
 
