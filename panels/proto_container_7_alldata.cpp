@@ -22,8 +22,10 @@ Proto_Container_7_AllData::Proto_Container_7_AllData(QWidget* parent)
       mLabel1(MakeLabel(this, "Label1", QStringLiteral("All Data:"), QRect(20, 3, 70, 20))),
       mPoints(makeBox(this, "cb_Points", QStringLiteral("Points"), QRect(20, 35, 70, 20))),
       mBestFit(makeBox(this, "cb_BestFit", QStringLiteral("Best Fit"), QRect(20, 65, 70, 20))),
+      // Wider than the design's 121 points: with the fonts of a
+      // Linux desktop the caption would be cut off, and the panel has room.
       mTranslateIntercept(
-          makeBox(this, "cb_TranslateIntercept", QStringLiteral("Translate Intercept"), QRect(93, 65, 121, 20))) {
+          makeBox(this, "cb_TranslateIntercept", QStringLiteral("Translate Intercept"), QRect(93, 65, 136, 20))) {
     setObjectName(QStringLiteral("Proto_Container_7_AllData"));
     // clicked, not toggled: only the user's toggle is reported, never a value
     // set from code (the main window's setter of the Points option sets the

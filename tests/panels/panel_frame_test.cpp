@@ -1,5 +1,6 @@
 // The frame every panel shares: size, controls and their names, fonts,
 // enabling, the separator line, and the title and subtitle panels.
+#include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -48,7 +49,7 @@ std::vector<PanelSpec> AllPanels() {
          {{"Label1", {20, 3, 70, 20}, false},
           {"cb_Points", {20, 35, 70, 20}, true},
           {"cb_BestFit", {20, 65, 70, 20}, true},
-          {"cb_TranslateIntercept", {93, 65, 121, 20}, true}}},
+          {"cb_TranslateIntercept", {93, 65, 136, 20}, true}}},
     };
 }
 
@@ -197,4 +198,23 @@ TEST_F(PanelTest, AFailingNoticeFromAnEditGoesToTheLastResortHandler) {
     EXPECT_TRUE(alerts.shown.front().contains(QStringLiteral("plot failed")));
     alerts.shown.clear();
     EXPECT_EQ(title()->GetTextFieldValue(), "a");
+}
+
+// At the window's font size every caption of the choice panels fits its box,
+// so no option reads cut off on a Linux desktop.
+TEST(PanelFrame, ChoiceCaptionsFitTheirBoxes) {
+    Proto_Container_5_ReportRates rates;
+    Proto_Container_6_UnitSystem units;
+    Proto_Container_7_AllData options;
+    rates.SetFontSize(11);
+    units.SetFontSize(11);
+    options.SetFontSize(11);
+    for (QWidget* panel : std::initializer_list<QWidget*>{&rates, &units, &options}) {
+        for (QAbstractButton* button : panel->findChildren<QAbstractButton*>()) {
+            if (button->text().isEmpty())
+                continue;
+            EXPECT_LE(button->sizeHint().width(), button->width())
+                << button->objectName().toStdString() << " \"" << button->text().toStdString() << "\"";
+        }
+    }
 }
