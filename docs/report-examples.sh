@@ -28,7 +28,7 @@ answer_dialog() {
 # "Load Data File" at (20, 20) and "Export as PDF" at (328, 20) in the content
 # area, below the menu bar; the "Both" button of the report-period panel.
 xdotool mousemove --window "$wid" 91 49 click 1
-answer_dialog "$root/tests/fixtures/datafile_resaved.txt"
+answer_dialog "$root/tests/e2e/fixtures/SAVE03.TXT"
 xdotool mousemove --window "$wid" 399 49 click 1
 answer_dialog "$out/report-2.pdf"
 xdotool mousemove --window "$wid" 180 390 click 1
@@ -36,5 +36,5 @@ sleep 1
 xdotool mousemove --window "$wid" 399 49 click 1
 answer_dialog "$out/report-4.pdf"
 
-pdftoppm -r 60 -png -singlefile "$out/report-2.pdf" "$root/docs/report-2-column"
-pdftoppm -r 60 -png -singlefile "$out/report-4.pdf" "$root/docs/report-4-column"
+pdftoppm -r 72 -png -singlefile "$out/report-2.pdf" "$root/docs/report-2-column"
+pdftoppm -r 72 -png -singlefile "$out/report-4.pdf" "$root/docs/report-4-column"
