@@ -14,6 +14,7 @@
 #include "platform/alerts.h"
 #include "platform/diaglog.h"
 #include "platform/file_dialogs.h"
+#include "bench/support/gui_bench_main.h"
 
 namespace {
 
@@ -92,14 +93,4 @@ BENCHMARK(BM_SaveDataFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmar
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    DiagLog::setSyslogEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithApplication(argc, argv); }

@@ -16,6 +16,7 @@
 #include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
+#include "bench/support/gui_bench_main.h"
 
 namespace {
 
@@ -77,14 +78,4 @@ BENCHMARK(BM_ExportPdf)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    DiagLog::setSyslogEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithApplication(argc, argv); }

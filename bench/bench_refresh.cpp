@@ -15,6 +15,7 @@
 #include "panels/proto_container_3_estimatedevaprate.h"
 #include "platform/diaglog.h"
 #include "platform/figure_widget.h"
+#include "bench/support/gui_bench_main.h"
 
 namespace {
 
@@ -105,14 +106,4 @@ BENCHMARK(BM_PrepareAndTable)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    DiagLog::setSyslogEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithApplication(argc, argv); }

@@ -28,6 +28,7 @@
 #include "app/window1.h"
 #include "platform/diaglog.h"
 #include "platform/figure_widget.h"
+#include "bench/support/gui_bench_main.h"
 
 extern char** environ;
 
@@ -121,12 +122,5 @@ int main(int argc, char** argv) {
         int childArgc = 1;
         return StartChild(childArgc, argv);
     }
-    QApplication app(argc, argv);
-    DiagLog::setSyslogEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithApplication(argc, argv);
 }
