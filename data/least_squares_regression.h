@@ -87,8 +87,9 @@ private:
     std::vector<double> p_data_src_Y;
     double p_data_TotalCollectionMinutes = 0;
     double p_data_TotalCollectionSeconds = 0;
-    double p_data_TotalWaterLoss_PerCollection_Metric = 0;
-    double p_data_TotalWaterLoss_PerCollection_US = 0;
-    double p_data_TotalWaterLoss_PerMinute_Metric = 0;
+    // Declared with the fit's other totals but never computed by it.
+    [[maybe_unused]] double p_data_TotalWaterLoss_PerCollection_Metric = 0;
+    [[maybe_unused]] double p_data_TotalWaterLoss_PerCollection_US = 0;
+    [[maybe_unused]] double p_data_TotalWaterLoss_PerMinute_Metric = 0;
     QString p_data_Units;
 };

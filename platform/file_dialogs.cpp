@@ -45,9 +45,12 @@ std::optional<QString> QtFileDialogs::saveFile(const QString& defaultName, const
 std::optional<QString> ScriptedFileDialogs::next() {
     if (answers.empty())
         return std::nullopt;
-    auto a = answers.front();
+    const bool cancel = !answers.front().has_value();
+    const QString path = cancel ? QString() : *answers.front();
     answers.pop_front();
-    return a;
+    if (cancel)
+        return std::nullopt;
+    return path;
 }
 
 std::optional<QString> ScriptedFileDialogs::openFile(const QString& mimeFilter) {

@@ -190,7 +190,7 @@ QString FormatMask(double v, QStringView mask) {
         out += fracPart;
     }
     if (out.empty())
-        out = "0";
+        return QStringLiteral("0");
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 

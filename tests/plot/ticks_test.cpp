@@ -237,7 +237,9 @@ TEST(AutoTick, LabelTextsAndFormats) {
         for (std::size_t i = 0; i < f.g->XTick().size(); ++i) {
             const QString& label = f.g->XTickLabel.at(static_cast<qsizetype>(i));
             EXPECT_LE(label.size(), 6) << label.toStdString();
-            if (std::fabs(f.g->XTick()[i]) < 1e-12) EXPECT_EQ(label, "0");
+            if (std::fabs(f.g->XTick()[i]) < 1e-12) {
+                EXPECT_EQ(label, "0");
+            }
         }
     }
 
