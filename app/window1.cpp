@@ -8,9 +8,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include <stdexcept>
-#include <string>
-
 #include "data/least_squares_regression.h"
 #include "panels/main_menu_bar.h"
 #include "panels/proto_container_1_title.h"
@@ -22,6 +19,7 @@
 #include "panels/proto_container_7_alldata.h"
 #include "platform/figure_widget.h"
 #include "platform/last_resort.h"
+#include "report/need.h"
 #include "report/table_strings.h"
 
 Window1* Window1::sInstance = nullptr;
@@ -118,18 +116,9 @@ QAction* Window1::HelpManual() const { return itemOf(this, "HelpManual"); }
 
 // ---- opening and closing -------------------------------------------------------
 
-namespace {
 // A control that the layout always creates; its absence is a programming error,
 // reported as an exception rather than followed through a null pointer.
-template <class T>
-T& Required(T* control, const char* name) {
-    if (!control)
-        throw std::logic_error(std::string("missing control ") + name);
-    return *control;
-}
-}  // namespace
-
-#define CONTROL(name) Required(name(), #name)
+#define CONTROL(name) report::Need(name(), #name)
 
 void Window1::Event_Open() {
     p_bestFit_US = std::make_shared<LeastSquaresRegression>();

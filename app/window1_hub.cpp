@@ -9,25 +9,17 @@
 // units. A guard or a deferral here would drop or reorder that inner work.
 #include <QCheckBox>
 
-#include <stdexcept>
-
 #include "app/window1.h"
 #include "panels/proto_container_3_estimatedevaprate.h"
 #include "panels/proto_container_4_poolarea.h"
 #include "panels/proto_container_7_alldata.h"
 #include "platform/diaglog.h"
 #include "platform/numbers.h"
+#include "report/need.h"
 
-namespace {
-// A control the hub relies on is missing: an unexpected failure, which ends
-// the notice at that step and goes to the caller.
-template <class T>
-T& Require(T* control, const char* name) {
-    if (!control)
-        throw std::logic_error(std::string("Window1: missing control ") + name);
-    return *control;
-}
-}  // namespace
+// A control the hub relies on that is missing ends the notice at that step
+// with an exception that goes to the caller.
+using report::Need;
 
 void Window1::m_pub_misc_NotificationCenter(BasinscopeEnums::Notification kind, const QString& text) {
     using BasinscopeEnums::Notification;
@@ -78,8 +70,8 @@ void Window1::m_pub_misc_NotificationCenter(BasinscopeEnums::Notification kind, 
     case Notification::GraphOptionChanged: {
         // Whichever box was toggled, the points follow the Points box. The
         // table does not depend on the graph options.
-        auto& panel = Require(Container_7_AllData(), "Container_7_AllData");
-        p_ShowAllPoints = Require(panel.cb_Points(), "cb_Points").isChecked();
+        auto& panel = Need(Container_7_AllData(), "Container_7_AllData");
+        p_ShowAllPoints = Need(panel.cb_Points(), "cb_Points").isChecked();
         m_table_UpdateInputValues();
         m_plot_Invalidate();
         break;
@@ -104,9 +96,9 @@ void Window1::m_misc_HandleUnitsChange(BasinscopeEnums::ReportingUnits newUnits)
     }
     const bool toUS = newUnits == ReportingUnits::US_Standard;
 
-    Require(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate")
+    Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate")
         .SetUnitsLabel(toUS ? QStringLiteral("in/day") : QStringLiteral("cm/day"));
-    Require(Container_4_PoolArea(), "Container_4_PoolArea")
+    Need(Container_4_PoolArea(), "Container_4_PoolArea")
         .SetUnitsLabel(toUS ? QStringLiteral("sq ft") : QStringLiteral("sq m"));
 
     // Recorded before the values are converted, so the rate panel's notice
@@ -115,11 +107,11 @@ void Window1::m_misc_HandleUnitsChange(BasinscopeEnums::ReportingUnits newUnits)
 
     // The stored values are converted, not the shown texts, so a switch there
     // and back keeps the values the user had.
-    auto& ratePanel = Require(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate");
+    auto& ratePanel = Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate");
     const double rate = ratePanel.GetEvaporationRateValue();
     ratePanel.SetEvaporationRateValue(toUS ? m_util_CentimetersToInches(rate) : m_util_InchesToCentimeters(rate));
 
-    auto& areaPanel = Require(Container_4_PoolArea(), "Container_4_PoolArea");
+    auto& areaPanel = Need(Container_4_PoolArea(), "Container_4_PoolArea");
     const double area = areaPanel.GetPoolAreaValue();
     const double converted = toUS ? m_util_SquareMetersToSquareFeet(area) : m_util_SquareFeetToSquareMeters(area);
     areaPanel.SetPoolAreaValue(converted);

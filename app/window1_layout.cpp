@@ -10,8 +10,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <stdexcept>
-#include <string>
 
 #include "app/window1.h"
 #include "panels/main_menu_bar.h"
@@ -27,8 +25,11 @@
 #include "platform/line_widget.h"
 #include "platform/menu_handlers.h"
 #include "platform/window_splitter.h"
+#include "report/need.h"
 
 namespace {
+
+using report::Need;
 
 // Design geometry, in logical pixels of the window's content area.
 constexpr int kContentWidth = 958;
@@ -99,13 +100,6 @@ protected:
     }
 };
 
-template <class T>
-T& Required(T* control, const char* name) {
-    if (!control)
-        throw std::logic_error(std::string("missing control ") + name);
-    return *control;
-}
-
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry, bool enabled,
                         bool visible) {
     auto* b = new QPushButton(caption, parent);
@@ -143,18 +137,18 @@ std::vector<QWidget*> tabStopsIn(QWidget* root) {
 // Moving the panels into the splitter's pane reorders Qt's focus chain, so
 // this runs again once the splitters are open.
 void ApplyTabOrder(Window1& w) {
-    std::vector<QWidget*> order{&Required(w.HTMLViewer1(), "HTMLViewer1"),
-                                &Required(w.button_LoadDataFile(), "button_LoadDataFile"),
-                                &Required(w.button_ExportPDF(), "button_ExportPDF"),
-                                &Required(w.button_Test(), "button_Test")};
+    std::vector<QWidget*> order{&Need(w.HTMLViewer1(), "HTMLViewer1"),
+                                &Need(w.button_LoadDataFile(), "button_LoadDataFile"),
+                                &Need(w.button_ExportPDF(), "button_ExportPDF"),
+                                &Need(w.button_Test(), "button_Test")};
     const std::initializer_list<QWidget*> panels{w.Container_1_Title(),       w.Container_2_SubTitle(),
                                                  w.Container_3_EstimatedEvapRate(), w.Container_4_PoolArea(),
                                                  w.Container_5_ReportRates(), w.Container_6_UnitSystem(),
                                                  w.Container_7_AllData()};
     for (QWidget* panel : panels)
-        for (QWidget* stop : tabStopsIn(&Required(panel, "input panel")))
+        for (QWidget* stop : tabStopsIn(&Need(panel, "input panel")))
             order.push_back(stop);
-    order.push_back(&Required(w.button_SaveDataFile(), "button_SaveDataFile"));
+    order.push_back(&Need(w.button_SaveDataFile(), "button_SaveDataFile"));
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -330,28 +324,28 @@ void Window1::m_ui_OpenControls() {
 }
 
 void Window1::WindowSplitter2_Open() {
-    QSplitter& splitter = Required(WindowSplitter2(), "WindowSplitter2");
-    splitter.addWidget(&Required(Figure1(), "Figure1"));
-    splitter.addWidget(&Required(HTMLViewer1(), "HTMLViewer1"));
+    QSplitter& splitter = Need(WindowSplitter2(), "WindowSplitter2");
+    splitter.addWidget(&Need(Figure1(), "Figure1"));
+    splitter.addWidget(&Need(HTMLViewer1(), "HTMLViewer1"));
     // The graph keeps its height; the table takes what the window adds.
     splitter.setStretchFactor(0, 0);
     splitter.setStretchFactor(1, 1);
 }
 
 void Window1::WindowSplitter1_Open() {
-    QSplitter& splitter = Required(WindowSplitter1(), "WindowSplitter1");
-    QSplitter& right = Required(WindowSplitter2(), "WindowSplitter2");
+    QSplitter& splitter = Need(WindowSplitter1(), "WindowSplitter1");
+    QSplitter& right = Need(WindowSplitter2(), "WindowSplitter2");
     auto* content = static_cast<Window1Content*>(centralWidget());
 
     auto* column = new PanelColumn;
     column->resize(kColumnWidth, splitter.height());
-    column->add(&Required(Container_1_Title(), "Container_1_Title"));
-    column->add(&Required(Container_2_SubTitle(), "Container_2_SubTitle"));
-    column->add(&Required(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate"));
-    column->add(&Required(Container_4_PoolArea(), "Container_4_PoolArea"));
-    column->add(&Required(Container_5_ReportRates(), "Container_5_ReportRates"));
-    column->add(&Required(Container_6_UnitSystem(), "Container_6_UnitSystem"));
-    column->add(&Required(Container_7_AllData(), "Container_7_AllData"));
+    column->add(&Need(Container_1_Title(), "Container_1_Title"));
+    column->add(&Need(Container_2_SubTitle(), "Container_2_SubTitle"));
+    column->add(&Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate"));
+    column->add(&Need(Container_4_PoolArea(), "Container_4_PoolArea"));
+    column->add(&Need(Container_5_ReportRates(), "Container_5_ReportRates"));
+    column->add(&Need(Container_6_UnitSystem(), "Container_6_UnitSystem"));
+    column->add(&Need(Container_7_AllData(), "Container_7_AllData"));
     splitter.addWidget(column);
     splitter.addWidget(&right);
     // The panel column keeps its width; the graph and table take the rest.
