@@ -95,11 +95,11 @@ void Window1::m_misc_HandleUnitsChange(BasinscopeEnums::ReportingUnits newUnits)
         return;
     }
     const bool toUS = newUnits == ReportingUnits::US_Standard;
+    auto& ratePanel = Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate");
+    auto& areaPanel = Need(Container_4_PoolArea(), "Container_4_PoolArea");
 
-    Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate")
-        .SetUnitsLabel(toUS ? QStringLiteral("in/day") : QStringLiteral("cm/day"));
-    Need(Container_4_PoolArea(), "Container_4_PoolArea")
-        .SetUnitsLabel(toUS ? QStringLiteral("sq ft") : QStringLiteral("sq m"));
+    ratePanel.SetUnitsLabel(toUS ? QStringLiteral("in/day") : QStringLiteral("cm/day"));
+    areaPanel.SetUnitsLabel(toUS ? QStringLiteral("sq ft") : QStringLiteral("sq m"));
 
     // Recorded before the values are converted, so the rate panel's notice
     // raised by the conversion below already sees the new system.
@@ -107,11 +107,9 @@ void Window1::m_misc_HandleUnitsChange(BasinscopeEnums::ReportingUnits newUnits)
 
     // The stored values are converted, not the shown texts, so a switch there
     // and back keeps the values the user had.
-    auto& ratePanel = Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate");
     const double rate = ratePanel.GetEvaporationRateValue();
     ratePanel.SetEvaporationRateValue(toUS ? m_util_CentimetersToInches(rate) : m_util_InchesToCentimeters(rate));
 
-    auto& areaPanel = Need(Container_4_PoolArea(), "Container_4_PoolArea");
     const double area = areaPanel.GetPoolAreaValue();
     const double converted = toUS ? m_util_SquareMetersToSquareFeet(area) : m_util_SquareFeetToSquareMeters(area);
     areaPanel.SetPoolAreaValue(converted);
