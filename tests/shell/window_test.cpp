@@ -373,6 +373,17 @@ TEST_F(WindowCloseTest, ClosingReleasesTheRegressionsAndTheWindow) {
     EXPECT_EQ(w->Container_3_EstimatedEvapRate()->GetEvaporationRateValue(), 0.1875);
 }
 
+TEST_F(WindowCloseTest, TheTestButtonWithoutRegressionsReportsInsteadOfCrashing) {
+    w->Event_Close();  // the regressions are gone, the window is still there
+    ASSERT_EQ(w->p_bestFit_US, nullptr);
+    w->button_Test_Action();
+    const QStringList lines = DiagLog::lines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), QStringLiteral("Unexpected error: missing object: p_bestFit_US"));
+    EXPECT_EQ(alerts.shown.size(), 1);
+    alerts.shown.clear();
+}
+
 TEST_F(WindowCloseTest, QuitClosesEveryWindowSoEachRunsItsCloseHandling) {
     std::weak_ptr<LeastSquaresRegression> us = w->p_bestFit_US;
     QPointer<QWidget> about = AboutWindow::Get();
