@@ -89,18 +89,6 @@ double LeadingNumber(QStringView text) {
     return LeadingNumber(std::string_view(ascii));
 }
 
-bool HasLeadingNumber(QStringView text) {
-    std::string ascii;
-    for (qsizetype i = 0; i < text.size() && i < 4096; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c > 127)
-            break;
-        ascii.push_back(static_cast<char>(c));
-    }
-    const std::string_view s(ascii);
-    return numericPrefix(s, skipBlanks(s)) > 0;
-}
-
 std::int64_t SaturatingToInt64(double v) {
     if (std::isnan(v))
         return 0;

@@ -18,9 +18,6 @@ namespace num {
 double LeadingNumber(std::string_view text);
 double LeadingNumber(QStringView text);
 
-// True when the text begins with a number in the sense above (after blanks).
-bool HasLeadingNumber(QStringView text);
-
 // Double to Integer, truncated toward zero: NaN gives 0, values outside the
 // int64 range clamp to its ends. A plain cast of such values is undefined.
 std::int64_t SaturatingToInt64(double v);
