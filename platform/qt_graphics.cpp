@@ -14,6 +14,20 @@ constexpr int kDotsPerMeter72Dpi = 2835;
 
 QColor ToQColor(plot::Color c) { return QColor((c >> 16) & 255, (c >> 8) & 255, c & 255); }
 
+// A font size in device pixels, whatever the device's logical resolution.
+void SetDevicePixelSize(QFont& font, const QPaintDevice* device, double size) {
+    const int dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 72;
+    font.setPointSizeF(size * 72.0 / dpi);
+}
+
+// The kit's points as a Qt polygon, each shifted by offset on both axes.
+QPolygonF ToPolygon(const std::vector<plot::IPoint>& v, double offset) {
+    QPolygonF poly;
+    poly.reserve(static_cast<qsizetype>(v.size()));
+    for (const auto& p : v) poly.append(QPointF(static_cast<double>(p.x) + offset, static_cast<double>(p.y) + offset));
+    return poly;
+}
+
 bool Finite(double a) { return std::isfinite(a); }
 bool Finite(double a, double b, double c, double d) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
@@ -168,11 +182,7 @@ void QtGraphics::ApplyFont() {
     if (!mFontDirty) return;
     mFontDirty = false;
     mFont = QFont(mFamily);
-    if (HasText()) {
-        // A size in device pixels, whatever the device's logical resolution.
-        const int dpi = mDevice && mDevice->logicalDpiY() > 0 ? mDevice->logicalDpiY() : 72;
-        mFont.setPointSizeF(static_cast<double>(mTextSize) * 72.0 / dpi);
-    }
+    if (HasText()) SetDevicePixelSize(mFont, mDevice, static_cast<double>(mTextSize));
     mMetrics.reset();
     if (mPainter.isActive()) mPainter.setFont(mFont);
 }
@@ -198,16 +208,11 @@ double QtGraphics::StringHeight(const QString& s, double wrapWidth) {
     return Metrics().boundingRect(QRectF(0, 0, wrapWidth, 1e9), Qt::TextWordWrap, s).height();
 }
 
+// Only called once Stroking() holds, so the pen always has a positive width.
 void QtGraphics::UseStroke() {
     Flush();
     if (mMode == Mode::Stroke) return;
-    if (mPenWidth > 0 && std::isfinite(mPenWidth)) {
-        mPainter.setPen(QPen(mColor, mPenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    } else {
-        // Qt's width 0 would be a one-pixel cosmetic pen: a kit pen of width
-        // 0 draws nothing.
-        mPainter.setPen(Qt::NoPen);
-    }
+    mPainter.setPen(QPen(mColor, mPenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     mPainter.setBrush(Qt::NoBrush);
     mMode = Mode::Stroke;
 }
@@ -229,6 +234,8 @@ void QtGraphics::UseText() {
     mMode = Mode::Text;
 }
 
+// Qt's width 0 would be a one-pixel cosmetic pen: a kit pen of width 0 (or
+// less) draws no outline at all.
 bool QtGraphics::Stroking() const { return mPainter.isActive() && mPenWidth > 0 && std::isfinite(mPenWidth); }
 
 void QtGraphics::DrawLine(double x1, double y1, double x2, double y2) {
@@ -299,20 +306,13 @@ void QtGraphics::DrawPolygon(const std::vector<plot::IPoint>& v) {
         return;
     }
     UseStroke();
-    const double o = mPenWidth / 2;
-    QPolygonF poly;
-    poly.reserve(static_cast<qsizetype>(v.size()));
-    for (const auto& p : v) poly.append(QPointF(static_cast<double>(p.x) + o, static_cast<double>(p.y) + o));
-    mPainter.drawPolygon(poly);
+    mPainter.drawPolygon(ToPolygon(v, mPenWidth / 2));
 }
 
 void QtGraphics::FillPolygon(const std::vector<plot::IPoint>& v) {
     if (!mPainter.isActive() || v.size() < 3) return;
     UseFill();
-    QPolygonF poly;
-    poly.reserve(static_cast<qsizetype>(v.size()));
-    for (const auto& p : v) poly.append(QPointF(static_cast<double>(p.x), static_cast<double>(p.y)));
-    mPainter.drawPolygon(poly);
+    mPainter.drawPolygon(ToPolygon(v, 0));
 }
 
 void QtGraphics::DrawString(const QString& s, double x, double baseline) {
@@ -336,8 +336,7 @@ void QtGraphics::DrawTextShape(const plot::TextShape& t, double x, double y) {
         return;
     }
     QFont font(t.font);
-    const int dpi = mDevice && mDevice->logicalDpiY() > 0 ? mDevice->logicalDpiY() : 72;
-    font.setPointSizeF(t.size * 72.0 / dpi);
+    SetDevicePixelSize(font, mDevice, t.size);
     const QFontMetricsF fm(font, mDevice);
     const double width = fm.horizontalAdvance(t.text);
     Flush();
