@@ -49,5 +49,4 @@ protected:
 private:
     std::shared_ptr<plot::Figure> mFigure;
     bool mPressAccepted = false;
-    bool mOpened = false;
 };
