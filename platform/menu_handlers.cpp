@@ -26,12 +26,12 @@ void forget(const QObject* owner) {
     }
 }
 
+// Whether a handler is bound on owner and reports the command handled.
 // Copies the handler out first: it may rebind or destroy its owner.
-bool runIfBound(const QObject* owner, const QString& itemName, std::int64_t index, bool& found) {
+bool runIfBound(const QObject* owner, const QString& itemName, std::int64_t index) {
     const auto it = registry().find(Key{owner, itemName});
     if (it == registry().end())
         return false;
-    found = true;
     const MenuHandlers::Handler handler = it->second;
     return handler ? handler(index) : false;
 }
@@ -68,15 +68,12 @@ bool Dispatch(const QString& itemName, std::int64_t index, const QWidget* menuOw
         focus = QApplication::focusWidget();
 
     for (QWidget* w = focus; w; w = w->parentWidget()) {
-        bool found = false;
-        const bool handled = runIfBound(w, itemName, index, found);
-        if (found && handled)
+        if (runIfBound(w, itemName, index))
             return true;
         if (w->isWindow())
             break;
     }
-    bool found = false;
-    return runIfBound(QCoreApplication::instance(), itemName, index, found);
+    return runIfBound(QCoreApplication::instance(), itemName, index);
 }
 
 }  // namespace MenuHandlers
