@@ -45,12 +45,9 @@ std::optional<QString> QtFileDialogs::saveFile(const QString& defaultName, const
 std::optional<QString> ScriptedFileDialogs::next() {
     if (answers.empty())
         return std::nullopt;
-    const bool cancel = !answers.front().has_value();
-    const QString path = cancel ? QString() : *answers.front();
+    const std::optional<QString> answer = answers.front();
     answers.pop_front();
-    if (cancel)
-        return std::nullopt;
-    return path;
+    return answer;
 }
 
 std::optional<QString> ScriptedFileDialogs::openFile(const QString& mimeFilter) {
