@@ -8,10 +8,6 @@
 
 namespace plot {
 
-namespace {
-float TextSizeAt(std::int64_t points, double s) { return static_cast<float>(static_cast<double>(points) * s); }
-}  // namespace
-
 void Graph::Draw(Graphics* g) {
     if (!g) return;
     const double s = ScalingFactor();

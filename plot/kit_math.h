@@ -24,6 +24,11 @@ inline std::int64_t PixelRound(double v) { return ClampPixel(std::round(v)); }
 // Trunc: toward zero.
 inline std::int64_t PixelTrunc(double v) { return ClampPixel(std::trunc(v)); }
 
+// A text size of the kit in device pixels: points times the scaling factor.
+inline float TextSizeAt(std::int64_t points, double s) {
+    return static_cast<float>(static_cast<double>(points) * s);
+}
+
 // The kit's base-10 logarithm: a quotient of natural logarithms. Its results
 // differ from std::log10 for exact powers of ten (Log10(1000) < 3), and the
 // limits and ticks depend on that.

@@ -37,7 +37,7 @@ void Legend::Draw(Graphics* g) const {
     const double s = gr->ScalingFactor();
 
     g->SetTextFont(gr->TextFont);
-    g->SetTextSize(static_cast<float>(static_cast<double>(TextSize) * s));
+    g->SetTextSize(TextSizeAt(TextSize, s));
     g->SetPenSize(1.0 * s);
 
     const std::int64_t p = PixelTrunc(5.0 * s);

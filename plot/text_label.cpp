@@ -36,7 +36,7 @@ void TextLabel::Draw(Graphics* g) const {
     // Labels are drawn in their graph's font family.
     g->SetTextFont(gr->TextFont);
     const double s = gr->ScalingFactor();
-    g->SetTextSize(static_cast<float>(static_cast<double>(TextSize) * s));
+    g->SetTextSize(TextSizeAt(TextSize, s));
     g->SetForeColor(TextColor);
 
     const std::int64_t px = gr->Value2PixelX(x);
