@@ -45,12 +45,7 @@ bool IsFinitePoint(double px, double py) { return std::isfinite(px) && std::isfi
 
 }  // namespace
 
-Trace::Trace(std::weak_ptr<Graph> graph) : mGraph(std::move(graph)) {
-    LineStyle = 0;
-    LineWidth = 1;
-    LineColor = 0;
-    MarkerStyle = 8;
-}
+Trace::Trace(std::weak_ptr<Graph> graph) : mGraph(std::move(graph)) {}
 
 Trace::Trace(std::weak_ptr<Graph> graph, std::vector<double> xValues, std::vector<double> yValues,
              const QString& style)
@@ -88,7 +83,7 @@ std::int64_t Trace::GetMarkerStyle(const QString& style) {
 }
 
 std::int64_t Trace::GetLineWidth(const QString& style) {
-    // The largest double below 2^63: anything at or above it does not fit.
+    // 2^63: a width at or above it does not fit an Integer and counts as no width.
     constexpr double kInt64Bound = 9223372036854775808.0;
     for (const QString& token : StyleTokens(style)) {
         const double v = num::LeadingNumber(QStringView(token));
@@ -122,25 +117,25 @@ void Trace::Draw(Graphics* g) const {
     }
 
     const double minX = gr->MinX(), maxX = gr->MaxX(), minY = gr->MinY(), maxY = gr->MaxY();
-    const std::size_t n = std::min(x.size(), y.size());
     // A trace whose y is shorter than x fails like an index out of range.
     if (y.size() < x.size()) throw std::out_of_range("plot::Trace: y holds fewer values than x");
 
+    // prevFinite: point i - 1 exists and has a place; (prevPx, prevPy) is the
+    // pixel of the last point that had one.
     std::int64_t prevPx = 0, prevPy = 0;
     bool prevFinite = false;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < x.size(); ++i) {
         const double xi = x[i], yi = y[i];
-        const bool finite = IsFinitePoint(xi, yi);
-        const std::int64_t px = finite ? gr->Value2PixelX(xi) : 0;
-        const std::int64_t py = finite ? gr->Value2PixelY(yi) : 0;
         // A point that is not a number has no place: no marker, no stem and no
         // segment to or from it.
-        if (!finite) {
+        if (!IsFinitePoint(xi, yi)) {
             prevFinite = false;
             continue;
         }
-        if (i > 0 && prevFinite && px == prevPx && py == prevPy) continue;
-        const bool joinPrevious = i > 0 && prevFinite;
+        const std::int64_t px = gr->Value2PixelX(xi);
+        const std::int64_t py = gr->Value2PixelY(yi);
+        if (prevFinite && px == prevPx && py == prevPy) continue;
+        const bool joinPrevious = prevFinite;
         const double xa = joinPrevious ? x[i - 1] : 0, ya = joinPrevious ? y[i - 1] : 0;
         prevPx = px;
         prevPy = py;
@@ -442,7 +437,7 @@ bool Trace::Contains(double px, double py, std::int64_t& index) const {
             return true;
         }
     }
-    if (LineStyle != kNoLine && x.size() >= 2) {
+    if (LineStyle != kNoLine) {
         for (std::size_t i = 1; i < listed.size(); ++i) {
             if (LineContains(px, py, listed[i - 1].px, listed[i - 1].py, listed[i].px, listed[i].py)) return true;
         }
