@@ -82,6 +82,25 @@ void Fill(TableStrings_4_Col& t, const Column& c1, const Column& c2, const Colum
     t.col_4_Label = QString::fromLatin1(c4.label);
 }
 
+// Gives a filled record the R² of the shown unit system's fit, shows it, and
+// only then copies it into the current record that the PDF report reads: if
+// showing it fails, the current record keeps its previous texts.
+void Publish(Window1& w, TableStrings_2_Col& table, const std::shared_ptr<LeastSquaresRegression>& fit,
+             const char* fitName) {
+    table.r_Squared_Label = RSquaredText(fit, fitName);
+    w.m_table_Update_2_Col_Table(table);
+    Window1::m_table_data_Copy2ColumnTable(
+        table, Need(w.p_table_data_Current_2_Column_Table_Contents, "p_table_data_Current_2_Column_Table_Contents"));
+}
+
+void Publish(Window1& w, TableStrings_4_Col& table, const std::shared_ptr<LeastSquaresRegression>& fit,
+             const char* fitName) {
+    table.r_Squared_Label = RSquaredText(fit, fitName);
+    w.m_table_Update_4_Col_Table(table);
+    Window1::m_table_data_Copy4ColumnTable(
+        table, Need(w.p_table_data_Current_4_Column_Table_Contents, "p_table_data_Current_4_Column_Table_Contents"));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -185,9 +204,7 @@ void Window1::m_table_Invalidate(const QString& reason) {
     }
 }
 
-// Each filler makes a new record, shows it, and only then copies it into the
-// current record that the PDF report reads: if showing it fails, the current
-// record keeps its previous texts.
+// Each filler makes a new record for its unit system and period and publishes it.
 void Window1::m_table_UpdateDaysUS() {
     TableStrings_2_Col table;
     Fill(table,
@@ -195,10 +212,7 @@ void Window1::m_table_UpdateDaysUS() {
           kMaskDepthPerDay, "in/day"},
          {p_table_data_US_3_GPD_TWL, p_table_data_US_3_GPD_EER, p_table_data_US_3_GPD_EstimatedLeak,
           kMaskVolume, "gal/day"});
-    table.r_Squared_Label = RSquaredText(p_bestFit_US, "p_bestFit_US");
-    m_table_Update_2_Col_Table(table);
-    m_table_data_Copy2ColumnTable(table, Need(p_table_data_Current_2_Column_Table_Contents,
-                                              "p_table_data_Current_2_Column_Table_Contents"));
+    Publish(*this, table, p_bestFit_US, "p_bestFit_US");
 }
 
 void Window1::m_table_UpdateHoursUS() {
@@ -208,10 +222,7 @@ void Window1::m_table_UpdateHoursUS() {
           kMaskDepthPerHour, "in/hr"},
          {p_table_data_US_4_GPH_TWL, p_table_data_US_4_GPH_EER, p_table_data_US_4_GPH_EstimatedLeak,
           kMaskVolume, "gal/hr"});
-    table.r_Squared_Label = RSquaredText(p_bestFit_US, "p_bestFit_US");
-    m_table_Update_2_Col_Table(table);
-    m_table_data_Copy2ColumnTable(table, Need(p_table_data_Current_2_Column_Table_Contents,
-                                              "p_table_data_Current_2_Column_Table_Contents"));
+    Publish(*this, table, p_bestFit_US, "p_bestFit_US");
 }
 
 void Window1::m_table_UpdateBothUS() {
@@ -225,10 +236,7 @@ void Window1::m_table_UpdateBothUS() {
           kMaskVolume, "gal/hr"},
          {p_table_data_US_3_GPD_TWL, p_table_data_US_3_GPD_EER, p_table_data_US_3_GPD_EstimatedLeak,
           kMaskVolume, "gal/day"});
-    table.r_Squared_Label = RSquaredText(p_bestFit_US, "p_bestFit_US");
-    m_table_Update_4_Col_Table(table);
-    m_table_data_Copy4ColumnTable(table, Need(p_table_data_Current_4_Column_Table_Contents,
-                                              "p_table_data_Current_4_Column_Table_Contents"));
+    Publish(*this, table, p_bestFit_US, "p_bestFit_US");
 }
 
 void Window1::m_table_UpdateDaysMetric() {
@@ -238,10 +246,7 @@ void Window1::m_table_UpdateDaysMetric() {
           kMaskDepthPerDay, "cm/day"},
          {p_table_data_Metric_3_LPD_TWL, p_table_data_Metric_3_LPD_EER, p_table_data_Metric_3_LPD_EstimatedLeak,
           kMaskVolume, "lit/day"});
-    table.r_Squared_Label = RSquaredText(p_bestFit_Metric, "p_bestFit_Metric");
-    m_table_Update_2_Col_Table(table);
-    m_table_data_Copy2ColumnTable(table, Need(p_table_data_Current_2_Column_Table_Contents,
-                                              "p_table_data_Current_2_Column_Table_Contents"));
+    Publish(*this, table, p_bestFit_Metric, "p_bestFit_Metric");
 }
 
 void Window1::m_table_UpdateHoursMetric() {
@@ -251,10 +256,7 @@ void Window1::m_table_UpdateHoursMetric() {
           kMaskDepthPerHour, "cm/hr"},
          {p_table_data_Metric_4_LPH_TWL, p_table_data_Metric_4_LPH_EER, p_table_data_Metric_4_LPH_EstimatedLeak,
           kMaskVolume, "lit/hr"});
-    table.r_Squared_Label = RSquaredText(p_bestFit_Metric, "p_bestFit_Metric");
-    m_table_Update_2_Col_Table(table);
-    m_table_data_Copy2ColumnTable(table, Need(p_table_data_Current_2_Column_Table_Contents,
-                                              "p_table_data_Current_2_Column_Table_Contents"));
+    Publish(*this, table, p_bestFit_Metric, "p_bestFit_Metric");
 }
 
 void Window1::m_table_UpdateBothMetric() {
@@ -268,10 +270,7 @@ void Window1::m_table_UpdateBothMetric() {
           kMaskVolume, "lit/hr"},
          {p_table_data_Metric_3_LPD_TWL, p_table_data_Metric_3_LPD_EER, p_table_data_Metric_3_LPD_EstimatedLeak,
           kMaskVolume, "lit/day"});
-    table.r_Squared_Label = RSquaredText(p_bestFit_Metric, "p_bestFit_Metric");
-    m_table_Update_4_Col_Table(table);
-    m_table_data_Copy4ColumnTable(table, Need(p_table_data_Current_4_Column_Table_Contents,
-                                              "p_table_data_Current_4_Column_Table_Contents"));
+    Publish(*this, table, p_bestFit_Metric, "p_bestFit_Metric");
 }
 
 // The copies leave the destination's header fields (title, subtitle, date) as
