@@ -34,7 +34,7 @@ public:
     Color LineColor = 0;
     std::int64_t LineStyle = 0;
     std::int64_t LineWidth = 1;
-    std::int64_t MarkerStyle = 8;
+    std::int64_t MarkerStyle = kNoMarker;
     std::int64_t MarkerSize = 7;
     bool MarkerSolid = false;
     bool Visible = true;

@@ -312,10 +312,9 @@ void Window1::m_table_data_Copy4ColumnTable(const TableStrings_4_Col& source, Ta
 
 namespace {
 
+// The viewer follows no links: the window sets that once, when it creates the
+// viewer, and nothing changes it.
 void ShowHtml(QTextBrowser& viewer, const QString& html, const QString& base) {
-    // The table holds no links, and the viewer must never follow one.
-    viewer.setOpenLinks(false);
-    viewer.setOpenExternalLinks(false);
     viewer.document()->setBaseUrl(QUrl::fromLocalFile(base));
     viewer.setHtml(html);
 }
