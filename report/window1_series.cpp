@@ -29,6 +29,24 @@ constexpr double kMetricEvaporationFactor = 100;
 // The parts of one kept time stamp, read from its bytes where it has them.
 const auto Split = [](auto stamp) { return report::SplitTimeStamp(stamp); };
 
+// What both unit systems' preparations do alike: the time and leak series in
+// this system's plot units, then this system's fit over them, which leaves its
+// best-fit lines in the plot arrays. The panels' rate and area go into the
+// fit's fields of this system.
+void PrepareSeriesAndFit(Window1& w, LeastSquaresRegression& fit, double& fitRate, double& fitArea,
+                         double readingScale, const QString& unitsText) {
+    w.m_graphplot_PrepareTimeData(w.p_data_TimeStamps_Strings, w.p_pub_plotData_X_Minutes);
+    w.m_graphplot_PrepareLeakData(w.p_data_Values, w.p_pub_plotData_Y_LeakValues_InTargetUnits, readingScale);
+    // The fit gets the raw readings and whole seconds, and scales its own copy.
+    fit.m_pub_Init(w.p_pub_plotData_X_Minutes, w.p_data_Values, num::SaturatingToInt64(w.p_pub_data_TotalSeconds),
+                   unitsText);
+    fitRate = Need(w.Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate").GetEvaporationRateValue();
+    fitArea = Need(w.Container_4_PoolArea(), "Container_4_PoolArea").GetPoolAreaValue();
+    fit.m_pub_ConvertToTargetUnits(-readingScale);
+    fit.m_pub_ComputeLeastSquares();
+    fit.m_pub_GetData(w.p_plotData_BestFit, w.p_plotData_TranslatedBestFit);
+}
+
 }  // namespace
 
 void Window1::m_graphPlot_PrepareAll() {
@@ -61,36 +79,16 @@ void Window1::m_graphPlot_PrepareSecondsData(const macroman::TextList& timeStamp
 
 void Window1::m_graphplot_Prepare_US() {
     LeastSquaresRegression& fit = Need(p_bestFit_US, "p_bestFit_US");
-    m_graphplot_PrepareTimeData(p_data_TimeStamps_Strings, p_pub_plotData_X_Minutes);
-    m_graphplot_PrepareLeakData(p_data_Values, p_pub_plotData_Y_LeakValues_InTargetUnits, kUSReadingScale);
-    // The fit gets the raw readings and whole seconds, and scales its own copy.
-    fit.m_pub_Init(p_pub_plotData_X_Minutes, p_data_Values, num::SaturatingToInt64(p_pub_data_TotalSeconds),
-                   QStringLiteral("US"));
-    fit.p_pub_data_tableValue_EER_IPD =
-        Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate").GetEvaporationRateValue();
-    fit.p_pub_data_tableValue_Area_SquareFeet =
-        Need(Container_4_PoolArea(), "Container_4_PoolArea").GetPoolAreaValue();
-    fit.m_pub_ConvertToTargetUnits(-kUSReadingScale);
-    fit.m_pub_ComputeLeastSquares();
-    fit.m_pub_GetData(p_plotData_BestFit, p_plotData_TranslatedBestFit);
+    PrepareSeriesAndFit(*this, fit, fit.p_pub_data_tableValue_EER_IPD, fit.p_pub_data_tableValue_Area_SquareFeet,
+                        kUSReadingScale, QStringLiteral("US"));
     p_table_data_input_US_TWL = fit.p_pub_data_tableValue_TotalWaterLoss_IPD;
     m_graphPlot_PrepareEstimatedEvaporationRateData(kUSEvaporationFactor);
 }
 
 void Window1::m_graphplot_Prepare_Metric() {
     LeastSquaresRegression& fit = Need(p_bestFit_Metric, "p_bestFit_Metric");
-    m_graphplot_PrepareTimeData(p_data_TimeStamps_Strings, p_pub_plotData_X_Minutes);
-    m_graphplot_PrepareLeakData(p_data_Values, p_pub_plotData_Y_LeakValues_InTargetUnits,
-                                kMetricReadingScale);
-    fit.m_pub_Init(p_pub_plotData_X_Minutes, p_data_Values, num::SaturatingToInt64(p_pub_data_TotalSeconds),
-                   QStringLiteral("Metric"));
-    fit.p_pub_data_tableValue_EER_CPD =
-        Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate").GetEvaporationRateValue();
-    fit.p_pub_data_tableValue_Area_SquareMeters =
-        Need(Container_4_PoolArea(), "Container_4_PoolArea").GetPoolAreaValue();
-    fit.m_pub_ConvertToTargetUnits(-kMetricReadingScale);
-    fit.m_pub_ComputeLeastSquares();
-    fit.m_pub_GetData(p_plotData_BestFit, p_plotData_TranslatedBestFit);
+    PrepareSeriesAndFit(*this, fit, fit.p_pub_data_tableValue_EER_CPD, fit.p_pub_data_tableValue_Area_SquareMeters,
+                        kMetricReadingScale, QStringLiteral("Metric"));
     m_graphPlot_PrepareEstimatedEvaporationRateData(kMetricEvaporationFactor);
 }
 
