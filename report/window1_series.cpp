@@ -136,10 +136,8 @@ void Window1::m_graphPlot_PrepareZeroAxis() {
 
 void Window1::m_graphplot_ConvertValues(const std::vector<double>& source, std::vector<double>& destination,
                                         double scale) {
-    destination.clear();
-    destination.reserve(source.size());
-    for (const double x : source)
-        destination.push_back(-(x * scale));
+    // The same conversion as the leak series.
+    m_graphplot_PrepareLeakData(source, destination, scale);
 }
 
 void Window1::m_graphplot_PrepareLeakData_BasinskopeUnits(const macroman::TextList& timeStamps,
