@@ -8,6 +8,7 @@
 
 #include "app/window1.h"
 #include "platform/last_resort.h"
+#include "platform/numbers.h"
 
 namespace {
 constexpr std::int64_t kAnglePerNotch = 120;
@@ -59,6 +60,11 @@ bool InputPanelFrame::SetTextQuietly(QLineEdit* field, const QString& text) {
         field->setText(text);
     }
     return field->text() != before;
+}
+
+bool InputPanelFrame::TextShowsValue(const QString& text, double stored, QStringView mask) {
+    return text == num::FormatMask(stored, mask) || text == num::PlainText(stored) ||
+           num::LeadingNumber(text) == stored;
 }
 
 QLabel* InputPanelFrame::MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {

@@ -5,6 +5,7 @@
 // the main window, the wheel-to-notch conversion, and the small control
 // factories that give every label and field the same look.
 #include <QString>
+#include <QStringView>
 #include <QWidget>
 
 #include <cstdint>
@@ -44,6 +45,11 @@ public:
     static bool SetTextQuietly(QLineEdit* field, const QString& text);
 
 protected:
+    // Whether a numeric field's text already shows the stored value: as the
+    // mask formats it, as its plain text, or as any text that reads as it.
+    // Finishing an edit takes the text in only when it does not.
+    static bool TextShowsValue(const QString& text, double stored, QStringView mask);
+
     static QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
     static QLineEdit* MakeTextField(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
 

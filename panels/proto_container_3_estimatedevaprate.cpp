@@ -112,13 +112,6 @@ bool Proto_Container_3_EstimatedEvapRate::eventFilter(QObject* watched, QEvent* 
 // edit takes the text in as a key-up would, unless it already shows the
 // stored rate.
 void Proto_Container_3_EstimatedEvapRate::TextField_EER_EditingFinished() {
-    if (!TextShowsStoredValue())
+    if (!TextShowsValue(mTextField->text(), p_EstimatedEvaporationRateValue, kMask))
         TextField_EER_KeyUp();
-}
-
-bool Proto_Container_3_EstimatedEvapRate::TextShowsStoredValue() const {
-    const QString text = mTextField->text();
-    const double stored = p_EstimatedEvaporationRateValue;
-    return text == num::FormatMask(stored, kMask) || text == num::PlainText(stored) ||
-           num::LeadingNumber(text) == stored;
 }

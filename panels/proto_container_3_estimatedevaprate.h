@@ -52,7 +52,6 @@ protected:
 private:
     void StepFromText(double delta);
     void TextField_EER_EditingFinished();
-    bool TextShowsStoredValue() const;
 
     QLabel* mLblTitle;
     QLineEdit* mTextField;

@@ -105,13 +105,6 @@ bool Proto_Container_4_PoolArea::eventFilter(QObject* watched, QEvent* event) {
 // edit takes the text in as a key-up would, unless it already shows the
 // stored area.
 void Proto_Container_4_PoolArea::TextField1_EditingFinished() {
-    if (!TextShowsStoredValue())
+    if (!TextShowsValue(mTextField->text(), p_PoolAreaValue, kMask))
         TextField1_KeyUp();
-}
-
-bool Proto_Container_4_PoolArea::TextShowsStoredValue() const {
-    const QString text = mTextField->text();
-    const double stored = p_PoolAreaValue;
-    return text == num::FormatMask(stored, kMask) || text == num::PlainText(stored) ||
-           num::LeadingNumber(text) == stored;
 }

@@ -52,7 +52,6 @@ private:
     void StepFromText(double delta, const QString& prefix);
     void ShowPlain(double v);
     void TextField1_EditingFinished();
-    bool TextShowsStoredValue() const;
 
     QLabel* mLblTitle;
     QLineEdit* mTextField;
