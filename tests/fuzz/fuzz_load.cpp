@@ -29,6 +29,7 @@
 #include "platform/diaglog.h"
 #include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
+#include "support/data_file_lines.h"
 
 namespace {
 
@@ -55,35 +56,6 @@ Harness& H() {
 void CheckNoAlerts(const char* step) {
     if (!H().alerts.shown.isEmpty())
         Finding(step, H().alerts.shown.join(QLatin1String(" / ")));
-}
-
-// The file's lines: a line ends at CRLF, CR or LF; a line end at the very end
-// adds no empty line. Padded with empty header lines for a short file.
-std::vector<QByteArray> KeptLines(const QByteArray& b) {
-    std::vector<QByteArray> lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < b.size()) {
-        const char c = b[i];
-        if (c == '\n' || c == '\r') {
-            lines.push_back(b.mid(start, i - start));
-            i += (c == '\r' && i + 1 < b.size() && b[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < b.size())
-        lines.push_back(b.mid(start));
-    const size_t header = (!lines.empty() && lines[0].startsWith("Title")) ? 9 : 5;
-    if (lines.size() < header)
-        lines.resize(header);
-    return lines;
-}
-
-bool BeginsWithSavedHeader(const std::vector<QByteArray>& l) {
-    return l.size() >= 4 && l[0].startsWith("Title: ") && l[1].startsWith("SubTitle: ") &&
-           l[2].startsWith("Estimated Evaporation Rate: ") && l[3].startsWith("Pool Area: ");
 }
 
 void Click(QRadioButton* b) {
@@ -142,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (!w.p_data_FileLoaded)
         Finding("a readable file did not load");
 
-    const std::vector<QByteArray> kept = KeptLines(bytes);
-    const size_t header = kept[0].startsWith("Title") ? 9 : 5;
+    const std::vector<QByteArray> kept = testsupport::KeptLines(bytes);
+    const size_t header = testsupport::HeaderLineCount(kept[0]);
     if (w.p_data_file_InputFile.size() != kept.size())
         Finding("kept lines differ from the file's lines");
     const size_t samples = kept.size() - header;
@@ -166,18 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (!s.open(QIODevice::ReadOnly))
         Finding("no saved file");
     const QByteArray out = s.readAll();
-    qsizetype body = 0;
-    for (int i = 0; i < 4 && body >= 0; ++i) {
-        body = out.indexOf('\n', body);
-        if (body >= 0)
-            ++body;
-    }
+    const qsizetype body = testsupport::AfterLines(out, 4);
     if (body < 0)
         Finding("saved file lacks its header lines");
-    QByteArray want;
-    for (size_t i = BeginsWithSavedHeader(kept) ? 4 : 0; i < kept.size(); ++i)
-        want += kept[i] + '\n';
-    if (out.mid(body) != want)
+    if (out.mid(body) != testsupport::ExpectedSavedBody(kept))
         Finding("the save did not write back the file's lines");
 
     DiagLog::clear();

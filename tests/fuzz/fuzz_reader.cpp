@@ -26,6 +26,7 @@
 #include "platform/macroman.h"
 #include "platform/numbers.h"
 #include "report/time_stamp.h"
+#include "support/data_file_lines.h"
 
 namespace {
 
@@ -33,25 +34,6 @@ namespace {
     std::fprintf(stderr, "fuzz_reader: %s (data line %zu) %s\n", what, line,
                  detail.toLocal8Bit().constData());
     std::abort();
-}
-
-std::vector<std::string_view> PlainLines(std::string_view b) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    size_t i = 0;
-    while (i < b.size()) {
-        const char c = b[i];
-        if (c == '\n' || c == '\r') {
-            lines.push_back(b.substr(start, i - start));
-            i += (c == '\r' && i + 1 < b.size() && b[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < b.size())
-        lines.push_back(b.substr(start));
-    return lines;
 }
 
 // Field n (from 0) of a TAB-separated line; empty beyond the last.
@@ -91,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         reader.ParseDataSection(marks, points, stamps, values, lines);
     }
 
-    std::vector<std::string_view> plain = PlainLines(bytes);
-    const size_t headerLines = (!plain.empty() && plain[0].substr(0, 5) == "Title") ? 9 : 5;
+    std::vector<std::string_view> plain = testsupport::SplitLines(bytes);
+    const size_t headerLines = testsupport::HeaderLineCount(plain.empty() ? std::string_view() : plain[0]);
     if (plain.size() < headerLines)
         plain.resize(headerLines);
     if (lines.size() != plain.size())

@@ -39,6 +39,8 @@
 #include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
 #include "platform/macroman.h"
+#include "support/data_file_lines.h"
+#include "support/files.h"
 
 namespace {
 
@@ -141,62 +143,10 @@ const HostileCase kCases[] = {
 
 // ------------------------------------------------------------ the checks
 
-// The lines of a file's bytes, split independently of the program: a line
-// ends at CRLF, CR or LF, and a line end at the very end adds no empty line.
-std::vector<QByteArray> SplitLines(const QByteArray& b) {
-    std::vector<QByteArray> lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < b.size()) {
-        const char c = b[i];
-        if (c == '\n' || c == '\r') {
-            lines.push_back(b.mid(start, i - start));
-            i += (c == '\r' && i + 1 < b.size() && b[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < b.size())
-        lines.push_back(b.mid(start));
-    return lines;
-}
-
-// The lines the program must keep: the file's lines, and empty header lines
-// for a file shorter than its header.
-std::vector<QByteArray> KeptLines(const QByteArray& file) {
-    std::vector<QByteArray> lines = SplitLines(file);
-    const size_t header = (!lines.empty() && lines[0].startsWith("Title")) ? 9 : 5;
-    if (lines.size() < header)
-        lines.resize(header);
-    return lines;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-// Index just past the n-th LF, or -1.
-qsizetype AfterLines(const QByteArray& b, int n) {
-    qsizetype at = 0;
-    for (int i = 0; i < n; ++i) {
-        at = b.indexOf('\n', at);
-        if (at < 0)
-            return -1;
-        ++at;
-    }
-    return at;
-}
-
-QByteArray Joined(const std::vector<QByteArray>& lines, size_t from) {
-    QByteArray out;
-    for (size_t i = from; i < lines.size(); ++i)
-        out += lines[i] + '\n';
-    return out;
-}
+using testsupport::AfterLines;
+using testsupport::ExpectedSavedBody;
+using testsupport::KeptLines;
+using testsupport::ReadAll;
 
 std::string Show(const QByteArray& b) {
     const QByteArray head = b.left(120);
@@ -255,7 +205,7 @@ TEST_P(HostileLoad, LoadsShowsAndLosesNothing) {
         ASSERT_EQ(f.write(original), original.size());
     }
     const std::vector<QByteArray> kept = KeptLines(original);
-    const size_t headerLines = kept[0].startsWith("Title") ? 9 : 5;
+    const size_t headerLines = testsupport::HeaderLineCount(kept[0]);
 
     Load(path);
     ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
@@ -297,11 +247,7 @@ TEST_P(HostileLoad, LoadsShowsAndLosesNothing) {
     w->button_SaveDataFile_Action();
     ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
     const QByteArray savedBytes = ReadAll(saved);
-    const bool hadSavedHeader = kept.size() >= 4 && kept[0].startsWith("Title: ") &&
-                                kept[1].startsWith("SubTitle: ") &&
-                                kept[2].startsWith("Estimated Evaporation Rate: ") &&
-                                kept[3].startsWith("Pool Area: ");
-    const QByteArray wantBody = Joined(kept, hadSavedHeader ? 4 : 0);
+    const QByteArray wantBody = ExpectedSavedBody(kept);
     const qsizetype body = AfterLines(savedBytes, 4);
     ASSERT_GE(body, 0) << "saved file: " << Show(savedBytes);
     EXPECT_TRUE(savedBytes.startsWith("Title: ")) << Show(savedBytes);
@@ -315,7 +261,7 @@ TEST_P(HostileLoad, LoadsShowsAndLosesNothing) {
     ASSERT_TRUE(w->p_data_FileLoaded);
     const std::vector<QByteArray> again = KeptLines(savedBytes);
     ASSERT_EQ(w->p_data_file_InputFile.size(), again.size());
-    EXPECT_TRUE(Joined(again, 4) == wantBody);
+    EXPECT_TRUE(ExpectedSavedBody(again) == wantBody);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileLoad, ::testing::ValuesIn(kCases),

@@ -2,7 +2,6 @@
 // Checks a PDF with the real tools (qpdf, poppler-utils) the way a reader of
 // the report would see it.
 #include <QByteArray>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -60,13 +59,6 @@ inline QList<WordBox> Words(const QString& pdf) {
                          m.captured(4).toDouble()});
     }
     return words;
-}
-
-inline QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
 }
 
 }  // namespace pdftest

@@ -27,10 +27,11 @@
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
 #include "report/table_strings.h"
+#include "support/files.h"
 
 namespace {
 
-using pdftest::ReadAll;
+using testsupport::ReadAll;
 using pdftest::Tool;
 using pdftest::TextItems;
 using RP = BasinscopeEnums::RatePeriods;

@@ -1,0 +1,79 @@
+#pragma once
+// What loading and saving a data file must do to its lines, worked out from
+// the file's bytes alone with none of the program's code, so that the hostile
+// load tests and the fuzz targets check the reader against one plain
+// reference.
+#include <QByteArray>
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+// The lines of a file's bytes: a line ends at CRLF, CR or LF, and a line end
+// at the very end adds no empty line.
+inline std::vector<std::string_view> SplitLines(std::string_view b) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < b.size()) {
+        const char c = b[i];
+        if (c == '\n' || c == '\r') {
+            lines.push_back(b.substr(start, i - start));
+            i += (c == '\r' && i + 1 < b.size() && b[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < b.size())
+        lines.push_back(b.substr(start));
+    return lines;
+}
+
+// The header's length: nine lines below a saved file's "Title" line, the
+// unit's five lines otherwise.
+inline std::size_t HeaderLineCount(std::string_view firstLine) {
+    return firstLine.substr(0, 5) == "Title" ? 9 : 5;
+}
+inline std::size_t HeaderLineCount(const QByteArray& firstLine) {
+    return HeaderLineCount(std::string_view(firstLine.constData(), static_cast<std::size_t>(firstLine.size())));
+}
+
+// The lines the program must keep: the file's lines, padded with empty lines
+// to a whole header for a file shorter than its header.
+inline std::vector<QByteArray> KeptLines(const QByteArray& file) {
+    std::vector<QByteArray> lines;
+    for (std::string_view line : SplitLines(std::string_view(file.constData(), static_cast<std::size_t>(file.size()))))
+        lines.emplace_back(line.data(), static_cast<qsizetype>(line.size()));
+    const std::size_t header = HeaderLineCount(lines.empty() ? QByteArray() : lines[0]);
+    if (lines.size() < header)
+        lines.resize(header);
+    return lines;
+}
+
+// What a save writes below its own four header lines: every kept line, except
+// the four header lines of an earlier save, which the new ones replace.
+inline QByteArray ExpectedSavedBody(const std::vector<QByteArray>& kept) {
+    const bool savedHeader = kept.size() >= 4 && kept[0].startsWith("Title: ") && kept[1].startsWith("SubTitle: ") &&
+                             kept[2].startsWith("Estimated Evaporation Rate: ") && kept[3].startsWith("Pool Area: ");
+    QByteArray out;
+    for (std::size_t i = savedHeader ? 4 : 0; i < kept.size(); ++i)
+        out += kept[i] + '\n';
+    return out;
+}
+
+// Index just past the n-th LF of `b`, or -1 when it has fewer.
+inline qsizetype AfterLines(const QByteArray& b, int n) {
+    qsizetype at = 0;
+    for (int i = 0; i < n; ++i) {
+        at = b.indexOf('\n', at);
+        if (at < 0)
+            return -1;
+        ++at;
+    }
+    return at;
+}
+
+}  // namespace testsupport
