@@ -16,27 +16,26 @@ bool Graph::IsDecadeBoundary(double v) {
     return std::fabs(e - std::round(e)) < 0.000001;
 }
 
-double Graph::SmallestXgt0() const {
-    double r = mMaxX;
-    for (const auto& t : mTraces) {
+namespace {
+
+// The smallest positive value of one coordinate of every trace that lies
+// below upper; upper itself when there is none.
+double SmallestAbove0(const std::vector<std::shared_ptr<Trace>>& traces, std::vector<double> Trace::*values,
+                      double upper) {
+    double r = upper;
+    for (const auto& t : traces) {
         if (!t) continue;
-        for (double v : t->x) {
+        for (double v : (*t).*values) {
             if (r > v && v > 0) r = v;
         }
     }
     return r;
 }
 
-double Graph::SmallestYgt0() const {
-    double r = mMaxY;
-    for (const auto& t : mTraces) {
-        if (!t) continue;
-        for (double v : t->y) {
-            if (r > v && v > 0) r = v;
-        }
-    }
-    return r;
-}
+}  // namespace
+
+double Graph::SmallestXgt0() const { return SmallestAbove0(mTraces, &Trace::x, mMaxX); }
+double Graph::SmallestYgt0() const { return SmallestAbove0(mTraces, &Trace::y, mMaxY); }
 
 void Graph::AutoFit() {
     AutoFitX();
