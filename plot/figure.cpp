@@ -68,12 +68,9 @@ void Figure::Initialize(std::int64_t lastRow, std::int64_t lastColumn) {
     mColumns = lastColumn;
     Cleanup();
     if (mRows < 0 || mColumns < 0) return;  // an empty grid
-    mGraphs.resize(static_cast<std::size_t>(count));
-    for (std::int64_t i = 0; i <= mRows; ++i) {
-        for (std::int64_t j = 0; j <= mColumns; ++j) {
-            mGraphs.at(static_cast<std::size_t>(j + i * (mColumns + 1))) = plot::Graph::Create(weak_from_this());
-        }
-    }
+    // Row by row: the graph at row i, column j is entry j + i * columns.
+    mGraphs.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t k = 0; k < count; ++k) mGraphs.push_back(plot::Graph::Create(weak_from_this()));
 }
 
 // ---- access -----------------------------------------------------------------------
@@ -173,11 +170,9 @@ void Figure::Draw(Graphics& g, bool fit, bool exportDraw) {
         if (graph) graph->Draw(&p);
     }
 
-    if (enlarge) {
-        g.DrawPicture(*picture, 0, 0, static_cast<double>(w), static_cast<double>(h));
-    } else {
-        g.DrawPicture(*picture, 0, 0, picture->Width(), picture->Height());
-    }
+    // An enlarged picture is scaled down into the w x h area; any other has
+    // exactly that size.
+    g.DrawPicture(*picture, 0, 0, static_cast<double>(w), static_cast<double>(h));
 }
 
 void Figure::DrawToGraphics(Graphics& g, bool fit) { Draw(g, fit, true); }
@@ -221,6 +216,19 @@ void Figure::PaintAtScale(Graphics& g, float scale) {
     Draw(g, false, false);
 }
 
+// The walk over one graph's traces under (px, py): each trace hit is offered
+// to handler, which may be empty; true as soon as one reports it handled.
+// Index loop holding its own references: a handler may change the list.
+bool Figure::TraceHandled(const GraphPtr& gr, std::int64_t px, std::int64_t py, const TraceHandler& handler) {
+    for (std::size_t ti = 0; ti < gr->Traces().size(); ++ti) {
+        const auto t = gr->Traces()[ti];
+        std::int64_t index = 0;
+        if (!t || !t->Contains(static_cast<double>(px), static_cast<double>(py), index)) continue;
+        if (handler && handler(gr, t, px, py, index, gr->Pixel2ValueX(px), gr->Pixel2ValueY(py))) return true;
+    }
+    return false;
+}
+
 void Figure::ScalePoint(std::int64_t x, std::int64_t y, std::int64_t& sx, std::int64_t& sy) const {
     const double s = ScalingFactor;
     sx = PixelTrunc(static_cast<double>(x) * s);
@@ -237,15 +245,7 @@ bool Figure::Event_MouseDown(std::int64_t x, std::int64_t y) {
         const auto gr = mGraphs[gi];
         if (!gr || !gr->Contains(px, py)) continue;
         if (gr->BoxContains(px, py)) {
-            for (std::size_t ti = 0; ti < gr->Traces().size(); ++ti) {
-                const auto t = gr->Traces()[ti];
-                std::int64_t index = 0;
-                if (!t || !t->Contains(static_cast<double>(px), static_cast<double>(py), index)) continue;
-                if (MouseDownTrace &&
-                    MouseDownTrace(gr, t, px, py, index, gr->Pixel2ValueX(px), gr->Pixel2ValueY(py))) {
-                    return true;
-                }
-            }
+            if (TraceHandled(gr, px, py, MouseDownTrace)) return true;
             if (MouseDownBox && MouseDownBox(gr, px, py, gr->Pixel2ValueX(px), gr->Pixel2ValueY(py))) return true;
         }
         if (MouseDownGraph && MouseDownGraph(gr, px, py)) return true;
@@ -262,14 +262,7 @@ void Figure::Event_MouseUp(std::int64_t x, std::int64_t y) {
         const auto gr = mGraphs[gi];
         if (!gr || !gr->Contains(px, py)) continue;
         if (gr->BoxContains(px, py)) {
-            for (std::size_t ti = 0; ti < gr->Traces().size(); ++ti) {
-                const auto t = gr->Traces()[ti];
-                std::int64_t index = 0;
-                if (!t || !t->Contains(static_cast<double>(px), static_cast<double>(py), index)) continue;
-                if (TraceClick && TraceClick(gr, t, px, py, index, gr->Pixel2ValueX(px), gr->Pixel2ValueY(py))) {
-                    return;
-                }
-            }
+            if (TraceHandled(gr, px, py, TraceClick)) return;
             if (BoxClick && BoxClick(gr, px, py, gr->Pixel2ValueX(px), gr->Pixel2ValueY(py))) return;
         }
         if (GraphClick && GraphClick(gr, px, py)) return;
@@ -287,15 +280,7 @@ void Figure::Event_MouseMove(std::int64_t x, std::int64_t y) {
         if (!gr || !gr->Contains(px, py)) continue;
         // The first graph under the mouse ends the walk.
         if (gr->BoxContains(px, py)) {
-            for (std::size_t ti = 0; ti < gr->Traces().size(); ++ti) {
-                const auto t = gr->Traces()[ti];
-                std::int64_t index = 0;
-                if (!t || !t->Contains(static_cast<double>(px), static_cast<double>(py), index)) continue;
-                if (MouseOverTrace &&
-                    MouseOverTrace(gr, t, px, py, index, gr->Pixel2ValueX(px), gr->Pixel2ValueY(py))) {
-                    return;
-                }
-            }
+            if (TraceHandled(gr, px, py, MouseOverTrace)) return;
             if (MouseOverBox) MouseOverBox(gr, px, py, gr->Pixel2ValueX(px), gr->Pixel2ValueY(py));
             return;
         }

@@ -35,25 +35,21 @@ public:
     // ---- events (optional handlers; a Boolean event without one is False) --
     using GraphPtr = std::shared_ptr<plot::Graph>;
     using TracePtr = std::shared_ptr<plot::Trace>;
+    using TraceHandler = std::function<bool(const GraphPtr&, const TracePtr&, std::int64_t x, std::int64_t y,
+                                            std::int64_t index, double xValue, double yValue)>;
     std::function<void(const GraphPtr&, std::int64_t axis)> AutoScale;
     std::function<void()> Open;
-    std::function<bool(const GraphPtr&, const TracePtr&, std::int64_t x, std::int64_t y, std::int64_t index,
-                       double xValue, double yValue)>
-        MouseDownTrace;
+    TraceHandler MouseDownTrace;
     std::function<bool(const GraphPtr&, std::int64_t x, std::int64_t y, double xValue, double yValue)>
         MouseDownBox;
     std::function<bool(const GraphPtr&, std::int64_t x, std::int64_t y)> MouseDownGraph;
     std::function<void(std::int64_t x, std::int64_t y)> MouseDownFigure;
-    std::function<bool(const GraphPtr&, const TracePtr&, std::int64_t x, std::int64_t y, std::int64_t index,
-                       double xValue, double yValue)>
-        MouseOverTrace;
+    TraceHandler MouseOverTrace;
     std::function<bool(const GraphPtr&, std::int64_t x, std::int64_t y, double xValue, double yValue)>
         MouseOverBox;
     std::function<bool(const GraphPtr&, std::int64_t x, std::int64_t y)> MouseOverGraph;
     std::function<void(std::int64_t x, std::int64_t y)> MouseMove;
-    std::function<bool(const GraphPtr&, const TracePtr&, std::int64_t x, std::int64_t y, std::int64_t index,
-                       double xValue, double yValue)>
-        TraceClick;
+    TraceHandler TraceClick;
     std::function<bool(const GraphPtr&, std::int64_t x, std::int64_t y, double xValue, double yValue)> BoxClick;
     std::function<bool(const GraphPtr&, std::int64_t x, std::int64_t y)> GraphClick;
     std::function<void(std::int64_t x, std::int64_t y)> FigureClick;
@@ -127,6 +123,7 @@ private:
     void Cleanup();
     void TakeWindowScale();
     void ScalePoint(std::int64_t x, std::int64_t y, std::int64_t& sx, std::int64_t& sy) const;
+    static bool TraceHandled(const GraphPtr& gr, std::int64_t px, std::int64_t py, const TraceHandler& handler);
 
     FigureHost* mHost = nullptr;
     std::vector<std::shared_ptr<plot::Graph>> mGraphs;
