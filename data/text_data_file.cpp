@@ -74,29 +74,29 @@ void TextDataFile::Open() {
     // Opened without blocking and checked on the open descriptor: a named pipe
     // would wait for a writer forever and a device such as /dev/zero never
     // ends, so only a regular file is read.
+    const auto failure = [this](const char* step, const std::string& reason) {
+        return DataFileError("cannot " + std::string(step) + " data file \"" + p_File.toStdString() +
+                             "\": " + reason);
+    };
     const QByteArray path = QFile::encodeName(p_File);
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw DataFileError("cannot open data file \"" + p_File.toStdString() +
-                            "\": " + std::strerror(errno));
+        throw failure("open", std::strerror(errno));
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw DataFileError("cannot open data file \"" + p_File.toStdString() +
-                            "\": not a regular file");
+        throw failure("open", "not a regular file");
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw DataFileError("cannot open data file \"" + p_File.toStdString() +
-                            "\": " + file.errorString().toStdString());
+        throw failure("open", file.errorString().toStdString());
     }
     // Read the whole file at once; readAll cannot tell an error from an empty
     // file, so the device's error state decides.
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw DataFileError("cannot read data file \"" + p_File.toStdString() +
-                            "\": " + file.errorString().toStdString());
+        throw failure("read", file.errorString().toStdString());
     p_TextInput = macroman::LineReader(std::move(bytes));
 }
 
