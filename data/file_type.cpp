@@ -5,8 +5,9 @@ std::vector<std::shared_ptr<FileType>> FileTypeGroup1::pAllFileTypes;
 
 void FileTypeGroup1::_Initialize() {
     auto type = std::make_shared<FileType>();
-    // The values are kept as the type was first declared, odd as some are:
-    // "text/xml" for plain text files, and a conforms-to list with a leading ", ".
+    // Verbatim, odd as some values look ("text/xml" for plain text files, a
+    // conforms-to list with a leading ", "): they identify the type as it
+    // stands and are not to be tidied.
     type->DisplayName = QStringLiteral("text/xml");
     type->Extensions = QStringLiteral(".brf");
     type->MacType = QStringLiteral("TEXT");
