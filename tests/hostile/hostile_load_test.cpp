@@ -154,7 +154,9 @@ std::string Show(const QByteArray& b) {
            std::to_string(b.size()) + " bytes)";
 }
 
-class HostileLoad : public ::testing::TestWithParam<HostileCase> {
+// The real main window with scripted dialogs and recorded messages, put back
+// after each test whether it passed or not.
+class HostileSession : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
@@ -195,6 +197,8 @@ protected:
     RecordingAlerts alerts;
     Window1* w = nullptr;
 };
+
+class HostileLoad : public HostileSession, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileLoad, LoadsShowsAndLosesNothing) {
     const QByteArray original = GetParam().bytes();
@@ -295,12 +299,9 @@ const NumberCase kNumbers[] = {
     {"9223372036854775808", INT64_MAX, 9223372036854775808.0},
 };
 
-TEST(HostileNumbers, FieldsReadAsTheirLeadingNumberSaturated) {
-    QTemporaryDir tmp;
-    ScriptedFileDialogs dialogs;
-    RecordingAlerts alerts;
-    FileDialogs::setCurrent(&dialogs);
-    Alerts::setCurrent(&alerts);
+using HostileNumbers = HostileSession;
+
+TEST_F(HostileNumbers, FieldsReadAsTheirLeadingNumberSaturated) {
     QByteArray file(kHeader);
     for (const NumberCase& c : kNumbers)
         file += QByteArray(c.text) + "\t1:00\t" + c.text + "\t" + c.text + "\n";
@@ -311,9 +312,7 @@ TEST(HostileNumbers, FieldsReadAsTheirLeadingNumberSaturated) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(file);
     }
-    Window1* w = Window1::Get();
-    dialogs.answers.push_back(path);
-    w->button_LoadDataFile_Action();
+    Load(path);
     ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
     const size_t n = std::size(kNumbers);
     ASSERT_EQ(w->p_data_Values.size(), n + 1);
@@ -327,33 +326,20 @@ TEST(HostileNumbers, FieldsReadAsTheirLeadingNumberSaturated) {
     EXPECT_EQ(w->p_data_PointNumbers_LUnits[n], INT64_MAX);
     EXPECT_EQ(w->p_data_Values[n], std::numeric_limits<double>::max());
     EXPECT_EQ(w->p_data_MarkNumbers_LUnits[n], INT64_MIN);
-    delete Window1::instance();
-    FileDialogs::setCurrent(nullptr);
-    Alerts::setCurrent(nullptr);
-    DiagLog::clear();
 }
 
 // Paths that are no data file at all: the user is told, nothing is loaded,
 // and the program goes on.
-TEST(HostilePath, DirectoryOrVanishedFileIsRefusedWithAMessage) {
-    QTemporaryDir tmp;
-    ScriptedFileDialogs dialogs;
-    RecordingAlerts alerts;
-    FileDialogs::setCurrent(&dialogs);
-    Alerts::setCurrent(&alerts);
-    Window1* w = Window1::Get();
+using HostilePath = HostileSession;
+
+TEST_F(HostilePath, DirectoryOrVanishedFileIsRefusedWithAMessage) {
     for (const QString& path : {tmp.path(), tmp.filePath(QStringLiteral("gone.txt"))}) {
         alerts.shown.clear();
-        dialogs.answers.push_back(path);
-        w->button_LoadDataFile_Action();
+        Load(path);
         EXPECT_FALSE(w->p_data_FileLoaded) << path.toStdString();
         EXPECT_FALSE(w->button_SaveDataFile()->isEnabled()) << path.toStdString();
         EXPECT_EQ(alerts.shown.size(), 1) << path.toStdString();
     }
-    delete Window1::instance();
-    FileDialogs::setCurrent(nullptr);
-    Alerts::setCurrent(nullptr);
-    DiagLog::clear();
 }
 
 // Things the open dialog lists that are no regular file: a named pipe blocks
@@ -361,15 +347,9 @@ TEST(HostilePath, DirectoryOrVanishedFileIsRefusedWithAMessage) {
 // ends. Either must be refused with a message, or the program hangs or runs
 // out of memory. Should the load ever wait on the pipe again, a helper opens
 // it for writing after a few seconds so the test ends and reports it.
-TEST(HostilePath, PipeOrDeviceIsRefusedWithoutWaiting) {
-    QTemporaryDir tmp;
+TEST_F(HostilePath, PipeOrDeviceIsRefusedWithoutWaiting) {
     const QString fifo = tmp.filePath(QStringLiteral("pipe.txt"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    ScriptedFileDialogs dialogs;
-    RecordingAlerts alerts;
-    FileDialogs::setCurrent(&dialogs);
-    Alerts::setCurrent(&alerts);
-    Window1* w = Window1::Get();
     std::atomic<bool> loadReturned{false};
     std::thread unblock([&] {
         for (int i = 0; i < 50 && !loadReturned; ++i)
@@ -383,8 +363,7 @@ TEST(HostilePath, PipeOrDeviceIsRefusedWithoutWaiting) {
     for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
         alerts.shown.clear();
         const auto started = std::chrono::steady_clock::now();
-        dialogs.answers.push_back(path);
-        w->button_LoadDataFile_Action();
+        Load(path);
         if (path == fifo)
             loadReturned = true;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2))
@@ -393,10 +372,6 @@ TEST(HostilePath, PipeOrDeviceIsRefusedWithoutWaiting) {
         EXPECT_EQ(alerts.shown.size(), 1) << path.toStdString();
     }
     unblock.join();
-    delete Window1::instance();
-    FileDialogs::setCurrent(nullptr);
-    Alerts::setCurrent(nullptr);
-    DiagLog::clear();
 }
 
 }  // namespace
