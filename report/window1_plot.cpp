@@ -34,11 +34,14 @@ struct TraceLook {
     std::int64_t lineWidth;
 };
 
-// Plots x against y with the empty style and styles the graph's last trace.
-void AddTrace(plot::Graph& graph, const std::vector<double>& x, const std::vector<double>& y,
-              const TraceLook& look) {
-    graph.Plot(x, y, QString());
-    const std::shared_ptr<plot::Trace> t = graph.Trace(graph.TraceCount() - 1);
+// Plots x against y with the empty style and styles the trace just added.
+// Arrays of different lengths add no trace, and then nothing is styled: the
+// graph's last trace would be another series, which would take this look.
+std::shared_ptr<plot::Trace> AddTrace(plot::Graph& graph, const std::vector<double>& x,
+                                      const std::vector<double>& y, const TraceLook& look) {
+    const std::shared_ptr<plot::Trace> t = graph.Plot(x, y, QString());
+    if (!t)
+        return nullptr;
     t->DisplayName = QString::fromLatin1(look.displayName);
     t->LineStyle = look.lineStyle;
     if (look.lineColor)
@@ -47,6 +50,7 @@ void AddTrace(plot::Graph& graph, const std::vector<double>& x, const std::vecto
     t->MarkerSize = look.markerSize;
     t->MarkerSolid = look.markerSolid;
     t->LineWidth = look.lineWidth;
+    return t;
 }
 
 }  // namespace
@@ -61,9 +65,10 @@ void Window1::m_graphplot_PlotData() {
     plot::Graph& graph = *figure.Graph(0);
 
     // Width 0 hides the data points' squares: a zero pen draws nothing.
-    AddTrace(graph, p_pub_plotData_X_Minutes, p_pub_plotData_Y_LeakValues_InTargetUnits,
-             {"trace_LeakData", plot::Trace::kNoLine, std::nullopt, plot::Trace::kSquare, 4, false,
-              p_ShowAllPoints ? 1 : 0});
+    const std::shared_ptr<plot::Trace> points =
+        AddTrace(graph, p_pub_plotData_X_Minutes, p_pub_plotData_Y_LeakValues_InTargetUnits,
+                 {"trace_LeakData", plot::Trace::kNoLine, std::nullopt, plot::Trace::kSquare, 4, false,
+                  p_ShowAllPoints ? 1 : 0});
     // The emptiness test looks at the plain line also when the translated one is drawn.
     if (bestFit && !p_plotData_BestFit.empty()) {
         if (translate)
@@ -77,7 +82,8 @@ void Window1::m_graphplot_PlotData() {
              {"trace_EvapRateData", plot::Trace::kSolid, kGrey, plot::Trace::kSquare, 2, true, 1});
     AddTrace(graph, p_pub_plotData_X_Minutes, p_pub_plotData_ZeroAxisYValue,
              {"trace_ZeroAxis", plot::Trace::kSolid, kBlack, plot::Trace::kNoMarker, 0, false, 1});
-    graph.Trace(0)->LineColor = kBlue;
+    if (points)
+        points->LineColor = kBlue;
 
     // X runs from the first to the last sample (the evaporation line starts at
     // 0 and may be cut). Only a proper interval is applied: without samples, or

@@ -107,6 +107,34 @@ TEST_F(ReportWindowTest, BestFitTickedButEmptyDrawsNoFitLine) {
     EXPECT_EQ(TraceNames(w), (QStringList{"trace_LeakData", "trace_EvapRateData", "trace_ZeroAxis"}));
 }
 
+TEST_F(ReportWindowTest, ASeriesOfMismatchedLengthsGivesNoTraceAndRestylesNoOther) {
+    // Each case shortens one series' Y array, so that series adds no trace;
+    // every other trace keeps its own name and colour.
+    struct Case {
+        std::vector<double> Window1::*y;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {&Window1::p_pub_plotData_ZeroAxisYValue, {"trace_LeakData", "trace_EvapRateData"}},
+        {&Window1::p_plotData_EstimatedEvaporationRateY, {"trace_LeakData", "trace_ZeroAxis"}},
+        {&Window1::p_pub_plotData_Y_LeakValues_InTargetUnits, {"trace_EvapRateData", "trace_ZeroAxis"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(' ').toStdString());
+        LoadLine(*this);
+        SetBoxes(false, false);
+        (w->*c.y).pop_back();
+        w->m_graphplot_PlotData();
+        EXPECT_EQ(TraceNames(w), c.names);
+        for (const auto& t : GraphOf(w).Traces()) {
+            const plot::Color expected = t->DisplayName == "trace_LeakData"       ? 0x0000FF
+                                         : t->DisplayName == "trace_EvapRateData" ? 0x808080
+                                                                                  : 0x000000;
+            EXPECT_EQ(t->LineColor, expected) << t->DisplayName.toStdString();
+        }
+    }
+}
+
 TEST_F(ReportWindowTest, TitleLabelsAndLimits) {
     LoadLine(*this);
     w->m_graphplot_PlotData();
