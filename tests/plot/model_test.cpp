@@ -54,6 +54,8 @@ TEST(TraceStyle, TokensSelectColourLineMarkerAndWidth) {
         {"y dashdot diamond", 0xDDDD00, 2, 6, 1},
         {"magenta none star", 0xFF00FF, 4, 4, 1},
         {"99999999999999999999999", 0, 0, 8, 1},  // does not fit an Integer
+        {"9223372036854775807", 0, 0, 8, 1},       // reads as 2^63: does not fit either
+        {"9223372036854774784", 0, 0, 8, 9223372036854774784},  // the largest Double below 2^63
     };
     for (const StyleCase& c : cases) {
         SCOPED_TRACE(c.style);
