@@ -15,12 +15,19 @@ export PYTHONDONTWRITEBYTECODE=1   # keep the source tree clean
 
 fail() { echo "e2e: FAILED: $*" >&2; exit 1; }
 
-for tool in Xvfb xdotool xclip import socat pdftotext pdfinfo dbus-run-session dbus-send; do
+for tool in flock Xvfb xdotool xclip import socat pdftotext pdfinfo dbus-run-session dbus-send; do
   command -v "$tool" >/dev/null || fail "'$tool' is not installed (scripts/deps installs it)"
 done
 [ -x "$python" ] || fail "$python is missing"
 "$python" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (scripts/deps installs it)"
 [ -x "$program" ] || fail "no program at $program"
+
+# The program logs to the one socket of the machine, so two runs at once
+# (say, two build folders tested side by side) would take it from each other
+# and read each other's lines: one at a time. The lock is this shell's alone
+# (9>&- below), so a child left behind cannot hold up the next run.
+exec 9>"/tmp/basinscope-e2e.lock" || fail "cannot open /tmp/basinscope-e2e.lock"
+flock -w 100 9 || fail "another end-to-end run kept the system log socket for 100 s"
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -61,14 +68,14 @@ EOF
     rm -f "$sock"
   fi
 fi
-socat -u "UNIX-RECV:$sock,mode=666" "OPEN:$capture,creat,append" &
+socat -u "UNIX-RECV:$sock,mode=666" "OPEN:$capture,creat,append" 9>&- &
 socat_pid=$!
 for _ in $(seq 100); do [ -S "$sock" ] && break; sleep 0.05; done
 [ -S "$sock" ] || fail "socat did not open $sock"
 
 timeout -k 5 100 bash "$here/with_xvfb.sh" \
   dbus-run-session -- "$python" "$here/user_session.py" \
-  "$program" "$here/fixtures/SAVE03.TXT" "$work" "$capture" >"$work/session.log" 2>&1
+  "$program" "$here/fixtures/SAVE03.TXT" "$work" "$capture" >"$work/session.log" 2>&1 9>&-
 status=$?
 # The session's own lines, without the chatter of the D-Bus daemons.
 grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon' -e 'X connection to .* broken' "$work/session.log" || true
