@@ -1,5 +1,6 @@
 #include "pdf/report_files.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -75,41 +76,23 @@ bool WriteTempImage(const QImage& picture, QString& why) {
     if (!EnsurePrivateTemporaryFolder(why))
         return false;
     const QString path = QDir(PrivateTemporaryFolder()).filePath(QLatin1String(kTempImageName));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        why = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+        why = QStringLiteral("cannot write %1: the graph picture cannot be encoded as PNG").arg(path);
         return false;
     }
-    if (!picture.save(&file, "PNG")) {
-        why = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        why = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, png, why);
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString& why) {
     // QSaveFile writes a new file beside the destination and renames it over
-    // the old one only once everything is written.
+    // the old one only on commit; a file it does not commit is removed.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        why = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        why = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        why = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    why = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    return false;
 }
 
 }  // namespace pdfw
