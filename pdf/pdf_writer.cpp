@@ -135,11 +135,14 @@ bool Document::Check(HPDF_STATUS status, const char* what) {
     ++mErrorCount;
     DiagLog::write(QStringLiteral("PDF writer: %1 failed (error %2, detail %3)")
                        .arg(QLatin1String(what), Hex(error), QString::number(detail)));
-    // Until the error is cleared every later call of the library does nothing.
+    ClearError();
+    return false;
+}
+
+void Document::ClearError() {
     HPDF_ResetError(mDoc);
     mRaised = HPDF_OK;
     mRaisedDetail = HPDF_OK;
-    return false;
 }
 
 Page Document::AddPage() {
@@ -250,8 +253,7 @@ std::optional<QByteArray> Document::SaveToMemory(QString& why) {
     if (done != size)
         return fail("ReadFromStream");
     // Reaching the end of the stream may leave an end-of-stream error behind.
-    HPDF_ResetError(mDoc);
-    mRaised = HPDF_OK;
+    ClearError();
     return out;
 }
 

@@ -129,6 +129,8 @@ private:
     static void HPDF_STDCALL OnError(HPDF_STATUS error, HPDF_STATUS detail, void* self) noexcept;
     // Logs and clears a failure of the operation `what`; true when it went well.
     bool Check(HPDF_STATUS status, const char* what);
+    // Until the library's error is cleared, every later call of it does nothing.
+    void ClearError();
     void SetInfo(HPDF_InfoType type, const QString& v, const char* what);
 
     HPDF_Doc mDoc = nullptr;
