@@ -139,7 +139,8 @@ void ExportReport(Window1& w, const ReportLayout& layout, const TableTexts& text
         if (!pdfw::WriteTempImage(picture, why))
             DiagLog::write(QLatin1String(layout.method) + QStringLiteral(": ") + why);
     }
-    // 2. Without a PNG reader there is no logo to read.
+    // 2. A report is made only where PNG pictures can be read; without a
+    // reader the export stops here, and says so rather than fail silently.
     if (!QImageReader::supportedImageFormats().contains("png")) {
         NotSaved(layout, QStringLiteral("this system cannot read PNG pictures"));
         return;
