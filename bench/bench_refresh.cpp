@@ -55,10 +55,13 @@ void LoadSamples(Window1& w, std::int64_t n, Shape shape = Shape::Steady) {
     w.m_table_Invalidate(QStringLiteral("data file loading"));
 }
 
-void BM_FullRefresh(benchmark::State& state) {
+// The refresh that an evaporation-rate edit starts, and the graph painted.
+void RunFullRefresh(benchmark::State& state, Shape shape) {
     Window1* w = Window1::Get();
     w->Figure1()->resize(700, 490);
-    LoadSamples(*w, state.range(0));
+    if (shape == Shape::Noisy)
+        w->Container_3_EstimatedEvapRate()->SetEvaporationRateValue(0);
+    LoadSamples(*w, state.range(0), shape);
     for (auto _ : state) {
         w->m_pub_misc_NotificationCenter(BasinscopeEnums::Notification::EvaporationRateChanged,
                                          QStringLiteral(".1875"));
@@ -69,24 +72,12 @@ void BM_FullRefresh(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     delete w;
 }
+
+void BM_FullRefresh(benchmark::State& state) { RunFullRefresh(state, Shape::Steady); }
 BENCHMARK(BM_FullRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The same refresh with noisy readings: a marker for nearly every sample.
-void BM_FullRefreshNoisy(benchmark::State& state) {
-    Window1* w = Window1::Get();
-    w->Figure1()->resize(700, 490);
-    w->Container_3_EstimatedEvapRate()->SetEvaporationRateValue(0);
-    LoadSamples(*w, state.range(0), Shape::Noisy);
-    for (auto _ : state) {
-        w->m_pub_misc_NotificationCenter(BasinscopeEnums::Notification::EvaporationRateChanged,
-                                         QStringLiteral(".1875"));
-        const QImage picture = w->Figure1()->RenderToImage();
-        benchmark::DoNotOptimize(picture.constBits());
-        DiagLog::clear();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    delete w;
-}
+void BM_FullRefreshNoisy(benchmark::State& state) { RunFullRefresh(state, Shape::Noisy); }
 BENCHMARK(BM_FullRefreshNoisy)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The computations alone (no drawing): series and fits of both unit systems,
