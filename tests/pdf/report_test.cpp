@@ -293,8 +293,13 @@ TEST_F(ReportTest, GridRulesFollowTheTruncatedColumns) {
     struct Case {
         RP period;
         QList<int> columns;
+        QList<int> verticalTops;  // where each column's rule starts, down to 240
     };
-    for (const Case& c : {Case{RP::Hours, {50, 222, 394, 557}}, Case{RP::Both, {50, 191, 283, 374, 465, 557}}}) {
+    const Case cases[] = {
+        {RP::Hours, {50, 222, 394, 557}, {330, 315, 300, 330}},
+        {RP::Both, {50, 191, 283, 374, 465, 557}, {330, 315, 300, 300, 300, 330}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.period));
         const QString pdf = out(QStringLiteral("grid%1.pdf").arg(static_cast<int>(c.period)));
         exportAs(c.period, pdf);
@@ -304,11 +309,8 @@ TEST_F(ReportTest, GridRulesFollowTheTruncatedColumns) {
             const int y = 330 - 15 * i;
             expected << QStringLiteral("%1 %2 m\n557 %2 l\nS").arg(i == 2 ? c.columns.at(1) : 50).arg(y);
         }
-        for (int k = 0; k < c.columns.size(); ++k) {
-            const int x = c.columns.at(k);
-            const int top = (k == 0 || k == c.columns.size() - 1) ? 330 : (k == 1 ? 315 : 300);
-            expected << QStringLiteral("%1 %2 m\n%1 240 l\nS").arg(x).arg(top);
-        }
+        for (int k = 0; k < c.columns.size(); ++k)
+            expected << QStringLiteral("%1 %2 m\n%1 240 l\nS").arg(c.columns.at(k)).arg(c.verticalTops.at(k));
         const QString rules = QStringLiteral("0.5 w\n") + expected.join(QLatin1Char('\n'));
         EXPECT_TRUE(bytes.contains(rules.toLatin1())) << rules.toStdString();
     }
