@@ -21,7 +21,7 @@ public:
     const std::shared_ptr<plot::Figure>& figurePtr() const { return mFigure; }
 
     // The figure drawn at scale 1 into a new picture of the control's size
-    // (points), exactly as the screen path draws it.
+    // (points): the screen's layout, without the window's enlargement.
     QImage RenderToImage();
     // The screen path at scale 1 onto any surface.
     void RenderInto(plot::Graphics& target);

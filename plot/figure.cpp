@@ -126,8 +126,10 @@ void Figure::Draw(Graphics& g, bool fit, bool exportDraw) {
     } reset{ScalingFactor};
 
     // Before any paint or mouse event (or without a window) there is no scale
-    // yet: draw at 1, so that pens, texts and margins have their size.
-    if (!(ScalingFactor > 0) || !std::isfinite(ScalingFactor)) ScalingFactor = 1;
+    // yet: draw at 1, so that pens, texts and margins have their size. An
+    // export's picture has the target's size, so it is drawn at 1 too, also
+    // when a mouse event has just left the window's scale in ScalingFactor.
+    if (exportDraw || !(ScalingFactor > 0) || !std::isfinite(ScalingFactor)) ScalingFactor = 1;
 
     std::int64_t w = 0, h = 0;
     if (fit) {

@@ -88,7 +88,7 @@ public:
 
     // ---- drawing --------------------------------------------------------------
     // Renders the whole figure onto g. fit keeps the control's aspect ratio
-    // inside g; exportDraw draws without the device enlargement.
+    // inside g; exportDraw draws at scale 1, without the device enlargement.
     void Draw(Graphics& g, bool fit, bool exportDraw);
     // Draw(g, fit, true).
     void DrawToGraphics(Graphics& g, bool fit);

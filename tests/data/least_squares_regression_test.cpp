@@ -45,6 +45,41 @@ TEST(LeastSquaresRegression, ReferenceDataToTheLastBit) {
     EXPECT_EQ(v.p_Y_Intercept, 3.231110042780074);
 }
 
+// With n = 4 (a power of two) several regroupings of r, the slope, the
+// intercept and the daily loss give the same bits; with n = 5 they do not.
+// The expected values come from a literal transcription of the fit into
+// Python (IEEE doubles, sums walked in index order, the same groupings), run
+// once; the comment beside a value gives a regrouping that misses it.
+TEST(LeastSquaresRegression, FiveSamplesEveryStatisticToTheLastBit) {
+    const std::vector<double> x = {24.6, 28.3, 131.1, 178.0, 186.4};
+    const std::vector<double> y = {678, 1320, 1475, 1330, 1223};
+    LeastSquaresRegression lsr;
+    lsr.m_pub_Init(x, y, 11184, "US");
+    lsr.m_pub_ComputeLeastSquares();
+    const auto v = statsOf(lsr);
+    EXPECT_EQ(v.p_Sum_X, 548.4);
+    EXPECT_EQ(v.p_Sum_Y, 6026.0);
+    EXPECT_EQ(v.p_Sum_XSquared, 85022.22);
+    EXPECT_EQ(v.p_Sum_YSquared, 7642338.0);
+    EXPECT_EQ(v.p_Sum_XY, 712114.5);
+    EXPECT_EQ(v.p_Mean_X, 109.67999999999999);          // Sx * (1 / n): 109.68
+    EXPECT_EQ(v.p_Mean_Y, 1205.2);
+    EXPECT_EQ(v.p_Stdev_X, 78.85700349366567);
+    EXPECT_EQ(v.p_Stdev_Y, 308.14071460941346);
+    EXPECT_EQ(v.p_Coeff, 0.5265927353172745);           // one root per bracket: ...746
+    EXPECT_EQ(v.p_Slope, 2.0577076807366246);           // (r * sdY) / sdX: ...624
+    EXPECT_EQ(v.p_Y_Intercept, 979.510621576807);       // meanY - slope * meanX: ...8071
+    EXPECT_EQ(lsr.p_pub_data_R, v.p_Coeff);
+    std::vector<double> bestFit, translated;
+    lsr.m_pub_GetData(bestFit, translated);
+    ASSERT_EQ(translated.size(), 5u);
+    EXPECT_EQ(translated.back(), 383.55671168930684);
+    EXPECT_EQ(bestFit.back(), 383.55671168930684 + 979.510621576807);
+    // (T * (1440 / 186.4)) / 1000; T * 1440 / 186.4 / 1000 gives ...7388,
+    // T * (perDay / 1000) gives ...7397.
+    EXPECT_EQ(lsr.p_pub_data_tableValue_TotalWaterLoss_IPD, 2.963099060260739);
+}
+
 TEST(LeastSquaresRegression, FitBuildsBothLinesRAndTheDailyLoss) {
     LeastSquaresRegression lsr;
     lsr.m_pub_Init(kX, kY, 6780, "US");

@@ -1,9 +1,11 @@
 // The frame every panel shares: size, controls and their names, fonts,
 // enabling, the separator line, and the title and subtitle panels.
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QRadioButton>
 
 #include "panel_fixture.h"
 
@@ -148,13 +150,44 @@ TEST(PanelFrame, SeparatorLineTwoPointsAboveTheBottom) {
     }
 }
 
-TEST(PanelFrame, TitleFieldKeepsItsRightMargin) {
+// Both text fields are locked to the panel's right edge as well as its left.
+TEST(PanelFrame, TitleAndSubtitleFieldsKeepTheirRightMargin) {
     Proto_Container_1_Title title;
-    title.show();
-    title.resize(244, 65);
-    EXPECT_EQ(title.TextField1()->geometry(), QRect(20, 35, 206, 22));
-    title.resize(234, 65);
-    EXPECT_EQ(title.TextField1()->geometry(), QRect(20, 35, 196, 22));
+    Proto_Container_2_SubTitle subtitle;
+    for (auto [panel, field] : {std::pair<QWidget*, QWidget*>{&title, title.TextField1()},
+                                std::pair<QWidget*, QWidget*>{&subtitle, subtitle.TextField1()}}) {
+        SCOPED_TRACE(panel->metaObject()->className());
+        panel->show();
+        panel->resize(244, 65);
+        EXPECT_EQ(field->geometry(), QRect(20, 35, 206, 22));
+        panel->resize(234, 65);
+        EXPECT_EQ(field->geometry(), QRect(20, 35, 196, 22));
+    }
+}
+
+// The choice panels' buttons share one name: each is found by its index, in
+// creation order, at its own place.
+TEST(PanelFrame, ChoiceButtonsStandAtTheirPlacesInIndexOrder) {
+    Proto_Container_5_ReportRates rates;
+    Proto_Container_6_UnitSystem units;
+    const struct {
+        RadioSetPanel* panel;
+        std::vector<std::pair<const char*, QRect>> buttons;
+    } cases[] = {
+        {&rates, {{"Days", {20, 35, 60, 20}}, {"Hours", {92, 35, 60, 20}}, {"Both", {164, 35, 62, 20}}}},
+        {&units, {{"U.S. Standard", {20, 35, 107, 20}}, {"Metric", {132, 35, 66, 20}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel->Label1()->text().toStdString());
+        EXPECT_EQ(c.panel->findChildren<QRadioButton*>().size(), qsizetype(c.buttons.size()));
+        for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+            QRadioButton* button = c.panel->RadioButton1(std::int64_t(i));
+            EXPECT_EQ(button->objectName(), "RadioButton1");
+            EXPECT_EQ(button->text(), c.buttons[i].first);
+            EXPECT_EQ(button->geometry(), c.buttons[i].second) << c.buttons[i].first;
+            EXPECT_EQ(c.panel->RadioButton1Group()->id(button), int(i));
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -26,6 +26,8 @@
 #include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
+#include "plot/figure.h"
+#include "plot/graph.h"
 #include "report/table_strings.h"
 #include "support/files.h"
 
@@ -524,6 +526,62 @@ TEST_F(ReportTest, PlantedLinkInsteadOfThePrivateFolderIsRefused) {
     exportAs(RP::Days, pdf);
     EXPECT_TRUE(QDir(target).isEmpty());
     EXPECT_EQ(DiagLog::lines().filter("is not a folder of its own").size(), 1) << DiagLog::lines().join('\n').toStdString();
+    EXPECT_TRUE(alerts.shown.isEmpty());
+    const QSize fig = w->Figure1()->size();
+    EXPECT_TRUE(Tool("pdfimages", {"-list", pdf}).out.contains(QRegularExpression(
+        QStringLiteral("image\\s+%1\\s+%2\\s+rgb").arg(fig.width()).arg(fig.height()))));
+}
+
+// The graph reaches the page pixel for pixel. An odd width makes the
+// picture's scan lines longer than their pixels (they are padded to 4 bytes),
+// so a copy that ignores the padding would shear the image.
+TEST_F(ReportTest, GraphImageOnThePageEqualsThePicturePixelForPixel) {
+    w->Figure1()->resize(701, 491);
+    plot::Figure& figure = w->Figure1()->figure();
+    figure.Initialize();
+    figure.Graph(0)->Plot({0, 10, 20}, {0, 10, 5}, QStringLiteral("o"));
+    const QString pdf = out("pixels.pdf");
+    exportAs(RP::Days, pdf);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << DiagLog::lines().join('\n').toStdString();
+    ASSERT_EQ(Tool("pdfimages", {"-png", pdf, tmp.filePath("out/image")}).exitCode, 0);
+    QImage onPage;
+    for (const QString& name : QDir(tmp.filePath("out")).entryList({"image-*.png"})) {
+        const QImage image(tmp.filePath("out/" + name));
+        if (image.size() == QSize(701, 491))
+            onPage = image;
+    }
+    ASSERT_FALSE(onPage.isNull()) << "no 701 x 491 image on the page";
+    const QImage picture(tempImage());
+    ASSERT_EQ(picture.size(), QSize(701, 491));
+    const QImage a = onPage.convertToFormat(QImage::Format_RGB32);
+    const QImage b = picture.convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    // Not a blank picture: the test would prove nothing.
+    EXPECT_GT(b.pixel(0, 0), 0u);
+    EXPECT_NE(b.pixel(0, 0), b.pixel(350, 245));
+}
+
+// A private folder that belongs to another user is refused: nothing is
+// written into it, its mode is left alone, and the report still gets the
+// graph from memory.
+TEST_F(ReportTest, PrivateFolderOwnedByAnotherUserIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    const QByteArray dir = QFile::encodeName(pdfw::PrivateTemporaryFolder());
+    ASSERT_EQ(::mkdir(dir.constData(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.constData(), 0777), 0);
+    ASSERT_EQ(::chown(dir.constData(), 65534, 65534), 0);
+    const QString pdf = out("foreign.pdf");
+    exportAs(RP::Days, pdf);
+    EXPECT_FALSE(QFileInfo::exists(tempImage()));
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0777u);
+    EXPECT_EQ(DiagLog::lines().filter("belongs to another user").size(), 1) << DiagLog::lines().join('\n').toStdString();
     EXPECT_TRUE(alerts.shown.isEmpty());
     const QSize fig = w->Figure1()->size();
     EXPECT_TRUE(Tool("pdfimages", {"-list", pdf}).out.contains(QRegularExpression(

@@ -80,6 +80,23 @@ TEST(FigureGrid, CellsAddressesAndTheLiveList) {
     EXPECT_EQ(target.pictures.at(0)->calls.size(), 2u);
 }
 
+// Cells of a size that does not divide evenly: each edge is truncated from
+// its own product (j * width / columns), not built from the truncated cell
+// size, so the last cells reach as far right and down as they can.
+TEST(FigureGrid, CellsOfAnUnevenSizeTruncateEachEdgeOnItsOwn) {
+    auto fig = Figure::Create();
+    fig->Initialize(2, 2);
+    fig->SetGraphLocations(701, 500);  // 233.67 x 166.67
+    for (std::int64_t i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        const auto g = fig->Graph(i);
+        EXPECT_EQ(g->Width(), 233);
+        EXPECT_EQ(g->Height(), 166);
+        EXPECT_EQ(g->Left(), (std::vector<std::int64_t>{0, 233, 467}).at(i % 3));
+        EXPECT_EQ(g->Top(), (std::vector<std::int64_t>{0, 166, 333}).at(i / 3));
+    }
+}
+
 TEST(FigureGrid, InitializeReleasesTheOldGraphsAndRestoresColours) {
     auto fig = Figure::Create();
     fig->Initialize();
@@ -107,6 +124,7 @@ TEST(FigureDraw, BackgroundFrameAndPictureSize) {
         {"s=1", 1, false, 700, 490, {0, 0, 700, 490}},
         {"s=2 screen", 2, false, 1400, 980, {0, 0, 700, 490}},
         {"s=1.5 screen", 1.5f, false, 1050, 735, {0, 0, 700, 490}},
+        // An export is drawn at 1 whatever the scale.
         {"s=2 export", 2, true, 700, 490, {0, 0, 700, 490}},
         // No scale yet (before the first paint): drawn at 1.
         {"s=0", 0, false, 700, 490, {0, 0, 700, 490}},
@@ -130,7 +148,7 @@ TEST(FigureDraw, BackgroundFrameAndPictureSize) {
         EXPECT_EQ(p.calls[0].a, (std::vector<double>{0, 0, double(c.pictureW), double(c.pictureH)}));
         EXPECT_EQ(p.calls[1].op, "DrawRect");
         EXPECT_EQ(p.calls[1].color, 0u);
-        EXPECT_DOUBLE_EQ(p.calls[1].pen, c.scale > 0 ? c.scale : 1);
+        EXPECT_DOUBLE_EQ(p.calls[1].pen, c.scale > 0 && !c.exportDraw ? c.scale : 1);
         EXPECT_TRUE(p.antiAlias);
         EXPECT_EQ(fig->ScalingFactor, 1.0f);
     }
@@ -159,6 +177,29 @@ TEST(FigureDraw, GraphsFillThePictureAtItsResolution) {
     RecordingGraphics plain(700, 490);
     fig->Event_Paint(plain);
     EXPECT_EQ(g->Width(), 700);
+}
+
+// An export is drawn at scale 1 whatever the last paint or mouse event left
+// in ScalingFactor: its picture has the target's size, so a pen or a margin
+// at the window's scale would come out too large.
+TEST(FigureDraw, AnExportAfterAMouseEventDrawsAtScaleOne) {
+    FakeHost host;
+    host.scale = 2;
+    auto fig = Figure::Create(&host);
+    fig->Initialize();
+    auto g = fig->Graph(0);
+    g->Plot({0, 10}, {0, 10}, "");
+    fig->Event_MouseMove(5, 5);
+    ASSERT_EQ(fig->ScalingFactor, 2.0f);
+    RecordingGraphics target(700, 490);
+    fig->DrawToGraphics(target, false);
+    ASSERT_EQ(target.pictureSizes.size(), 1u);
+    EXPECT_EQ(target.pictureSizes[0], std::make_pair(700, 490));
+    const auto& p = *target.pictures.at(0);
+    EXPECT_DOUBLE_EQ(p.Of("DrawRect").at(0).pen, 1);  // the figure's frame
+    EXPECT_EQ(g->MarginRight(), 20);
+    EXPECT_DOUBLE_EQ(p.Of("DrawLine").back().pen, 1);
+    EXPECT_EQ(fig->ScalingFactor, 1.0f);
 }
 
 TEST(FigureDraw, FitKeepsTheControlsAspectRatio) {
@@ -376,6 +417,55 @@ TEST(FigureMouse, DisabledEventsAndMissingHandlers) {
     EXPECT_TRUE(bare->Event_MouseDown(5, 5));
     auto empty = Figure::Create(&host);
     EXPECT_TRUE(empty->Event_MouseDown(5, 5));
+}
+
+// EnableMouseEvents gates the press and the move walks, and nothing else:
+// the release of a press taken before the switch, a double click, a drag and
+// the wheel still reach their handlers. Every walk still takes the window's
+// scale first.
+TEST(FigureMouse, EnableMouseEventsGatesOnlyThePressAndTheMove) {
+    MouseScene probe;
+    const auto [tx, ty] = probe.FirstPoint();
+    // At window scale 2 the event at (x, y) reaches the walks as (2x, 2y).
+    const std::int64_t x = tx / 2, y = ty / 2;
+    const std::string onTrace = "@" + std::to_string(2 * x) + "," + std::to_string(2 * y);
+    struct Case {
+        const char* action;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"down", {}},
+        {"move", {}},
+        {"up", {"TraceClick0" + onTrace, "BoxClick0" + onTrace, "GraphClick0" + onTrace, "FigureClick" + onTrace}},
+        {"double", {"DoubleClick" + onTrace}},
+        {"drag", {"Drag" + onTrace}},
+        {"wheel", {"Wheel" + onTrace + " 0/120"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        for (const bool enabled : {false, true}) {
+            MouseScene sc;
+            sc.fig->EnableMouseEvents = enabled;
+            sc.host.scale = 2;
+            const std::string action = c.action;
+            sc.fig->ScalingFactor = 1;
+            bool result = true;
+            if (action == "down") result = sc.fig->Event_MouseDown(x, y);
+            if (action == "move") sc.fig->Event_MouseMove(x, y);
+            if (action == "up") sc.fig->Event_MouseUp(x, y);
+            if (action == "double") sc.fig->Event_DoubleClick(x, y);
+            if (action == "drag") sc.fig->Event_MouseDrag(x, y);
+            if (action == "wheel") sc.fig->Event_MouseWheel(x, y, 0, 120);
+            EXPECT_EQ(sc.fig->ScalingFactor, 2.0f);
+            if (enabled) {
+                EXPECT_FALSE(sc.log.empty());
+                EXPECT_TRUE(result);
+            } else {
+                EXPECT_EQ(sc.log, c.expected);
+                EXPECT_EQ(result, action != "down");
+            }
+        }
+    }
 }
 
 TEST(FigureMouse, DeselectAllClearsEveryFlag) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "plot/figure.h"
 #include "plot/graph.h"
@@ -243,6 +244,57 @@ TEST(GraphDraw, TitleCentredOnTheCellAndLabelsOnTheBox) {
     EXPECT_DOUBLE_EQ(shapes[0].a[2], 28);
     EXPECT_DOUBLE_EQ(shapes[0].a[3], -1.5707963268);
     EXPECT_EQ(shapes[0].font, "Arial");
+}
+
+// Centring on odd and even extents: the cell, the box and the texts each
+// round on their own, so a half pixel must survive where the widths differ in
+// parity. The recording surface's texts are 0.5 x size wide per character and
+// 0.75 x size high. Margins: left 20 + 10.5 + 10 -> 40, + 12 + 4 -> 56;
+// top 20 + 13.5 + 10 -> 43; bottom 20 + 10.5 + 10 -> 40, + 9 + 3 -> 52.
+TEST(GraphDraw, TextsCentredToTheHalfPixelAndTickLabelsBesideTheirTicks) {
+    struct Case {
+        std::int64_t width, height;
+        double titleX, xLabelX, yLabelY, xTickBaseline;
+    };
+    const Case cases[] = {
+        {701, 490, 350.5 - 13.5, 56 + 624 / 2.0 - 14, 437 - 394 / 2.0, 437 + 12},
+        {702, 491, 351 - 13.5, 56 + 625 / 2.0 - 14, 438 - 395 / 2.0, 438 + 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Scene sc;
+        Graph& g = *sc.g;
+        g.Width(c.width);
+        g.Height(c.height);
+        g.SetLimits(0, 10, 0, 10);
+        g.XTick(std::vector<double>{0, 5, 10});
+        g.YTick(std::vector<double>{0, 5, 10});
+        g.Title = "Tit";
+        g.XLabel = "Time";
+        g.YLabel = "Loss";
+        RecordingGraphics rec;
+        g.Draw(&rec);
+        ASSERT_EQ(g.BoxDimensions.at(0), 56);
+        ASSERT_EQ(g.BoxDimensions.at(1), 43);
+        std::map<QString, std::vector<double>> at;
+        for (const auto& call : rec.Of("DrawString")) {
+            if (at.count(call.text) == 0) at[call.text] = call.a;
+            else at[call.text + "'"] = call.a;  // the Y axis's copy of a label
+        }
+        EXPECT_EQ(at["Tit"], (std::vector<double>{c.titleX, 43 - 10}));
+        EXPECT_EQ(at["Time"], (std::vector<double>{c.xLabelX, double(c.height - 20)}));
+        const auto shapes = rec.Of("DrawTextShape");
+        ASSERT_EQ(shapes.size(), 1u);
+        EXPECT_EQ(shapes[0].a.at(1), c.yLabelY);
+        // X tick labels centred under the tick ("5" is 6 wide, "10" 12),
+        // Y tick labels right-aligned 4 left of the box, half an ascent low.
+        const double x5 = double(g.Value2PixelX(5)), x10 = double(g.Value2PixelX(10));
+        const double y5 = double(g.Value2PixelY(5)), y10 = double(g.Value2PixelY(10));
+        EXPECT_EQ(at["5"], (std::vector<double>{x5 - 3, c.xTickBaseline}));
+        EXPECT_EQ(at["10"], (std::vector<double>{x10 - 6, c.xTickBaseline}));
+        EXPECT_EQ(at["5'"], (std::vector<double>{56 - 6 - 4, y5 + 4.5}));
+        EXPECT_EQ(at["10'"], (std::vector<double>{56 - 12 - 4, y10 + 4.5}));
+    }
 }
 
 TEST(GraphDraw, NothingWithoutASurface) {

@@ -98,6 +98,19 @@ TEST(TraceDraw, MarkersAtScaleOneAndTwo) {
     }
 }
 
+// The report view puts the first and last readings exactly on the X limits:
+// a marker on a limit is drawn, one a hair beyond it is not.
+TEST(TraceDraw, MarkersOnTheLimitsAreDrawnAndBeyondThemAreNot) {
+    Scene sc;
+    auto t = sc.Add({0, 120, 0, 120, -0.001, 120.001, 60, 60}, {0, 10, 10, 0, 5, 5, -0.001, 10.001}, "o n");
+    RecordingGraphics rec;
+    t->Draw(&rec);
+    EXPECT_EQ(Describe(rec.calls), Describe({{"DrawOval", {57, 436, 7, 7}},
+                                             {"DrawOval", {696, 37, 7, 7}},
+                                             {"DrawOval", {57, 37, 7, 7}},
+                                             {"DrawOval", {696, 436, 7, 7}}}));
+}
+
 TEST(TraceDraw, PenColourAndSelection) {
     struct Case {
         std::int64_t width;

@@ -166,15 +166,28 @@ TEST_F(ReportWindowTest, TitleLabelsAndLimits) {
 }
 
 TEST_F(ReportWindowTest, LimitsStayAutomaticUnlessFirstIsBelowLast) {
-    // A blank last line reads as 0:00: the graph must not be mirrored or blank.
-    SetSamples({QStringLiteral("10:00"), QStringLiteral("20:00"), QString()}, {0, 10, 20});
-    SetPanels(0.1875, 300);
-    w->m_graphPlot_PrepareAll();
-    w->m_graphplot_PlotData();
-    plot::Graph& g = GraphOf(w);
-    EXPECT_LT(g.MinX(), g.MaxX());
-    EXPECT_LE(g.MinX(), 0);
-    EXPECT_GE(g.MaxX(), 20);
+    const struct {
+        const char* name;
+        std::vector<QString> stamps;
+        double inside;  // a time the automatic limits must span
+    } cases[] = {
+        // A blank last line reads as 0:00: the graph must not be mirrored.
+        {"last below first", {QStringLiteral("10:00"), QStringLiteral("20:00"), QString()}, 20},
+        // Equal ends would make an empty X range.
+        {"all stamps equal", {QStringLiteral("5:00"), QStringLiteral("5:00"), QStringLiteral("5:00")}, 5},
+        {"one sample", {QStringLiteral("5:00")}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSamples(c.stamps, std::vector<double>(c.stamps.size(), 10.0));
+        SetPanels(0.1875, 300);
+        w->m_graphPlot_PrepareAll();
+        w->m_graphplot_PlotData();
+        plot::Graph& g = GraphOf(w);
+        EXPECT_LT(g.MinX(), g.MaxX());
+        EXPECT_LE(g.MinX(), c.inside);
+        EXPECT_GE(g.MaxX(), c.inside);
+    }
 }
 
 TEST_F(ReportWindowTest, NoSamplesPlotAndPaintWithoutFailing) {

@@ -3,6 +3,8 @@
 #include "report_window_fixture.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "data/least_squares_regression.h"
 
@@ -94,16 +96,24 @@ TEST_F(ReportWindowTest, TheFitGetsWholeSecondsTheEvaporationLineTheExactTime) {
     w->m_graphPlot_PrepareAll();
     EXPECT_EQ(w->p_pub_data_TotalSeconds, 750.5);
     EXPECT_EQ(w->p_plotData_EstimatedEvaporationRateX.at(1), 750.5 / 60);
+    // The line's end: the rate per day times the days of the test, in the
+    // plot units (thousandths of an inch).
+    EXPECT_EQ(w->p_plotData_EstimatedEvaporationRateY.at(1), (750.5 / 86400) * -0.1875 * 1000);
     // Loss over the test, scaled to a day of 750 (not 750.5) seconds.
     const double expected = -(100 * 0.0793) * (1440 / (750.0 / 60)) / 1000;
     EXPECT_NEAR(w->p_table_data_input_US_TWL, expected, std::fabs(expected) * 1e-12);
 }
 
+// The fit takes whole seconds as an Integer: a time beyond its range is
+// clamped to the largest one (the sanitizer build traps the plain cast).
 TEST_F(ReportWindowTest, AHugeTimeStampSaturatesTheFitsSeconds) {
     SetSamples({QStringLiteral("0:00"), QStringLiteral("999999999999999999999:00")}, {0, 100});
     SetPanels(0.1875, 300);
-    w->m_graphPlot_PrepareAll();  // no undefined conversion (checked under UBSan)
+    w->m_graphPlot_PrepareAll();
     EXPECT_GT(w->p_pub_data_TotalSeconds, 5.9e22);
+    const double minutes = static_cast<double>(std::numeric_limits<std::int64_t>::max()) / 60;
+    const double lastLine = w->p_plotData_TranslatedBestFit.at(1);
+    EXPECT_EQ(w->p_table_data_input_US_TWL, (lastLine * (1440 / minutes)) / 1000);
     EXPECT_TRUE(std::isfinite(w->p_table_data_input_US_TWL));
 }
 
