@@ -91,16 +91,17 @@ TEST_F(ReportWindowTest, PrepareInMetricUnitsRescalesYButKeepsTheUSDailyLoss) {
 }
 
 TEST_F(ReportWindowTest, TheFitGetsWholeSecondsTheEvaporationLineTheExactTime) {
-    SetSamples({QStringLiteral("0:00"), QStringLiteral("12:30.5")}, {0, 100});
+    SetSamples({QStringLiteral("0:00"), QStringLiteral("16:40.25")}, {0, 100});
     SetPanels(0.1875, 300);
     w->m_graphPlot_PrepareAll();
-    EXPECT_EQ(w->p_pub_data_TotalSeconds, 750.5);
-    EXPECT_EQ(w->p_plotData_EstimatedEvaporationRateX.at(1), 750.5 / 60);
-    // The line's end: the rate per day times the days of the test, in the
-    // plot units (thousandths of an inch).
-    EXPECT_EQ(w->p_plotData_EstimatedEvaporationRateY.at(1), (750.5 / 86400) * -0.1875 * 1000);
-    // Loss over the test, scaled to a day of 750 (not 750.5) seconds.
-    const double expected = -(100 * 0.0793) * (1440 / (750.0 / 60)) / 1000;
+    EXPECT_EQ(w->p_pub_data_TotalSeconds, 1000.25);
+    EXPECT_EQ(w->p_plotData_EstimatedEvaporationRateX.at(1), 1000.25 / 60);
+    // The line's end: the days of the test times the rate per day, in the
+    // plot units (thousandths of an inch). The time chosen makes the other
+    // groupings of the product differ in the last bit.
+    EXPECT_EQ(w->p_plotData_EstimatedEvaporationRateY.at(1), -2.1706814236111107);  // (1000.25 / 86400) * -0.1875 * 1000
+    // Loss over the test, scaled to a day of 1000 (not 1000.25) seconds.
+    const double expected = -(100 * 0.0793) * (1440 / (1000.0 / 60)) / 1000;
     EXPECT_NEAR(w->p_table_data_input_US_TWL, expected, std::fabs(expected) * 1e-12);
 }
 
