@@ -5,15 +5,16 @@
 namespace {
 
 TEST(FileTypeGroup1, StartUpBuildsTheOneDescriptorVerbatim) {
-    EXPECT_EQ(FileTypeGroup1::TextXml(), nullptr);
-    EXPECT_TRUE(FileTypeGroup1::AllFileTypes().empty());
+    // Null exactly while the set is empty (a repeated run finds earlier ones).
+    EXPECT_EQ(FileTypeGroup1::TextXml() == nullptr, FileTypeGroup1::AllFileTypes().empty());
+    const size_t before = FileTypeGroup1::AllFileTypes().size();
 
     FileTypeGroup1::_Initialize();
 
     const auto type = FileTypeGroup1::TextXml();
     ASSERT_NE(type, nullptr);
-    ASSERT_EQ(FileTypeGroup1::AllFileTypes().size(), 1u);
-    EXPECT_EQ(FileTypeGroup1::AllFileTypes().front(), type);  // the same object
+    ASSERT_EQ(FileTypeGroup1::AllFileTypes().size(), before + 1);
+    EXPECT_EQ(FileTypeGroup1::AllFileTypes().back(), type);  // the same object
     EXPECT_EQ(type->DisplayName, "text/xml");
     EXPECT_EQ(type->Extensions, ".brf");
     EXPECT_EQ(type->MacType, "TEXT");

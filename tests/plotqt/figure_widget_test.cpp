@@ -82,6 +82,12 @@ TEST(FigureWidget, MouseEventsReachTheFiguresWalks) {
     const double scale = w.devicePixelRatioF();
     auto sx = [&](int v) { return static_cast<std::int64_t>(v * scale); };
 
+    // Qt carries the pointer's state over from an earlier window (a repeated
+    // run's), which can swallow the first move over this one: move once
+    // elsewhere first.
+    QTest::mouseMove(&w, QPoint(300, 200));
+    ProcessEventsFor(20);
+    log.clear();
     QTest::mouseMove(&w, QPoint(5, 6));
     QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(&w, QPoint(7, 8));

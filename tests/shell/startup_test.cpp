@@ -19,7 +19,9 @@ using namespace shelltest;
 TEST(StartupTest, RegistersTheFileTypeFirstAndOpensTheWindowLast) {
     QApplication::setQuitOnLastWindowClosed(false);
     ASSERT_EQ(Window1::instance(), nullptr);
-    ASSERT_EQ(FileTypeGroup1::TextXml(), nullptr) << "the file type is registered once, by the start-up";
+    // Each start-up registers the file type once (a repeated run finds the
+    // earlier run's).
+    const size_t typesBefore = FileTypeGroup1::AllFileTypes().size();
 
     bool factoryCalled = false;
     int argc = 1;
@@ -29,7 +31,7 @@ TEST(StartupTest, RegistersTheFileTypeFirstAndOpensTheWindowLast) {
     Startup::Start(argc, argv, app, [&](int&, char**) -> std::unique_ptr<QApplication> {
         factoryCalled = true;
         // The application object comes after the file type and before the window.
-        EXPECT_NE(FileTypeGroup1::TextXml(), nullptr);
+        EXPECT_EQ(FileTypeGroup1::AllFileTypes().size(), typesBefore + 1);
         EXPECT_EQ(Window1::instance(), nullptr);
         return nullptr;  // keep the test's own application object
     });
