@@ -267,6 +267,46 @@ TEST_F(DataFileTest, ALaterLoadReleasesThePreviousReaderFirstAndKeepsOnlyTheNewL
     EXPECT_EQ(loadLog(), expected) << loadLog().join(u'\n').toStdString();
 }
 
+// Only the first "Saved: " of the time-stamp line goes, wherever it stands.
+TEST_F(DataFileTest, TheDateLosesOnlyTheFirstSavedPrefix) {
+    const struct {
+        const char* line;
+        const char* date;
+    } cases[] = {
+        {"Saved: Saved: 2023-06-14", "Saved: 2023-06-14"},
+        {"2023-06-14 Saved: 10:22", "2023-06-14 10:22"},
+        {"2023-06-14 10:22", "2023-06-14 10:22"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString path = tmpPath("saved.txt");
+        writeBytes(path, QByteArray("Pool\nSAVE 01\n") + c.line + "\nUnit\nPt\n1\t0:00\t1000\t7\n2\t30:00\t990\t7\n");
+        load(path);
+        ASSERT_TRUE(w->p_data_FileLoaded);
+        EXPECT_EQ(w->p_data_FileHeader_SavedTimeStamp, QString::fromLatin1(c.date));
+        EXPECT_EQ(w->p_table_data_Current_2_Column_Table_Contents->header_Date, QString::fromLatin1(c.date));
+        EXPECT_EQ(w->p_table_data_Current_4_Column_Table_Contents->header_Date, QString::fromLatin1(c.date));
+    }
+}
+
+// A file that is gone by the time it is read is refused before anything of
+// the loaded test is let go: the same reader, its lines and its samples stay.
+TEST_F(DataFileTest, AVanishedFileLeavesThePreviousReaderUntouched) {
+    load(fixture("datafile_device_lf.txt"));
+    const std::shared_ptr<TextDataFile> reader = w->p_pub_InputFile;
+    ASSERT_NE(reader, nullptr);
+    DiagLog::clear();
+
+    load(tmpPath("vanished.txt"));
+
+    EXPECT_EQ(w->p_pub_InputFile, reader);
+    EXPECT_FALSE(loadLog().contains(QStringLiteral("unload")));
+    EXPECT_EQ(w->p_data_file_InputFile.size(), 10u);
+    EXPECT_EQ(w->p_data_Values.size(), 5u);
+    EXPECT_EQ(w->p_pub_InputFileName, QStringLiteral("datafile_device_lf.txt"));
+    EXPECT_EQ(w->p_data_FileHeader_SavedTimeStamp, QStringLiteral("2023-06-14 10:22"));
+}
+
 TEST_F(DataFileTest, CancellingTheDialogDisablesThePanelsButKeepsTheEarlierFile) {
     // Before any load: nothing happens but the panels staying disabled.
     w->button_LoadDataFile_Action();  // an empty queue answers "cancel"
