@@ -62,13 +62,13 @@ TEST(LeastSquaresRegression, FiveSamplesEveryStatisticToTheLastBit) {
     EXPECT_EQ(v.p_Sum_XSquared, 85022.22);
     EXPECT_EQ(v.p_Sum_YSquared, 7642338.0);
     EXPECT_EQ(v.p_Sum_XY, 712114.5);
-    EXPECT_EQ(v.p_Mean_X, 109.67999999999999);          // Sx * (1 / n): 109.68
+    EXPECT_EQ(v.p_Mean_X, 109.67999999999999);  // Sx * (1 / n): 109.68
     EXPECT_EQ(v.p_Mean_Y, 1205.2);
     EXPECT_EQ(v.p_Stdev_X, 78.85700349366567);
     EXPECT_EQ(v.p_Stdev_Y, 308.14071460941346);
-    EXPECT_EQ(v.p_Coeff, 0.5265927353172745);           // one root per bracket: ...746
-    EXPECT_EQ(v.p_Slope, 2.0577076807366246);           // (r * sdY) / sdX: ...624
-    EXPECT_EQ(v.p_Y_Intercept, 979.510621576807);       // meanY - slope * meanX: ...8071
+    EXPECT_EQ(v.p_Coeff, 0.5265927353172745);      // one root per bracket: ...746
+    EXPECT_EQ(v.p_Slope, 2.0577076807366246);      // (r * sdY) / sdX: ...624
+    EXPECT_EQ(v.p_Y_Intercept, 979.510621576807);  // meanY - slope * meanX: ...8071
     EXPECT_EQ(lsr.p_pub_data_R, v.p_Coeff);
     std::vector<double> bestFit, translated;
     lsr.m_pub_GetData(bestFit, translated);

@@ -581,11 +581,13 @@ TEST_F(ReportTest, PrivateFolderOwnedByAnotherUserIsRefused) {
     struct stat st {};
     ASSERT_EQ(::stat(dir.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0777u);
-    EXPECT_EQ(DiagLog::lines().filter("belongs to another user").size(), 1) << DiagLog::lines().join('\n').toStdString();
+    EXPECT_EQ(DiagLog::lines().filter("belongs to another user").size(), 1)
+        << DiagLog::lines().join('\n').toStdString();
     EXPECT_TRUE(alerts.shown.isEmpty());
     const QSize fig = w->Figure1()->size();
-    EXPECT_TRUE(Tool("pdfimages", {"-list", pdf}).out.contains(QRegularExpression(
-        QStringLiteral("image\\s+%1\\s+%2\\s+rgb").arg(fig.width()).arg(fig.height()))));
+    EXPECT_TRUE(Tool("pdfimages", {"-list", pdf})
+                    .out.contains(QRegularExpression(
+                        QStringLiteral("image\\s+%1\\s+%2\\s+rgb").arg(fig.width()).arg(fig.height()))));
 }
 
 TEST_F(ReportTest, PrivateFolderOpenToOthersIsClosed) {

@@ -278,8 +278,10 @@ TEST(GraphDraw, TextsCentredToTheHalfPixelAndTickLabelsBesideTheirTicks) {
         ASSERT_EQ(g.BoxDimensions.at(1), 43);
         std::map<QString, std::vector<double>> at;
         for (const auto& call : rec.Of("DrawString")) {
-            if (at.count(call.text) == 0) at[call.text] = call.a;
-            else at[call.text + "'"] = call.a;  // the Y axis's copy of a label
+            if (at.count(call.text) == 0)
+                at[call.text] = call.a;
+            else
+                at[call.text + "'"] = call.a;  // the Y axis's copy of a label
         }
         EXPECT_EQ(at["Tit"], (std::vector<double>{c.titleX, 43 - 10}));
         EXPECT_EQ(at["Time"], (std::vector<double>{c.xLabelX, double(c.height - 20)}));

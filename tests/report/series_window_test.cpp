@@ -98,8 +98,9 @@ TEST_F(ReportWindowTest, TheFitGetsWholeSecondsTheEvaporationLineTheExactTime) {
     EXPECT_EQ(w->p_plotData_EstimatedEvaporationRateX.at(1), 1000.25 / 60);
     // The line's end: the days of the test times the rate per day, in the
     // plot units (thousandths of an inch). The time chosen makes the other
-    // groupings of the product differ in the last bit.
-    EXPECT_EQ(w->p_plotData_EstimatedEvaporationRateY.at(1), -2.1706814236111107);  // (1000.25 / 86400) * -0.1875 * 1000
+    // groupings of the product differ in the last bit: (1000.25 / 86400) *
+    // -0.1875 * 1000.
+    EXPECT_EQ(w->p_plotData_EstimatedEvaporationRateY.at(1), -2.1706814236111107);
     // Loss over the test, scaled to a day of 1000 (not 1000.25) seconds.
     const double expected = -(100 * 0.0793) * (1440 / (1000.0 / 60)) / 1000;
     EXPECT_NEAR(w->p_table_data_input_US_TWL, expected, std::fabs(expected) * 1e-12);
