@@ -42,21 +42,14 @@ struct TableTexts {
     std::vector<std::array<QString, 3>> cells;     // per value column: the three rows
 };
 
-TableTexts TextsOf(const TableStrings_2_Col& r) {
-    return {r.header_Date,
-            r.r_Squared_Label,
-            {r.col_1_Label, r.col_2_Label},
-            {{r.c1_r1, r.c1_r2, r.c1_r3}, {r.c2_r1, r.c2_r2, r.c2_r3}}};
-}
-
-TableTexts TextsOf(const TableStrings_4_Col& r) {
-    return {r.header_Date,
-            r.r_Squared_Label,
-            {r.col_1_Label, r.col_2_Label, r.col_3_Label, r.col_4_Label},
-            {{r.c1_r1, r.c1_r2, r.c1_r3},
-             {r.c2_r1, r.c2_r2, r.c2_r3},
-             {r.c3_r1, r.c3_r2, r.c3_r3},
-             {r.c4_r1, r.c4_r2, r.c4_r3}}};
+template <typename Record>
+TableTexts TextsOf(const Record& r) {
+    TableTexts texts{r.header_Date, r.r_Squared_Label, {}, {}};
+    for (const QString* label : report::ColumnLabels(r))
+        texts.columnLabels.push_back(*label);
+    for (const report::CellColumn& column : report::CellColumns(r))
+        texts.cells.push_back({*column.at(0), *column.at(1), *column.at(2)});
+    return texts;
 }
 
 // Double to a whole number of points, truncated toward zero.
@@ -228,13 +221,10 @@ void ExportReport(Window1& w, const ReportLayout& layout, const TableTexts& text
         page.BeginText();
         page.MoveTextPosition(F(col_coordinate.at(0)), F(row_coordinate.at(3)));
         page.SetFont(bold, 8);
-        // The trailing blank keeps the right-aligned labels off the rule.
-        const std::array<QString, 3> rowLabels{QStringLiteral("Total Water Loss "),
-                                               QStringLiteral("Estimated Evaporation "),
-                                               QStringLiteral("Estimated Leak ")};
-        for (std::size_t j = 0; j < rowLabels.size(); ++j)
-            page.TextRect(rowLabels.at(j), F(col_coordinate.at(0)), top(j + 3), F(col_coordinate.at(1)), bottom(j + 3),
-                          pdfw::Align::Right);
+        // The trailing blank keeps the right-aligned captions off the rule.
+        for (std::size_t j = 0; j < report::kRowCaptions.size(); ++j)
+            page.TextRect(QLatin1String(report::kRowCaptions.at(j)) + QLatin1Char(' '), F(col_coordinate.at(0)),
+                          top(j + 3), F(col_coordinate.at(1)), bottom(j + 3), pdfw::Align::Right);
         page.TextRect(QStringLiteral("Estimated Rates (R2 = ") + texts.rSquared + QStringLiteral(")"),
                       F(col_coordinate.at(1)), top(1), F(R), bottom(1), pdfw::Align::Center);
         for (std::size_t k = 0; k < texts.columnLabels.size(); ++k)

@@ -10,8 +10,9 @@ namespace {
 
 TableStrings_2_Col Filled2() {
     TableStrings_2_Col t;
-    t.c1_r1 = "1.00"; t.c1_r2 = ".50"; t.c1_r3 = ".50";
-    t.c2_r1 = "62.0"; t.c2_r2 = "31.0"; t.c2_r3 = "31.0";
+    // Every cell differs, so a cell in the wrong place shows.
+    t.c1_r1 = "1.00"; t.c1_r2 = ".19"; t.c1_r3 = ".81";
+    t.c2_r1 = "62.0"; t.c2_r2 = "11.8"; t.c2_r3 = "50.2";
     t.col_1_Label = "in/day"; t.col_2_Label = "gal/day";
     t.r_Squared_Label = ".987";
     t.header_Title = "TITLE"; t.header_SubTItle = "SUBTITLE"; t.header_Date = "DATE";
@@ -49,13 +50,13 @@ const char* const kExpected2 =
     "  </tr>"
     "  <tr>"
     "    <td style='text-align: right; font-size:13px; Font-weight:bold'>Estimated Evaporation</td>"
-    "    <td style='text-align: center; font-size:13px'>.50</td>"
-    "    <td style='text-align: center; font-size:13px'>31.0</td>"
+    "    <td style='text-align: center; font-size:13px'>.19</td>"
+    "    <td style='text-align: center; font-size:13px'>11.8</td>"
     "  </tr>"
     "  <tr>"
     "    <td style='text-align: right; font-size:13px; Font-weight:bold'>Estimated Leak</td>"
-    "    <td style='text-align: center; font-size:13px'>.50</td>"
-    "    <td style='text-align: center; font-size:13px'>31.0</td>"
+    "    <td style='text-align: center; font-size:13px'>.81</td>"
+    "    <td style='text-align: center; font-size:13px'>50.2</td>"
     "  </tr>"
     "</table>";
 
