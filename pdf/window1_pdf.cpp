@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -120,62 +121,54 @@ void DrawJpegLogo(pdfw::Document& doc, pdfw::Page& page) {
     page.DrawImage(image, 40, 730, static_cast<float>(image.width() * 0.3), static_cast<float>(image.height() * 0.3));
 }
 
-// The pipeline both builders share: picture, document, logo, header, grid,
-// table texts, then the destination.
-void ExportReport(Window1& w, const ReportLayout& layout, const TableTexts& texts,
-                  void (*drawLogo)(pdfw::Document&, pdfw::Page&)) {
-    // 1. The graph picture, kept as "TempImage.png" in the user's private
-    // temporary folder; the page takes the picture from memory.
+// The graph picture, kept as "TempImage.png" in the user's private temporary
+// folder; the page takes the picture from memory. A report is made only where
+// PNG pictures can be read: without a reader the export stops here (nothing),
+// and says so rather than fail silently.
+std::optional<QImage> KeepGraphPicture(Window1& w, const ReportLayout& layout) {
     const QImage picture = GraphPicture(w.Figure1());
     if (QImageWriter::supportedImageFormats().contains("png")) {
         QString why;
         if (!pdfw::WriteTempImage(picture, why))
             DiagLog::write(QLatin1String(layout.method) + QStringLiteral(": ") + why);
     }
-    // 2. A report is made only where PNG pictures can be read; without a
-    // reader the export stops here, and says so rather than fail silently.
     if (!QImageReader::supportedImageFormats().contains("png")) {
         NotSaved(layout, QStringLiteral("this system cannot read PNG pictures"));
-        return;
+        return std::nullopt;
     }
+    return picture;
+}
 
-    // 3. Document, page and graph.
-    pdfw::Document doc;
-    pdfw::Page page = doc.AddPage();
+void DrawGraph(pdfw::Document& doc, pdfw::Page& page, const QImage& picture, const ReportLayout& layout) {
     const pdfw::Image graph = doc.LoadImage(picture);
     if (graph.isNull())
         DiagLog::write(QLatin1String(layout.method) + QStringLiteral(": the graph picture is empty"));
     page.SetLetterPortrait();
     page.DrawImage(graph, 50, 350, 506, 343);
+}
 
-    // 4. Logo.
-    drawLogo(doc, page);
+// The title, the subtitle and the date, centred across the page.
+void DrawHeader(Window1& w, pdfw::Page& page, const pdfw::Font& regular, const QString& dateText) {
+    auto* titlePanel = w.Container_1_Title();
+    auto* subtitlePanel = w.Container_2_SubTitle();
+    if (!titlePanel || !subtitlePanel)
+        throw std::logic_error("the main window has no title or subtitle panel");
+    const QString title = Window1::m_util_FilterString(titlePanel->GetTextFieldValue());
+    const QString subtitle = Window1::m_util_FilterString(subtitlePanel->GetTextFieldValue());
+    const QString date = Window1::m_util_FilterString(dateText);
+    // The header rectangles have their bottom (750) above their top: each
+    // sets exactly one line with its top at `top`.
+    page.BeginText();
+    page.SetFont(regular, 9);
+    page.TextRect(title, 10, 725, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
+    page.SetFont(regular, 8);
+    page.TextRect(subtitle, 10, 715, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
+    page.SetFont(regular, 7);
+    page.TextRect(date, 10, 705, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
+    page.EndText();
+}
 
-    // 5. Fonts and header.
-    const pdfw::Font regular = doc.GetFont("Helvetica");
-    const pdfw::Font bold = doc.GetFont("Helvetica-Bold");
-    page.SetFillBlack();
-    if (!regular.isNull()) {
-        auto* titlePanel = w.Container_1_Title();
-        auto* subtitlePanel = w.Container_2_SubTitle();
-        if (!titlePanel || !subtitlePanel)
-            throw std::logic_error("the main window has no title or subtitle panel");
-        const QString title = Window1::m_util_FilterString(titlePanel->GetTextFieldValue());
-        const QString subtitle = Window1::m_util_FilterString(subtitlePanel->GetTextFieldValue());
-        const QString date = Window1::m_util_FilterString(texts.date);
-        // The header rectangles have their bottom (750) above their top: each
-        // sets exactly one line with its top at `top`.
-        page.BeginText();
-        page.SetFont(regular, 9);
-        page.TextRect(title, 10, 725, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
-        page.SetFont(regular, 8);
-        page.TextRect(subtitle, 10, 715, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
-        page.SetFont(regular, 7);
-        page.TextRect(date, 10, 705, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
-        page.EndText();
-    }
-
-    // 6. Document information and pen.
+void SetInformationAndPen(pdfw::Document& doc, pdfw::Page& page) {
     doc.SetAuthor(QStringLiteral("Basinscope"));
     doc.SetCreator(QStringLiteral("Basinscope"));
     doc.SetTitle(QStringLiteral("Basinscope Sample Report"));
@@ -183,17 +176,29 @@ void ExportReport(Window1& w, const ReportLayout& layout, const TableTexts& text
     doc.SetSubject(QStringLiteral("Basinscope"));
     page.SetStrokeBlack();
     page.SetLineWidth(0.5f);
+}
 
-    // 7. Grid: seven rules across, then the verticals left to right.
+// Where the table's rules lie: the verticals left to right (the last is the
+// right edge), the seven horizontals top to bottom.
+struct TableGrid {
+    std::int64_t right = 0;
+    std::vector<std::int64_t> columns;
+    std::vector<std::int64_t> rows;
+};
+
+// Seven rules across, then the verticals left to right.
+TableGrid DrawGrid(pdfw::Page& page, const ReportLayout& layout) {
+    TableGrid grid;
     const std::int64_t R = Trunc(double(page.Width()) - 55);
-    std::vector<std::int64_t> col_coordinate{50};
+    grid.right = R;
+    std::vector<std::int64_t>& col_coordinate = grid.columns;
+    col_coordinate.push_back(50);
     for (double f : layout.fractions)
         col_coordinate.push_back(Trunc(50 + f * double(R - 50)));
     col_coordinate.push_back(R);
-    std::vector<std::int64_t> row_coordinate;
     std::int64_t y = 330;
     for (int i = 0; i <= 6; ++i) {
-        row_coordinate.push_back(y);
+        grid.rows.push_back(y);
         // Under the caption only the value columns are ruled: the label
         // column is one open box from 315 down to 285.
         const std::int64_t xs = i == 2 ? col_coordinate.at(1) : 50;
@@ -205,9 +210,16 @@ void ExportReport(Window1& w, const ReportLayout& layout, const TableTexts& text
         const std::int64_t top = (k == 0 || k == last) ? 330 : (k == 1 ? 315 : 300);
         page.StrokeLine(F(col_coordinate.at(k)), F(top), F(col_coordinate.at(k)), 240);
     }
+    return grid;
+}
 
-    // 8. Table texts. A band's text rectangle runs from 2 to 4 points below
-    // the rule above it, so each text sets one line at most.
+// The heading, the captions and the cells. A band's text rectangle runs from
+// 2 to 4 points below the rule above it, so each text sets one line at most.
+void DrawTableTexts(pdfw::Page& page, const TableGrid& grid, const ReportLayout& layout, const TableTexts& texts,
+                    const pdfw::Font& bold, const pdfw::Font& regular) {
+    const std::vector<std::int64_t>& col_coordinate = grid.columns;
+    const std::vector<std::int64_t>& row_coordinate = grid.rows;
+    const std::int64_t R = grid.right;
     const auto top = [&](std::size_t k) { return F(row_coordinate.at(k) - 2); };
     const auto bottom = [&](std::size_t k) { return F(row_coordinate.at(k) - 4); };
     if (!bold.isNull()) {
@@ -243,13 +255,16 @@ void ExportReport(Window1& w, const ReportLayout& layout, const TableTexts& text
         }
         page.EndText();
     }
+}
 
-    // 9. Diagnostics.
+void LogPageSize(pdfw::Page& page) {
     DiagLog::write(QStringLiteral("pdfPage.Width  = ") + num::PlainText(page.Width()));
     DiagLog::write(QStringLiteral("pdfPage.Height = ") + num::PlainText(page.Height()));
+}
 
-    // 10. Destination. A cancelled dialog ends the export silently. The file
-    // is replaced only by a complete report; a failed write leaves it as it was.
+// A cancelled dialog ends the export silently. The file is replaced only by a
+// complete report; a failed write leaves it as it was.
+void SaveToChosenFile(pdfw::Document& doc, const ReportLayout& layout) {
     const std::optional<QString> destination =
         FileDialogs::current().saveFile(QStringLiteral("PDF BasinscopeReport.pdf"), QStringLiteral("*.*"));
     if (!destination || destination->isEmpty())
@@ -262,6 +277,28 @@ void ExportReport(Window1& w, const ReportLayout& layout, const TableTexts& text
     }
     if (!pdfw::WriteFileAtomically(*destination, *bytes, why))
         NotSaved(layout, why);
+}
+
+// The pipeline both builders share, in this order.
+void ExportReport(Window1& w, const ReportLayout& layout, const TableTexts& texts,
+                  void (*drawLogo)(pdfw::Document&, pdfw::Page&)) {
+    const std::optional<QImage> picture = KeepGraphPicture(w, layout);
+    if (!picture)
+        return;
+    pdfw::Document doc;
+    pdfw::Page page = doc.AddPage();
+    DrawGraph(doc, page, *picture, layout);
+    drawLogo(doc, page);
+    const pdfw::Font regular = doc.GetFont("Helvetica");
+    const pdfw::Font bold = doc.GetFont("Helvetica-Bold");
+    page.SetFillBlack();
+    if (!regular.isNull())
+        DrawHeader(w, page, regular, texts.date);
+    SetInformationAndPen(doc, page);
+    const TableGrid grid = DrawGrid(page, layout);
+    DrawTableTexts(page, grid, layout, texts, bold, regular);
+    LogPageSize(page);
+    SaveToChosenFile(doc, layout);
 }
 
 }  // namespace
