@@ -19,7 +19,7 @@
 #include "panels/proto_container_7_alldata.h"
 #include "platform/figure_widget.h"
 #include "platform/last_resort.h"
-#include "report/need.h"
+#include "platform/need.h"
 #include "report/table_strings.h"
 
 Window1* Window1::sInstance = nullptr;
@@ -116,10 +116,6 @@ QAction* Window1::HelpManual() const { return itemOf(this, "HelpManual"); }
 
 // ---- opening and closing -------------------------------------------------------
 
-// A control that the layout always creates; its absence is a programming error,
-// reported as an exception rather than followed through a null pointer.
-#define CONTROL(name) report::Need(name(), #name)
-
 void Window1::Event_Open() {
     p_bestFit_US = std::make_shared<LeastSquaresRegression>();
     p_bestFit_Metric = std::make_shared<LeastSquaresRegression>();
@@ -143,26 +139,26 @@ void Window1::m_misc_InitProperties() {
     // which the hub must ignore until a file is loaded.
     p_data_FileLoaded = false;
 
-    CONTROL(Container_1_Title).SetFontSize(11);
-    CONTROL(Container_2_SubTitle).SetFontSize(11);
-    CONTROL(Container_3_EstimatedEvapRate).SetFontSize(11);
-    CONTROL(Container_4_PoolArea).SetFontSize(11);
-    CONTROL(Container_5_ReportRates).SetFontSize(11);
-    CONTROL(Container_6_UnitSystem).SetFontSize(11);
-    CONTROL(Container_7_AllData).SetFontSize(11);
+    NEED(Container_1_Title()).SetFontSize(11);
+    NEED(Container_2_SubTitle()).SetFontSize(11);
+    NEED(Container_3_EstimatedEvapRate()).SetFontSize(11);
+    NEED(Container_4_PoolArea()).SetFontSize(11);
+    NEED(Container_5_ReportRates()).SetFontSize(11);
+    NEED(Container_6_UnitSystem()).SetFontSize(11);
+    NEED(Container_7_AllData()).SetFontSize(11);
 
-    CONTROL(Container_1_Title).SetTitle(QString());
-    CONTROL(Container_2_SubTitle).SetSubtitle(QString());
+    NEED(Container_1_Title()).SetTitle(QString());
+    NEED(Container_2_SubTitle()).SetSubtitle(QString());
 
-    CONTROL(Container_3_EstimatedEvapRate).SetEvaporationRateValue(0.1875);
-    CONTROL(Container_4_PoolArea).SetPoolAreaValue(300);
+    NEED(Container_3_EstimatedEvapRate()).SetEvaporationRateValue(0.1875);
+    NEED(Container_4_PoolArea()).SetPoolAreaValue(300);
 
     // The table inputs directly: the panels' values are the same numbers.
     p_table_data_input_US_EER = 0.1875;
     p_table_data_input_US_Area = 300;
 
-    CONTROL(Container_3_EstimatedEvapRate).SetUnitsLabel(QStringLiteral("in/day"));
-    CONTROL(Container_4_PoolArea).SetUnitsLabel(QStringLiteral("sq ft"));
+    NEED(Container_3_EstimatedEvapRate()).SetUnitsLabel(QStringLiteral("in/day"));
+    NEED(Container_4_PoolArea()).SetUnitsLabel(QStringLiteral("sq ft"));
 
     p_plot_control_RatePeriods = BasinscopeEnums::RatePeriods::Days;
     p_plot_control_ReportingUnits = BasinscopeEnums::ReportingUnits::US_Standard;
@@ -190,13 +186,13 @@ void Window1::m_misc_InitProperties() {
 }
 
 void Window1::m_ui_EnableWidgets(bool enable) {
-    CONTROL(Container_1_Title).EnableControls(enable);
-    CONTROL(Container_2_SubTitle).EnableControls(enable);
-    CONTROL(Container_3_EstimatedEvapRate).EnableControls(enable);
-    CONTROL(Container_4_PoolArea).EnableControls(enable);
-    CONTROL(Container_5_ReportRates).EnableControls(enable);
-    CONTROL(Container_6_UnitSystem).EnableControls(enable);
-    CONTROL(Container_7_AllData).EnableControls(enable);
+    NEED(Container_1_Title()).EnableControls(enable);
+    NEED(Container_2_SubTitle()).EnableControls(enable);
+    NEED(Container_3_EstimatedEvapRate()).EnableControls(enable);
+    NEED(Container_4_PoolArea()).EnableControls(enable);
+    NEED(Container_5_ReportRates()).EnableControls(enable);
+    NEED(Container_6_UnitSystem()).EnableControls(enable);
+    NEED(Container_7_AllData()).EnableControls(enable);
 }
 
 // The timer is never started; were it to fire, it would post a unit-system

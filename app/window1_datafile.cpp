@@ -24,8 +24,8 @@
 #include "platform/file_stamp.h"
 #include "platform/last_resort.h"
 #include "platform/macroman.h"
+#include "platform/need.h"
 #include "platform/numbers.h"
-#include "report/need.h"
 #include "report/table_strings.h"
 
 namespace {
@@ -48,8 +48,6 @@ public:
 private:
     F mF;
 };
-
-using report::Need;
 
 // A load that found no usable file: the user is told, the log says why, and
 // nothing that belongs to a loaded test stays usable (the panels are already
@@ -128,12 +126,11 @@ void Window1::button_LoadDataFile_Action() {
         // waits for the end of the load).
         p_data_FileLoaded = true;
 
-        Need(Container_1_Title(), "Container_1_Title")
-            .SetTitle(p_data_FileHeader_New_Title.isEmpty() ? p_data_FileHeader_Title
-                                                            : p_data_FileHeader_New_Title);
-        Need(Container_2_SubTitle(), "Container_2_SubTitle")
+        NEED(Container_1_Title())
+            .SetTitle(p_data_FileHeader_New_Title.isEmpty() ? p_data_FileHeader_Title : p_data_FileHeader_New_Title);
+        NEED(Container_2_SubTitle())
             .SetSubtitle(p_data_FileHeader_New_SubTitle.isEmpty() ? p_data_FileHeader_SaveSet
-                                                                   : p_data_FileHeader_New_SubTitle);
+                                                                  : p_data_FileHeader_New_SubTitle);
 
         // A saved file holds inches per day and square feet; the panels show
         // the selected unit system.
@@ -142,13 +139,13 @@ void Window1::button_LoadDataFile_Action() {
             double rate = num::LeadingNumber(p_data_FileHeader_New_EER);
             if (metric)
                 rate = m_util_InchesToCentimeters(rate);
-            Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate").SetEvaporationRateValue(rate);
+            NEED(Container_3_EstimatedEvapRate()).SetEvaporationRateValue(rate);
         }
         if (!p_data_FileHeader_New_PoolArea.isEmpty()) {
             double area = num::LeadingNumber(p_data_FileHeader_New_PoolArea);
             if (metric)
                 area = m_util_SquareFeetToSquareMeters(area);
-            Need(Container_4_PoolArea(), "Container_4_PoolArea").SetPoolAreaValue(area);
+            NEED(Container_4_PoolArea()).SetPoolAreaValue(area);
         }
 
         // The rate notice above ran while the area panel still held the
@@ -160,8 +157,8 @@ void Window1::button_LoadDataFile_Action() {
         m_graphplot_PlotData();
         m_table_Invalidate(QStringLiteral("data file loading"));
 
-        Need(button_SaveDataFile(), "button_SaveDataFile").setEnabled(true);
-        Need(button_ExportPDF(), "button_ExportPDF").setEnabled(true);
+        NEED(button_SaveDataFile()).setEnabled(true);
+        NEED(button_ExportPDF()).setEnabled(true);
     });
 }
 
@@ -222,13 +219,11 @@ bool Window1::m_datafile_LoadFromFile() {
     if (saved >= 0)
         p_data_FileHeader_SavedTimeStamp.remove(saved, QLatin1StringView("Saved: ").size());
 
-    TableStrings_2_Col& two = Need(p_table_data_Current_2_Column_Table_Contents.get(),
-                                   "p_table_data_Current_2_Column_Table_Contents");
+    TableStrings_2_Col& two = NEED(p_table_data_Current_2_Column_Table_Contents);
     two.header_Title = p_data_FileHeader_New_Title;
     two.header_SubTItle = p_data_FileHeader_New_SubTitle;
     two.header_Date = p_data_FileHeader_SavedTimeStamp;
-    TableStrings_4_Col& four = Need(p_table_data_Current_4_Column_Table_Contents.get(),
-                                    "p_table_data_Current_4_Column_Table_Contents");
+    TableStrings_4_Col& four = NEED(p_table_data_Current_4_Column_Table_Contents);
     four.header_Title = p_data_FileHeader_New_Title;
     four.header_SubTItle = p_data_FileHeader_New_SubTitle;
     four.header_Date = p_data_FileHeader_SavedTimeStamp;
@@ -261,8 +256,8 @@ void Window1::button_SaveDataFile_Action() {
             return;
         }
 
-        double rate = Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate").GetEvaporationRateValue();
-        double area = Need(Container_4_PoolArea(), "Container_4_PoolArea").GetPoolAreaValue();
+        double rate = NEED(Container_3_EstimatedEvapRate()).GetEvaporationRateValue();
+        double area = NEED(Container_4_PoolArea()).GetPoolAreaValue();
         // The file always holds inches per day and square feet.
         if (p_plot_control_ReportingUnits == BasinscopeEnums::ReportingUnits::Metric) {
             rate = m_util_CentimetersToInches(rate);
@@ -270,8 +265,8 @@ void Window1::button_SaveDataFile_Action() {
         }
         p_data_FileHeader_New_EER = num::FormatMask(rate, u"#.0000");
         p_data_FileHeader_New_PoolArea = num::FormatMask(area, u"#.0");
-        p_data_FileHeader_New_Title = Need(Container_1_Title(), "Container_1_Title").GetTextFieldValue();
-        p_data_FileHeader_New_SubTitle = Need(Container_2_SubTitle(), "Container_2_SubTitle").GetTextFieldValue();
+        p_data_FileHeader_New_Title = NEED(Container_1_Title()).GetTextFieldValue();
+        p_data_FileHeader_New_SubTitle = NEED(Container_2_SubTitle()).GetTextFieldValue();
 
         const std::optional<QString> chosen =
             FileDialogs::current().saveFile(QStringLiteral("CreateExample.txt"), QString());

@@ -9,8 +9,8 @@
 #include "platform/alerts.h"
 #include "platform/diaglog.h"
 #include "platform/last_resort.h"
+#include "platform/need.h"
 #include "platform/numbers.h"
-#include "report/need.h"
 
 void Window1::button_ExportPDF_Action() {
     LastResort::run([&] {
@@ -33,9 +33,9 @@ void Window1::button_Test_Action() {
     LastResort::run([&] {
         DiagLog::write(QStringLiteral("done"));
         DiagLog::write(QStringLiteral("p_bestFit_US:"));
-        report::Need(p_bestFit_US, "p_bestFit_US").m_pub_Stats();
+        NEED(p_bestFit_US).m_pub_Stats();
         DiagLog::write(QStringLiteral("p_bestFit_Metric:"));
-        report::Need(p_bestFit_Metric, "p_bestFit_Metric").m_pub_Stats();
+        NEED(p_bestFit_Metric).m_pub_Stats();
     });
 }
 

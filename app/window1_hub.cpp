@@ -14,12 +14,11 @@
 #include "panels/proto_container_4_poolarea.h"
 #include "panels/proto_container_7_alldata.h"
 #include "platform/diaglog.h"
+#include "platform/need.h"
 #include "platform/numbers.h"
-#include "report/need.h"
 
 // A control the hub relies on that is missing ends the notice at that step
 // with an exception that goes to the caller.
-using report::Need;
 
 void Window1::m_pub_misc_NotificationCenter(BasinscopeEnums::Notification kind, const QString& text) {
     using BasinscopeEnums::Notification;
@@ -70,8 +69,8 @@ void Window1::m_pub_misc_NotificationCenter(BasinscopeEnums::Notification kind, 
     case Notification::GraphOptionChanged: {
         // Whichever box was toggled, the points follow the Points box. The
         // table does not depend on the graph options.
-        auto& panel = Need(Container_7_AllData(), "Container_7_AllData");
-        p_ShowAllPoints = Need(panel.cb_Points(), "cb_Points").isChecked();
+        auto& panel = NEED(Container_7_AllData());
+        p_ShowAllPoints = NEED(panel.cb_Points()).isChecked();
         m_table_UpdateInputValues();
         m_plot_Invalidate();
         break;
@@ -95,8 +94,8 @@ void Window1::m_misc_HandleUnitsChange(BasinscopeEnums::ReportingUnits newUnits)
         return;
     }
     const bool toUS = newUnits == ReportingUnits::US_Standard;
-    auto& ratePanel = Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate");
-    auto& areaPanel = Need(Container_4_PoolArea(), "Container_4_PoolArea");
+    auto& ratePanel = NEED(Container_3_EstimatedEvapRate());
+    auto& areaPanel = NEED(Container_4_PoolArea());
 
     ratePanel.SetUnitsLabel(toUS ? QStringLiteral("in/day") : QStringLiteral("cm/day"));
     areaPanel.SetUnitsLabel(toUS ? QStringLiteral("sq ft") : QStringLiteral("sq m"));

@@ -24,12 +24,10 @@
 #include "platform/last_resort.h"
 #include "platform/line_widget.h"
 #include "platform/menu_handlers.h"
+#include "platform/need.h"
 #include "platform/window_splitter.h"
-#include "report/need.h"
 
 namespace {
-
-using report::Need;
 
 // Design geometry, in logical pixels of the window's content area.
 constexpr int kContentWidth = 958;
@@ -137,18 +135,16 @@ std::vector<QWidget*> tabStopsIn(QWidget* root) {
 // Moving the panels into the splitter's pane reorders Qt's focus chain, so
 // this runs again once the splitters are open.
 void ApplyTabOrder(Window1& w) {
-    std::vector<QWidget*> order{&Need(w.HTMLViewer1(), "HTMLViewer1"),
-                                &Need(w.button_LoadDataFile(), "button_LoadDataFile"),
-                                &Need(w.button_ExportPDF(), "button_ExportPDF"),
-                                &Need(w.button_Test(), "button_Test")};
+    std::vector<QWidget*> order{&NEED(w.HTMLViewer1()), &NEED(w.button_LoadDataFile()), &NEED(w.button_ExportPDF()),
+                                &NEED(w.button_Test())};
     const std::initializer_list<QWidget*> panels{w.Container_1_Title(),       w.Container_2_SubTitle(),
                                                  w.Container_3_EstimatedEvapRate(), w.Container_4_PoolArea(),
                                                  w.Container_5_ReportRates(), w.Container_6_UnitSystem(),
                                                  w.Container_7_AllData()};
     for (QWidget* panel : panels)
-        for (QWidget* stop : tabStopsIn(&Need(panel, "input panel")))
+        for (QWidget* stop : tabStopsIn(&platform::Need(panel, "input panel")))
             order.push_back(stop);
-    order.push_back(&Need(w.button_SaveDataFile(), "button_SaveDataFile"));
+    order.push_back(&NEED(w.button_SaveDataFile()));
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -324,28 +320,28 @@ void Window1::m_ui_OpenControls() {
 }
 
 void Window1::WindowSplitter2_Open() {
-    QSplitter& splitter = Need(WindowSplitter2(), "WindowSplitter2");
-    splitter.addWidget(&Need(Figure1(), "Figure1"));
-    splitter.addWidget(&Need(HTMLViewer1(), "HTMLViewer1"));
+    QSplitter& splitter = NEED(WindowSplitter2());
+    splitter.addWidget(&NEED(Figure1()));
+    splitter.addWidget(&NEED(HTMLViewer1()));
     // The graph keeps its height; the table takes what the window adds.
     splitter.setStretchFactor(0, 0);
     splitter.setStretchFactor(1, 1);
 }
 
 void Window1::WindowSplitter1_Open() {
-    QSplitter& splitter = Need(WindowSplitter1(), "WindowSplitter1");
-    QSplitter& right = Need(WindowSplitter2(), "WindowSplitter2");
+    QSplitter& splitter = NEED(WindowSplitter1());
+    QSplitter& right = NEED(WindowSplitter2());
     auto* content = static_cast<Window1Content*>(centralWidget());
 
     auto* column = new PanelColumn;
     column->resize(kColumnWidth, splitter.height());
-    column->add(&Need(Container_1_Title(), "Container_1_Title"));
-    column->add(&Need(Container_2_SubTitle(), "Container_2_SubTitle"));
-    column->add(&Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate"));
-    column->add(&Need(Container_4_PoolArea(), "Container_4_PoolArea"));
-    column->add(&Need(Container_5_ReportRates(), "Container_5_ReportRates"));
-    column->add(&Need(Container_6_UnitSystem(), "Container_6_UnitSystem"));
-    column->add(&Need(Container_7_AllData(), "Container_7_AllData"));
+    column->add(&NEED(Container_1_Title()));
+    column->add(&NEED(Container_2_SubTitle()));
+    column->add(&NEED(Container_3_EstimatedEvapRate()));
+    column->add(&NEED(Container_4_PoolArea()));
+    column->add(&NEED(Container_5_ReportRates()));
+    column->add(&NEED(Container_6_UnitSystem()));
+    column->add(&NEED(Container_7_AllData()));
     splitter.addWidget(column);
     splitter.addWidget(&right);
     // The panel column keeps its width; the graph and table take the rest.

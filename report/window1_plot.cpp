@@ -7,14 +7,12 @@
 #include "panels/proto_container_2_subtitle.h"
 #include "panels/proto_container_7_alldata.h"
 #include "platform/figure_widget.h"
+#include "platform/need.h"
 #include "plot/figure.h"
 #include "plot/graph.h"
 #include "plot/trace.h"
-#include "report/need.h"
 
 #include <optional>
-
-using report::Need;
 
 namespace {
 
@@ -56,10 +54,10 @@ std::shared_ptr<plot::Trace> AddTrace(plot::Graph& graph, const std::vector<doub
 }  // namespace
 
 void Window1::m_graphplot_PlotData() {
-    plot::Figure& figure = Need(Figure1(), "Figure1").figure();
-    auto& options = Need(Container_7_AllData(), "Container_7_AllData");
-    const bool bestFit = Need(options.cb_BestFit(), "cb_BestFit").isChecked();
-    const bool translate = Need(options.cb_TranslateIntercept(), "cb_TranslateIntercept").isChecked();
+    plot::Figure& figure = NEED(Figure1()).figure();
+    auto& options = NEED(Container_7_AllData());
+    const bool bestFit = NEED(options.cb_BestFit()).isChecked();
+    const bool translate = NEED(options.cb_TranslateIntercept()).isChecked();
 
     figure.Initialize();
     plot::Graph& graph = *figure.Graph(0);
@@ -100,9 +98,8 @@ void Window1::m_graphplot_PlotData() {
 
     graph.TextColor = kBlack;
     graph.TitleSize = 12;
-    graph.Title = Need(Container_1_Title(), "Container_1_Title").GetTextFieldValue() + QStringLiteral(" - ") +
-                  QStringLiteral("(") + p_pub_InputFileName + QStringLiteral(") - ") +
-                  Need(Container_2_SubTitle(), "Container_2_SubTitle").GetTextFieldValue() +
+    graph.Title = NEED(Container_1_Title()).GetTextFieldValue() + QStringLiteral(" - ") + QStringLiteral("(") +
+                  p_pub_InputFileName + QStringLiteral(") - ") + NEED(Container_2_SubTitle()).GetTextFieldValue() +
                   QStringLiteral(" - ") + p_pub_InputFileCreationDateTime;
     graph.AxisLabelSize = 12;
     graph.XLabel = QStringLiteral("Time in Minutes");

@@ -5,11 +5,9 @@
 #include "app/window1.h"
 #include "panels/proto_container_7_alldata.h"
 #include "platform/diaglog.h"
-#include "report/need.h"
+#include "platform/need.h"
 
 #include <algorithm>
-
-using report::Need;
 
 BasinscopeEnums::RatePeriods Window1::cp_ui_radiobutton_ReportRates() const { return p_plot_control_RatePeriods; }
 void Window1::cp_ui_radiobutton_ReportRates(BasinscopeEnums::RatePeriods value) { p_plot_control_RatePeriods = value; }
@@ -22,8 +20,8 @@ void Window1::cp_ui_checkbox_Points(bool value) {
     p_plot_control_AllData_Points = value;
     // setChecked with the value the box already holds emits nothing, so the
     // box's own handler calling back here does not loop.
-    auto& panel = Need(Container_7_AllData(), "Container_7_AllData");
-    Need(panel.cb_Points(), "cb_Points").setChecked(value);
+    auto& panel = NEED(Container_7_AllData());
+    NEED(panel.cb_Points()).setChecked(value);
 }
 
 bool Window1::cp_ui_checkbox_BestFit() const { return p_plot_control_AllData_BestFit; }

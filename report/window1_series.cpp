@@ -7,11 +7,9 @@
 #include "panels/proto_container_3_estimatedevaprate.h"
 #include "panels/proto_container_4_poolarea.h"
 #include "platform/diaglog.h"
+#include "platform/need.h"
 #include "platform/numbers.h"
-#include "report/need.h"
 #include "report/time_stamp.h"
-
-using report::Need;
 
 namespace {
 
@@ -40,8 +38,8 @@ void PrepareSeriesAndFit(Window1& w, LeastSquaresRegression& fit, double& fitRat
     // The fit gets the raw readings and whole seconds, and scales its own copy.
     fit.m_pub_Init(w.p_pub_plotData_X_Minutes, w.p_data_Values, num::SaturatingToInt64(w.p_pub_data_TotalSeconds),
                    unitsText);
-    fitRate = Need(w.Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate").GetEvaporationRateValue();
-    fitArea = Need(w.Container_4_PoolArea(), "Container_4_PoolArea").GetPoolAreaValue();
+    fitRate = NEED(w.Container_3_EstimatedEvapRate()).GetEvaporationRateValue();
+    fitArea = NEED(w.Container_4_PoolArea()).GetPoolAreaValue();
     fit.m_pub_ConvertToTargetUnits(-readingScale);
     fit.m_pub_ComputeLeastSquares();
     fit.m_pub_GetData(w.p_plotData_BestFit, w.p_plotData_TranslatedBestFit);
@@ -78,7 +76,7 @@ void Window1::m_graphPlot_PrepareSecondsData(const macroman::TextList& timeStamp
 }
 
 void Window1::m_graphplot_Prepare_US() {
-    LeastSquaresRegression& fit = Need(p_bestFit_US, "p_bestFit_US");
+    LeastSquaresRegression& fit = NEED(p_bestFit_US);
     PrepareSeriesAndFit(*this, fit, fit.p_pub_data_tableValue_EER_IPD, fit.p_pub_data_tableValue_Area_SquareFeet,
                         kUSReadingScale, QStringLiteral("US"));
     p_table_data_input_US_TWL = fit.p_pub_data_tableValue_TotalWaterLoss_IPD;
@@ -86,7 +84,7 @@ void Window1::m_graphplot_Prepare_US() {
 }
 
 void Window1::m_graphplot_Prepare_Metric() {
-    LeastSquaresRegression& fit = Need(p_bestFit_Metric, "p_bestFit_Metric");
+    LeastSquaresRegression& fit = NEED(p_bestFit_Metric);
     PrepareSeriesAndFit(*this, fit, fit.p_pub_data_tableValue_EER_CPD, fit.p_pub_data_tableValue_Area_SquareMeters,
                         kMetricReadingScale, QStringLiteral("Metric"));
     m_graphPlot_PrepareEstimatedEvaporationRateData(kMetricEvaporationFactor);
@@ -122,8 +120,7 @@ void Window1::m_graphPlot_PrepareEstimatedEvaporationRateData(double factor) {
     const double days = p_pub_data_TotalSeconds / kSecondsPerDay;
     // The panel's rate in the current units; the other system's line built from
     // it is overwritten by the current system's preparation that follows.
-    const double rate =
-        Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate").GetEvaporationRateValue();
+    const double rate = NEED(Container_3_EstimatedEvapRate()).GetEvaporationRateValue();
     p_plotData_EstimatedEvaporationRateX.push_back(0);
     p_plotData_EstimatedEvaporationRateX.push_back(minutes);
     p_plotData_EstimatedEvaporationRateY.push_back(0);

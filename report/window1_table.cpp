@@ -13,14 +13,12 @@
 #include "panels/proto_container_4_poolarea.h"
 #include "platform/diaglog.h"
 #include "platform/folders.h"
+#include "platform/need.h"
 #include "platform/numbers.h"
-#include "report/need.h"
 #include "report/table_html.h"
 #include "report/table_strings.h"
 
 #include <cmath>
-
-using report::Need;
 
 namespace {
 
@@ -48,7 +46,7 @@ struct Column {
 QString Cell(double v, QStringView mask) { return num::FormatMask(v, mask); }
 
 QString RSquaredText(const std::shared_ptr<LeastSquaresRegression>& fit, const char* name) {
-    const double r = Need(fit, name).p_pub_data_R;
+    const double r = platform::Need(fit, name).p_pub_data_R;
     return Cell(r * r, kMaskRSquared);
 }
 
@@ -89,16 +87,14 @@ void Publish(Window1& w, TableStrings_2_Col& table, const std::shared_ptr<LeastS
              const char* fitName) {
     table.r_Squared_Label = RSquaredText(fit, fitName);
     w.m_table_Update_2_Col_Table(table);
-    Window1::m_table_data_Copy2ColumnTable(
-        table, Need(w.p_table_data_Current_2_Column_Table_Contents, "p_table_data_Current_2_Column_Table_Contents"));
+    Window1::m_table_data_Copy2ColumnTable(table, NEED(w.p_table_data_Current_2_Column_Table_Contents));
 }
 
 void Publish(Window1& w, TableStrings_4_Col& table, const std::shared_ptr<LeastSquaresRegression>& fit,
              const char* fitName) {
     table.r_Squared_Label = RSquaredText(fit, fitName);
     w.m_table_Update_4_Col_Table(table);
-    Window1::m_table_data_Copy4ColumnTable(
-        table, Need(w.p_table_data_Current_4_Column_Table_Contents, "p_table_data_Current_4_Column_Table_Contents"));
+    Window1::m_table_data_Copy4ColumnTable(table, NEED(w.p_table_data_Current_4_Column_Table_Contents));
 }
 
 }  // namespace
@@ -152,16 +148,14 @@ void Window1::m_table_UpdateInputValues() {
     // The panels hold the rate and the area in the units they show.
     switch (cp_ui_radiobutton_UnitSystem()) {
     case BasinscopeEnums::ReportingUnits::US_Standard:
-        p_table_data_input_US_EER =
-            Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate").GetEvaporationRateValue();
-        p_table_data_input_US_Area = Need(Container_4_PoolArea(), "Container_4_PoolArea").GetPoolAreaValue();
+        p_table_data_input_US_EER = NEED(Container_3_EstimatedEvapRate()).GetEvaporationRateValue();
+        p_table_data_input_US_Area = NEED(Container_4_PoolArea()).GetPoolAreaValue();
         break;
     case BasinscopeEnums::ReportingUnits::Metric:
         // The table is computed from the U.S. inputs alone: convert, so that an
         // edit made in metric units reaches the table at once.
-        p_table_data_input_Metric_EER =
-            Need(Container_3_EstimatedEvapRate(), "Container_3_EstimatedEvapRate").GetEvaporationRateValue();
-        p_table_data_input_Metric_Area = Need(Container_4_PoolArea(), "Container_4_PoolArea").GetPoolAreaValue();
+        p_table_data_input_Metric_EER = NEED(Container_3_EstimatedEvapRate()).GetEvaporationRateValue();
+        p_table_data_input_Metric_Area = NEED(Container_4_PoolArea()).GetPoolAreaValue();
         p_table_data_input_US_EER = m_util_CentimetersToInches(p_table_data_input_Metric_EER);
         p_table_data_input_US_Area = m_util_SquareMetersToSquareFeet(p_table_data_input_Metric_Area);
         break;
@@ -341,11 +335,11 @@ QString Window1::m_table_HtmlBaseLocation() {
 }
 
 void Window1::m_table_Update_2_Col_Table(const TableStrings_2_Col& table) {
-    QTextBrowser& viewer = Need(HTMLViewer1(), "HTMLViewer1");
+    QTextBrowser& viewer = NEED(HTMLViewer1());
     ShowHtml(viewer, report::RateTableHtml(table), m_table_HtmlBaseLocation());
 }
 
 void Window1::m_table_Update_4_Col_Table(const TableStrings_4_Col& table) {
-    QTextBrowser& viewer = Need(HTMLViewer1(), "HTMLViewer1");
+    QTextBrowser& viewer = NEED(HTMLViewer1());
     ShowHtml(viewer, report::RateTableHtml(table), m_table_HtmlBaseLocation());
 }

@@ -2,11 +2,15 @@
 // Use of a control or object that does not exist is a programming error. It
 // must not be a null dereference: it throws, and the last-resort handler at the
 // entry point from Qt reports it.
+//
+// The usual form names the missing object by the expression itself:
+//     NEED(Container_1_Title()).GetTextFieldValue()
+// throws "missing object: Container_1_Title()" when the panel is not there.
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-namespace report {
+namespace platform {
 
 template <class T>
 T& Need(T* p, const char* what) {
@@ -20,4 +24,6 @@ T& Need(const std::shared_ptr<T>& p, const char* what) {
     return Need(p.get(), what);
 }
 
-}  // namespace report
+}  // namespace platform
+
+#define NEED(expr) ::platform::Need((expr), #expr)
