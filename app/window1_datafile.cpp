@@ -250,7 +250,8 @@ void Window1::m_datafile_ResetAll() {
 
 void Window1::button_SaveDataFile_Action() {
     LastResort::run([&] {
-        // Only a failed load leaves the button enabled with nothing to write.
+        // The button is enabled only while a file is loaded; the handler can
+        // still be reached from code with nothing loaded.
         if (p_data_file_InputFile.empty()) {
             DiagLog::write(QStringLiteral("button_SaveDataFile_Action:  nothing to save, no data file is loaded"));
             return;

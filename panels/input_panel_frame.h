@@ -1,8 +1,8 @@
 #pragma once
 // What the seven input panels of the main window's left column share: a
 // transparent panel that takes no focus itself and paints a grey separator
-// line along its bottom, the one path by which a panel reports a change to
-// the main window, the wheel-to-notch conversion, and the small control
+// line along its bottom, the call by which a panel posts a change notice to
+// the main window's hub, the wheel-to-notch conversion, and the small control
 // factories that give every label and field the same look.
 #include <QString>
 #include <QStringView>
