@@ -250,7 +250,7 @@ void Window1::m_datafile_ResetAll() {
 
 void Window1::button_SaveDataFile_Action() {
     LastResort::run([&] {
-        // The button is enabled only while a file is loaded; the handler can
+        // The button is enabled only while a file's lines are kept; the handler can
         // still be reached from code with nothing loaded.
         if (p_data_file_InputFile.empty()) {
             DiagLog::write(QStringLiteral("button_SaveDataFile_Action:  nothing to save, no data file is loaded"));
