@@ -248,6 +248,18 @@ TEST_F(PanelTest, AreaKeyUpKeepsTheInsertionPointWhenTheTextStaysTheSame) {
     EXPECT_EQ(field->text(), "3500");
 }
 
+// Select all and retype in the rate field: its key-up leaves the text as
+// typed, so the selection made by Ctrl+A is never lost.
+TEST_F(PanelTest, RateSelectAllAndRetypeReplacesTheRate) {
+    QLineEdit* field = rate()->TextField_EER();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->selectedText(), ".1875");
+    QTest::keyClicks(field, QStringLiteral("0.25"));
+    EXPECT_EQ(field->text(), "0.25");
+    EXPECT_EQ(rate()->GetEvaporationRateValue(), 0.25);
+}
+
 // The key-up shows the number again; a text the user selected whole stays
 // selected, so the digits typed next replace it. Notices stay one per key-up.
 TEST_F(PanelTest, AreaKeyUpKeepsAWholeSelectionSoRetypingReplacesTheArea) {

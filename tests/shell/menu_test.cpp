@@ -121,6 +121,7 @@ TEST_F(MenuTest, ViewerHandlersAreBoundOnTheViewerItself) {
 TEST_F(MenuTest, EditItemsActOnTheFocusedFieldAndShowDisabledWhereTheyCannot) {
     w->m_ui_EnableWidgets(true);
     w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QLineEdit* title = w->Container_1_Title()->findChild<QLineEdit*>();
     QLineEdit* rate = w->Container_3_EstimatedEvapRate()->findChild<QLineEdit*>();
     ASSERT_TRUE(title && rate);
@@ -177,6 +178,17 @@ TEST_F(MenuTest, EditItemsActOnTheFocusedFieldAndShowDisabledWhereTheyCannot) {
     EXPECT_EQ(enabledItems(), QStringList({"EditSelectAll"}));
     w->EditSelectAll()->trigger();
     EXPECT_EQ(enabledItems(), QStringList({"EditCopy", "EditSelectAll"}));
+
+    // Opened from the keyboard (Alt, then E), the menu bar holds the focus;
+    // the items still act on the field that had it.
+    title->setText(QStringLiteral("Smith Pool"));
+    title->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return w->focusWidget() == title; }));
+    w->menuWidget()->setFocus(Qt::MenuBarFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return w->focusWidget() == w->menuWidget(); }));
+    EXPECT_TRUE(enabledItems().contains("EditSelectAll"));
+    w->EditSelectAll()->trigger();
+    EXPECT_EQ(title->selectedText(), "Smith Pool");
 
     // Nothing to edit under the focus: every Edit item is disabled.
     w->button_LoadDataFile()->setFocus();
