@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextBrowser>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,10 +19,10 @@
 #include "panels/proto_container_5_reportrates.h"
 #include "panels/proto_container_6_unitsystem.h"
 #include "panels/proto_container_7_alldata.h"
+#include "platform/edit_actions.h"
 #include "platform/figure_widget.h"
 #include "platform/last_resort.h"
 #include "platform/line_widget.h"
-#include "platform/menu_handlers.h"
 #include "platform/need.h"
 #include "platform/window_splitter.h"
 
@@ -46,6 +45,10 @@ constexpr int kColumnGap = 5;
 constexpr int kFigureHeight = 490;
 
 const QColor kBackground(199, 199, 199);
+// Text of disabled controls (the panels' captions and fields before a load).
+// The style's own dimmed grey is nearly the window's grey; this one keeps a
+// contrast of about 3.5:1 on it and still reads as dimmer than black.
+const QColor kDisabledText(100, 100, 100);
 const QColor kLineColor(137, 136, 137);
 const QColor kBarFace(140, 140, 140);
 const QColor kBarLines(255, 255, 255);
@@ -175,6 +178,8 @@ void Window1::Layout() {
     content->setMaximumSize(kMaxContentSize, kMaxContentSize);
     QPalette palette = content->palette();
     palette.setColor(QPalette::Window, kBackground);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, kDisabledText);
     content->setPalette(palette);
     content->setAutoFillBackground(true);
     setCentralWidget(content);
@@ -233,43 +238,7 @@ void Window1::_CreateControls0() {
     viewer->setOpenExternalLinks(false);
     viewer->setTabChangesFocus(true);
     viewer->setFocusPolicy(Qt::StrongFocus);
-    {
-        QPointer<QTextBrowser> v(viewer);
-        // A read-only viewer does not cut, paste or delete: those report
-        // "not handled" and the command goes on to the application.
-        MenuHandlers::Add(viewer, QStringLiteral("EditClear"), [v](std::int64_t) {
-            if (!v || v->isReadOnly())
-                return false;
-            QTextCursor c = v->textCursor();
-            c.removeSelectedText();
-            v->setTextCursor(c);
-            return true;
-        });
-        MenuHandlers::Add(viewer, QStringLiteral("EditCopy"), [v](std::int64_t) {
-            if (!v)
-                return false;
-            v->copy();
-            return true;
-        });
-        MenuHandlers::Add(viewer, QStringLiteral("EditCut"), [v](std::int64_t) {
-            if (!v || v->isReadOnly())
-                return false;
-            v->cut();
-            return true;
-        });
-        MenuHandlers::Add(viewer, QStringLiteral("EditPaste"), [v](std::int64_t) {
-            if (!v || v->isReadOnly())
-                return false;
-            v->paste();
-            return true;
-        });
-        MenuHandlers::Add(viewer, QStringLiteral("EditSelectAll"), [v](std::int64_t) {
-            if (!v)
-                return false;
-            v->selectAll();
-            return true;
-        });
-    }
+    EditActions::Bind(viewer);
 
     // 6, 7: the first buttons of the row.
     QPushButton* load = makeButton(content, "button_LoadDataFile", QStringLiteral("Load Data File"),

@@ -1,6 +1,7 @@
 #include "panels/about_window.h"
 
 #include <QPointer>
+#include <QStringList>
 
 namespace {
 QPointer<AboutWindow>& theWindow() {
@@ -23,8 +24,23 @@ AboutWindow* AboutWindow::Get() {
 
 AboutWindow* AboutWindow::instance() { return theWindow(); }
 
+namespace {
+// The licence file keeps the customary hard wrapping of a licence; the window
+// wraps it to its own width instead, so each paragraph becomes one line.
+QString JoinParagraphLines(const QString& text) {
+    QStringList paragraphs;
+    for (const QString& paragraph : text.split(QStringLiteral("\n\n"))) {
+        QStringList lines = paragraph.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = line.trimmed();
+        paragraphs << lines.join(QLatin1Char(' '));
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+}  // namespace
+
 QString AboutWindow::LicenceText() {
-    const QString licence = ResourceText(QStringLiteral("LICENSE.txt")).trimmed();
+    const QString licence = JoinParagraphLines(ResourceText(QStringLiteral("LICENSE.txt")).trimmed());
     const QString notices = ResourceText(QStringLiteral("third_party_notices.txt")).trimmed();
     return QStringLiteral("Basinscope Reporter 1.0.0\n\n") + licence + QStringLiteral("\n\n\n") + notices +
            QLatin1Char('\n');

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "app/window1.h"
+#include "platform/edit_actions.h"
 #include "platform/last_resort.h"
 #include "platform/numbers.h"
 
@@ -84,6 +85,7 @@ QLineEdit* InputPanelFrame::MakeTextField(QWidget* parent, const char* name, con
     field->setFrame(true);
     setActiveColor(field, QPalette::Base, Qt::white);
     setActiveColor(field, QPalette::Text, Qt::black);
+    EditActions::Bind(field);
     return field;
 }
 
@@ -112,6 +114,13 @@ void InputPanelFrame::wheelEvent(QWheelEvent* event) {
     }
     const std::int64_t dx = takeNotches(mWheelRemainderX, rawX);
     const std::int64_t dy = takeNotches(mWheelRemainderY, rawY);
+    if (dx == 0 && dy == 0) {
+        // A touchpad or a high-resolution wheel moved by less than a notch:
+        // the amount waits in the remainder, and until it makes a whole notch
+        // the panel sees nothing, so nothing is shown again or reported.
+        event->ignore();
+        return;
+    }
     const QPoint pos = event->position().toPoint();
     bool handled = false;
     LastResort::run([&] { handled = Event_MouseWheel(pos.x(), pos.y(), dx, dy, alt); });

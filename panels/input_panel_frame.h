@@ -58,7 +58,8 @@ protected:
 
 private:
     // Wheel amounts come in eighths of a degree, 120 per notch; high-resolution
-    // wheels send fractions of a notch, which are carried to the next event.
+    // wheels send fractions of a notch, which are carried to the next event;
+    // an event that completes no notch does not reach Event_MouseWheel.
     std::int64_t mWheelRemainderX = 0;
     std::int64_t mWheelRemainderY = 0;
 };

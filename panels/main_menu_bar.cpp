@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <QWheelEvent>
 
 #include "platform/last_resort.h"
 #include "platform/menu_handlers.h"
@@ -13,6 +14,9 @@ QPointer<MainMenuBar>& theBar() {
     static QPointer<MainMenuBar> bar;
     return bar;
 }
+
+// Marks the items whose command goes to a bound handler (all but Quit).
+constexpr const char* kDispatches = "dispatchesByName";
 }  // namespace
 
 MainMenuBar* MainMenuBar::Get() {
@@ -48,6 +52,12 @@ QMenu* MainMenuBar::addNamedMenu(const QString& name, const QString& caption) {
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
     addMenu(menu);
+    // An item shows disabled while its menu is open if nothing under the
+    // focus can act on it. Closed, every item is enabled again: its shortcut
+    // then reaches whatever control has the focus by the time it is pressed,
+    // and a command that finds no handler does nothing.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { LastResort::run([&] { EnableItems(menu, true); }); });
+    connect(menu, &QMenu::aboutToHide, this, [this, menu] { LastResort::run([&] { EnableItems(menu, false); }); });
     return menu;
 }
 
@@ -58,6 +68,7 @@ QAction* MainMenuBar::addItem(QMenu* menu, const QString& name, const QString& c
     if (!shortcut.isEmpty())
         item->setShortcut(QKeySequence(shortcut));
     menu->addAction(item);
+    item->setProperty(kDispatches, true);
     connect(item, &QAction::triggered, this, [this, item] {
         LastResort::run([&] {
             const std::int64_t index = item->data().isValid() ? item->data().toLongLong() : 0;
@@ -65,6 +76,27 @@ QAction* MainMenuBar::addItem(QMenu* menu, const QString& name, const QString& c
         });
     });
     return item;
+}
+
+void MainMenuBar::EnableItems(QMenu* menu, bool shown) {
+    for (QAction* item : menu->actions())
+        if (item->property(kDispatches).toBool())
+            item->setEnabled(!shown || MenuHandlers::CanDispatch(item->objectName(), this));
+}
+
+bool MainMenuBar::eventFilter(QObject* watched, QEvent* event) {
+    // Alt pressed and released alone puts the bar into its keyboard mode, and
+    // a mouse click while Alt is down cancels that, because Alt then served as
+    // a modifier. A wheel turn with Alt held (a fine step in a numeric panel)
+    // is the same kind of use, but Qt's bar does not count it: the release of
+    // Alt would take the keyboard focus from the field into the bar. So the
+    // bar is told of the wheel as of a click.
+    if (event->type() == QEvent::Wheel &&
+        static_cast<QWheelEvent*>(event)->modifiers().testFlag(Qt::AltModifier)) {
+        QEvent click(QEvent::MouseButtonPress);
+        return QMenuBar::eventFilter(watched, &click);
+    }
+    return QMenuBar::eventFilter(watched, event);
 }
 
 QAction* MainMenuBar::addSeparatorItem(QMenu* menu, const QString& name) {

@@ -18,8 +18,15 @@ public:
     QMenu* menuNamed(const QString& name) const;
     QAction* itemNamed(const QString& name) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     explicit MainMenuBar(QWidget* parent = nullptr);
+
+    // While `menu` is shown, enables each item that has a handler able to act
+    // now and disables the others; once it is hidden, enables every item.
+    void EnableItems(QMenu* menu, bool shown);
 
     // Each builds one menu and appends it to the bar.
     void FileMenu();

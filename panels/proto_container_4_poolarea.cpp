@@ -62,11 +62,18 @@ bool Proto_Container_4_PoolArea::Event_MouseWheel(int, int, std::int64_t, std::i
 }
 
 // Re-setting an equal text would still move the insertion point to the end,
-// so Left, Right and Home would be undone by every key release.
+// so Left, Right and Home would be undone by every key release. A text that
+// was selected whole (Ctrl+A, or Shift+Home from the end) is selected whole
+// again, so the next digit typed replaces it instead of being added to it;
+// otherwise the insertion point goes to the end, where typing goes on.
 void Proto_Container_4_PoolArea::ShowPlain(double v) {
     const QString plain = num::PlainText(v);
-    if (mTextField->text() != plain)
-        mTextField->setText(plain);
+    if (mTextField->text() == plain)
+        return;
+    const bool allSelected = !mTextField->text().isEmpty() && mTextField->selectedText() == mTextField->text();
+    mTextField->setText(plain);
+    if (allSelected)
+        mTextField->selectAll();
 }
 
 void Proto_Container_4_PoolArea::EnableControls(bool enable) {

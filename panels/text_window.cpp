@@ -1,7 +1,12 @@
 #include "panels/text_window.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPalette>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -41,6 +46,37 @@ BuiltInTextWindow::BuiltInTextWindow(const QString& name, const QString& title, 
     layout->addWidget(area);
 
     TextArea1_Open(area);
+    HangNumberedSteps(area);
+}
+
+// A paragraph per line: the area wraps each to its width. A numbered step
+// ("1.", a tab, the step; in the manual also a tab before the number) wraps
+// under its own text, not back under its number: the block's margin is where
+// its text starts, the first line reaches back by the width of the number,
+// and the tab after the number leads to the margin.
+void BuiltInTextWindow::HangNumberedSteps(QTextEdit* area) {
+    static const QRegularExpression step(QStringLiteral("^(\\t?)\\d+\\.\\t"));
+    const QFontMetricsF metrics(area->font());
+    const qreal number = metrics.horizontalAdvance(QStringLiteral("00.")) + metrics.averageCharWidth() * 2;
+    QTextCursor cursor(area->document());
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
+        const QRegularExpressionMatch m = step.match(block.text());
+        if (!m.hasMatch())
+            continue;
+        const qreal lead = m.capturedLength(1) > 0 ? number : 0;  // the tab before the number
+        QTextBlockFormat format = block.blockFormat();
+        format.setLeftMargin(lead + number);
+        format.setTextIndent(-(lead + number));
+        QList<QTextOption::Tab> tabs;
+        if (lead > 0)
+            tabs.append(QTextOption::Tab(lead, QTextOption::LeftTab));
+        tabs.append(QTextOption::Tab(lead + number, QTextOption::LeftTab));
+        format.setTabPositions(tabs);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+    area->document()->setModified(false);
+    area->document()->clearUndoRedoStacks();
 }
 
 QTextEdit* BuiltInTextWindow::TextArea1() const {

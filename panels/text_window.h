@@ -19,6 +19,8 @@ protected:
 
     // The text area's opening step: its font size.
     void TextArea1_Open(QTextEdit* area);
+    // Lays out the numbered steps of the text with a hanging indent.
+    static void HangNumberedSteps(QTextEdit* area);
 
     // The UTF-8 text of the named file of the program's resources (empty when
     // it cannot be read).

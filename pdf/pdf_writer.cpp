@@ -88,9 +88,50 @@ void Page::MoveTextPosition(float x, float y) {
 }
 
 void Page::TextRect(const QString& text, float left, float top, float right, float bottom, Align align) {
+    SetTextRect(ToWinAnsi(text), left, top, right, bottom, align);
+}
+
+void Page::TextLine(const QString& text, float left, float top, float right, float bottom, Align align) {
     if (!mHandle)
         return;
-    const QByteArray bytes = ToWinAnsi(text);
+    SetTextRect(FitToWidth(ToWinAnsi(text), right - left), left, top, right, bottom, align);
+}
+
+QByteArray Page::FitToWidth(const QByteArray& bytes, float width) {
+    // The library's own measure, so that what fits here is what the text
+    // rectangle sets: the number of bytes that fit, whole words only or not.
+    auto fitting = [&](const QByteArray& text, float w, bool wholeWords) -> int {
+        if (w <= 0 || text.isEmpty())
+            return 0;
+        const HPDF_UINT n = HPDF_Page_MeasureText(mHandle, text.constData(), w, wholeWords ? HPDF_TRUE : HPDF_FALSE,
+                                                  nullptr);
+        return mDoc->Check(HPDF_OK, "Page_MeasureText") ? static_cast<int>(n) : 0;
+    };
+    if (bytes.isEmpty() || fitting(bytes, width, false) >= bytes.size())
+        return bytes;
+
+    static const QByteArray kEllipsis("\x85");  // "…" in Windows-1252
+    const float room = width - HPDF_Page_TextWidth(mHandle, kEllipsis.constData());
+    mDoc->Check(HPDF_OK, "Page_TextWidth");
+    // Whole words while at least one fits; otherwise the first word cut.
+    int keep = fitting(bytes, room, true);
+    if (keep == 0)
+        keep = fitting(bytes, room, false);
+    for (;;) {
+        QByteArray line = bytes.left(keep);
+        while (line.endsWith(' '))
+            line.chop(1);
+        line += kEllipsis;
+        // Rounding may leave the sum a hair wider than its parts.
+        if (keep == 0 || fitting(line, width, false) >= line.size())
+            return line;
+        --keep;
+    }
+}
+
+void Page::SetTextRect(const QByteArray& bytes, float left, float top, float right, float bottom, Align align) {
+    if (!mHandle)
+        return;
     HPDF_UINT length = 0;
     HPDF_STATUS st = HPDF_Page_TextRect(mHandle, left, top, right, bottom, bytes.constData(),
                                         align == Align::Right ? HPDF_TALIGN_RIGHT : HPDF_TALIGN_CENTER, &length);

@@ -78,6 +78,11 @@ public:
     // font's Windows-1252 encoding first. A text that does not fit whole is
     // expected here and not a failure.
     void TextRect(const QString& text, float left, float top, float right, float bottom, Align align);
+    // The same for a rectangle that holds one line, with nothing dropped
+    // silently: a text too wide for the line keeps the words that fit and ends
+    // with an ellipsis ("…"); a first word that alone is too wide is cut to fit
+    // with the ellipsis. A text that fits is set as TextRect sets it.
+    void TextLine(const QString& text, float left, float top, float right, float bottom, Align align);
 
     // Ignored for a null image.
     void DrawImage(const Image& image, float x, float y, float width, float height);
@@ -85,6 +90,10 @@ public:
 private:
     friend class Document;
     Page(Document* doc, HPDF_Page h) : mDoc(doc), mHandle(h) {}
+    void SetTextRect(const QByteArray& bytes, float left, float top, float right, float bottom, Align align);
+    // The bytes, or their longest start that fits `width` followed by "…",
+    // measured in the current font.
+    QByteArray FitToWidth(const QByteArray& bytes, float width);
     Document* mDoc = nullptr;
     HPDF_Page mHandle = nullptr;
 };

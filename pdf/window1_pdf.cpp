@@ -160,9 +160,9 @@ void DrawHeader(Window1& w, pdfw::Page& page, const pdfw::Font& regular, const Q
     // sets exactly one line with its top at `top`.
     page.BeginText();
     page.SetFont(regular, 9);
-    page.TextRect(title, 10, 725, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
+    page.TextLine(title, 10, 725, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
     page.SetFont(regular, 8);
-    page.TextRect(subtitle, 10, 715, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
+    page.TextLine(subtitle, 10, 715, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
     page.SetFont(regular, 7);
     page.TextRect(date, 10, 705, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
     page.EndText();

@@ -1,7 +1,10 @@
 #include "platform/menu_handlers.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -11,8 +14,13 @@ namespace {
 
 using Key = std::pair<const QObject*, QString>;
 
-std::map<Key, MenuHandlers::Handler>& registry() {
-    static std::map<Key, MenuHandlers::Handler> r;
+struct Binding {
+    MenuHandlers::Handler handler;
+    MenuHandlers::CanAct canAct;
+};
+
+std::map<Key, Binding>& registry() {
+    static std::map<Key, Binding> r;
     return r;
 }
 
@@ -26,30 +34,78 @@ void forget(const QObject* owner) {
     }
 }
 
-// Whether a handler is bound on owner and reports the command handled.
-// Copies the handler out first: it may rebind or destroy its owner.
-bool runIfBound(const QObject* owner, const QString& itemName, std::int64_t index) {
-    const auto it = registry().find(Key{owner, itemName});
-    if (it == registry().end())
-        return false;
-    const MenuHandlers::Handler handler = it->second;
-    return handler ? handler(index) : false;
+bool isMenu(const QWidget* w) { return qobject_cast<const QMenuBar*>(w) || qobject_cast<const QMenu*>(w); }
+
+// The last control that took the keyboard focus other than a menu or a menu
+// bar: the bar takes the focus in its keyboard mode and gives it back when a
+// menu item is chosen, but a menu that opens meanwhile acts on that control.
+QPointer<QWidget>& lastControl() {
+    static QPointer<QWidget> w;
+    return w;
+}
+
+void followFocus() {
+    static bool connected = false;
+    if (connected || !qApp)
+        return;
+    connected = true;
+    if (QWidget* now = QApplication::focusWidget(); now && !isMenu(now))
+        lastControl() = now;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        if (now && !isMenu(now))
+            lastControl() = now;
+    });
+}
+
+QWidget* focusedControl(const QWidget* menuOwner) {
+    const QWidget* window = menuOwner ? menuOwner->window() : nullptr;
+    QWidget* focus = nullptr;
+    if (window && window != menuOwner)
+        focus = window->focusWidget();
+    if (!focus)
+        focus = QApplication::focusWidget();
+    if (focus && isMenu(focus)) {
+        QWidget* before = lastControl();
+        focus = before && (!window || before->window() == window) ? before : nullptr;
+    }
+    return focus;
+}
+
+bool canAct(const Binding& b) { return b.handler && (!b.canAct || b.canAct()); }
+
+// The binding that a command goes to first: on the focused control or one of
+// its parents in its window, else on the application. Bindings that cannot
+// act are passed over.
+template <class Visit>
+bool visitBindings(const QString& itemName, const QWidget* menuOwner, Visit visit) {
+    auto tryOwner = [&](const QObject* owner) {
+        const auto it = registry().find(Key{owner, itemName});
+        return it != registry().end() && canAct(it->second) && visit(it->second);
+    };
+    for (QWidget* w = focusedControl(menuOwner); w; w = w->parentWidget()) {
+        if (tryOwner(w))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return tryOwner(QCoreApplication::instance());
 }
 
 }  // namespace
 
 namespace MenuHandlers {
 
-void Add(QObject* owner, const QString& itemName, Handler handler) {
+void Add(QObject* owner, const QString& itemName, Handler handler, CanAct canAct) {
     if (!owner)
         return;
+    followFocus();
     const bool known = [&] {
         for (const auto& entry : registry())
             if (entry.first.first == owner)
                 return true;
         return false;
     }();
-    registry()[Key{owner, itemName}] = std::move(handler);
+    registry()[Key{owner, itemName}] = Binding{std::move(handler), std::move(canAct)};
     if (!known)
         QObject::connect(owner, &QObject::destroyed, [owner] { forget(owner); });
 }
@@ -59,21 +115,15 @@ bool Has(const QObject* owner, const QString& itemName) {
 }
 
 bool Dispatch(const QString& itemName, std::int64_t index, const QWidget* menuOwner) {
-    // The focus inside the window that shows the menu: a menu popup or the bar
-    // never counts as the focused control.
-    QWidget* focus = nullptr;
-    if (menuOwner && menuOwner->window() && menuOwner->window() != menuOwner)
-        focus = menuOwner->window()->focusWidget();
-    if (!focus)
-        focus = QApplication::focusWidget();
+    // Copies the handler out first: it may rebind or destroy its owner.
+    return visitBindings(itemName, menuOwner, [index](const Binding& b) {
+        const Handler handler = b.handler;
+        return handler(index);
+    });
+}
 
-    for (QWidget* w = focus; w; w = w->parentWidget()) {
-        if (runIfBound(w, itemName, index))
-            return true;
-        if (w->isWindow())
-            break;
-    }
-    return runIfBound(QCoreApplication::instance(), itemName, index);
+bool CanDispatch(const QString& itemName, const QWidget* menuOwner) {
+    return visitBindings(itemName, menuOwner, [](const Binding&) { return true; });
 }
 
 }  // namespace MenuHandlers

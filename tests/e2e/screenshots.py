@@ -1,5 +1,6 @@
-"""Screenshots of the main window with a loaded data file, for the docs:
-U.S. units per day as the program starts, then metric units for both periods.
+"""Screenshots of the main window for the docs: as it opens, before a data
+file is loaded (the panels disabled), then with a loaded data file in U.S.
+units per day, then in metric units for both periods.
 
 Usage (inside xvfb-run and dbus-run-session): screenshots.py PROGRAM FIXTURE OUTDIR
 """
@@ -32,6 +33,11 @@ def main():
         try:
             program.main_frame("Basinscope 2")
             program.focus_main()
+            # Move the pointer off the controls so that nothing shows hovered.
+            desktop.move_to(1200, 1000)
+            program.screenshot(os.path.join(outdir, "screenshot-before-load.png"),
+                               program.main_window_ids[0])
+
             program.click(program.control("push button", "Load Data File"))
             program.answer_file_dialog(source)
             program.window_text(lambda t: "in/day" in t and "Estimated Leak" in t, "the rate table")

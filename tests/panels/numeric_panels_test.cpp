@@ -139,6 +139,42 @@ TEST_F(PanelTest, WheelCarriesFractionsOfANotchAndReachesThePanelThroughItsField
     EXPECT_EQ(area()->TextField1()->text(), "300.01");
 }
 
+// A touchpad sends many events of a fraction of a notch: none of them may
+// show the number again, post a notice or refresh anything until the
+// fractions make a whole notch, in either direction.
+TEST_F(PanelTest, WheelFractionsChangeAndPostNothingUntilAWholeNotch) {
+    struct Case {
+        const char* label;
+        QPoint angle;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const std::vector<Case> cases = {
+        {"a quarter notch up", {0, 30}, Qt::NoModifier},
+        {"a quarter notch down", {0, -30}, Qt::NoModifier},
+        {"a quarter notch with Alt, as X11 delivers it", {30, 0}, Qt::AltModifier},
+        {"a quarter notch sideways", {30, 0}, Qt::NoModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (InputPanelFrame* panel : std::initializer_list<InputPanelFrame*>{rate(), area()}) {
+            rate()->SetEvaporationRateValue(0.1875);
+            area()->SetPoolAreaValue(300);
+            Take();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FALSE(SendWheel(panel, c.angle, c.modifiers));
+            EXPECT_EQ(rate()->TextField_EER()->text(), ".1875");
+            EXPECT_EQ(area()->TextField1()->text(), "300.0");
+            EXPECT_TRUE(Take().isEmpty());
+            // The fourth quarter completes the notch: one step, as a notch.
+            SendWheel(panel, c.angle, c.modifiers);
+            EXPECT_FALSE(Take().filter(QStringLiteral("notice")).isEmpty());
+            // Back to no remainder for the next case.
+            SendWheel(panel, -c.angle * 4, c.modifiers);
+            SendWheel(panel, c.angle * 4, c.modifiers);
+        }
+    }
+}
+
 TEST_F(PanelTest, WheelOverDisabledPanelsDoesNothing) {
     rate()->EnableControls(false);
     area()->EnableControls(false);
@@ -210,6 +246,59 @@ TEST_F(PanelTest, AreaKeyUpKeepsTheInsertionPointWhenTheTextStaysTheSame) {
     EXPECT_EQ(field->cursorPosition(), 1);
     QTest::keyClick(field, Qt::Key_5);
     EXPECT_EQ(field->text(), "3500");
+}
+
+// Select all and retype in the rate field: its key-up leaves the text as
+// typed, so the selection made by Ctrl+A is never lost.
+TEST_F(PanelTest, RateSelectAllAndRetypeReplacesTheRate) {
+    QLineEdit* field = rate()->TextField_EER();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->selectedText(), ".1875");
+    QTest::keyClicks(field, QStringLiteral("0.25"));
+    EXPECT_EQ(field->text(), "0.25");
+    EXPECT_EQ(rate()->GetEvaporationRateValue(), 0.25);
+}
+
+// The key-up shows the number again; a text the user selected whole stays
+// selected, so the digits typed next replace it. Notices stay one per key-up.
+TEST_F(PanelTest, AreaKeyUpKeepsAWholeSelectionSoRetypingReplacesTheArea) {
+    struct Case {
+        const char* label;
+        std::function<void(QLineEdit*)> select;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+A", [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier); }},
+        {"Shift+Home from the end",
+         [](QLineEdit* f) {
+             QTest::keyClick(f, Qt::Key_End);
+             QTest::keyClick(f, Qt::Key_Home, Qt::ShiftModifier);
+         }},
+    };
+    QLineEdit* field = area()->TextField1();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        area()->SetPoolAreaValue(300);  // shows the masked 300.0
+        field->setFocus();
+        Take();
+        c.select(field);
+        EXPECT_EQ(field->text(), "300");
+        EXPECT_EQ(field->selectedText(), "300");
+        QTest::keyClicks(field, QStringLiteral("250"));
+        EXPECT_EQ(field->text(), "250");
+        EXPECT_EQ(area()->GetPoolAreaValue(), 250);
+        const QStringList notices = Take().filter(QStringLiteral("notice"));
+        ASSERT_FALSE(notices.isEmpty());
+        EXPECT_EQ(notices.back(), "notice 3 '250' rate=0.1875 area=250");
+    }
+
+    // A part selected: the insertion point goes to the end, as before.
+    area()->SetPoolAreaValue(300);
+    field->setSelection(1, 2);
+    QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(field->text(), "300");
+    EXPECT_FALSE(field->hasSelectedText());
+    EXPECT_EQ(field->cursorPosition(), 3);
 }
 
 TEST_F(PanelTest, AreaArrowsAndWheelPostOneNoticeWithTheNewAreaStored) {

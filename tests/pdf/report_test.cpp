@@ -496,8 +496,62 @@ TEST_F(ReportTest, NonAsciiTextIsShownInWindows1252) {
     EXPECT_EQ(texts.value(2), QStringLiteral("2023-06-14 10:22"));
 }
 
-// An empty R² text joins the caption's two parts; a title wider than the page
-// shows only its leading words that fit.
+// A title or subtitle too wide for its line keeps what fits and ends with
+// "…": whole words while at least one fits, else the one word cut. The line
+// still fits the page and is never empty.
+TEST_F(ReportTest, OverlongTitleLinesKeepWhatFitsAndEndWithAnEllipsis) {
+    struct Case {
+        const char* label;
+        QString title;
+        QString subtitle;
+        QString titleStart;     // what the title line begins with
+        QString subtitleStart;  // what the subtitle line begins with
+        bool wholeWords;        // the title line ends at a word of the title
+    };
+    QString words;
+    for (int i = 0; i < 60; ++i)
+        words += QStringLiteral("word%1 ").arg(i, 2, 10, QLatin1Char('0'));
+    words = words.trimmed();
+    const QString oneWord = QString(200, QLatin1Char('W'));
+    const QString longSub = QStringLiteral("Skimmer ") + QString(300, QLatin1Char('x'));
+    const std::vector<Case> cases = {
+        {"many words", words, QStringLiteral("Leak test"), QStringLiteral("word00 word01"), QStringLiteral("Leak test"),
+         true},
+        {"one word just too long", QString(70, QLatin1Char('W')), longSub, QStringLiteral("WWWW"),
+         QStringLiteral("Skimmer"), false},
+        {"one very long word", oneWord, QString(400, QLatin1Char('i')), QStringLiteral("WWWW"),
+         QStringLiteral("iiii"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        w->Container_1_Title()->SetTitle(c.title);
+        w->Container_2_SubTitle()->SetSubtitle(c.subtitle);
+        const QString pdf = out("long.pdf");
+        exportAs(RP::Days, pdf);
+        const QStringList texts = TextItems(pdf);
+        ASSERT_GE(texts.size(), 3);
+        const QString titleLine = texts.at(0);
+        EXPECT_TRUE(titleLine.startsWith(c.titleStart)) << titleLine.toStdString();
+        EXPECT_TRUE(titleLine.endsWith(QChar(0x2026))) << titleLine.toStdString();
+        EXPECT_LT(titleLine.size(), c.title.size() + 1);
+        const QString kept = titleLine.chopped(1);
+        EXPECT_TRUE(c.title.startsWith(kept)) << titleLine.toStdString();
+        if (c.wholeWords) {
+            EXPECT_EQ(c.title.at(kept.size()), QLatin1Char(' ')) << titleLine.toStdString();
+        }
+        const QString subtitleLine = texts.at(1);
+        EXPECT_TRUE(subtitleLine.startsWith(c.subtitleStart)) << subtitleLine.toStdString();
+        EXPECT_EQ(subtitleLine.endsWith(QChar(0x2026)), c.subtitle.size() > 100) << subtitleLine.toStdString();
+        // Both lines lie inside the page's margins of 10 points.
+        for (const pdftest::WordBox& word : pdftest::Words(pdf))
+            if (word.yMax < 90) {
+                EXPECT_GE(word.xMin, 9.9) << word.word.toStdString();
+                EXPECT_LE(word.xMax, 612 - 9.9) << word.word.toStdString();
+            }
+    }
+}
+
+// An empty R² text joins the caption's two parts.
 TEST_F(ReportTest, EmptyAndOverlongTexts) {
     w->p_table_data_Current_2_Column_Table_Contents->r_Squared_Label.clear();
     w->p_table_data_Current_2_Column_Table_Contents->header_Date.clear();
@@ -511,6 +565,7 @@ TEST_F(ReportTest, EmptyAndOverlongTexts) {
     ASSERT_GE(texts.size(), 4);
     EXPECT_TRUE(texts.at(0).startsWith("word00 word01"));
     EXPECT_FALSE(texts.at(0).contains("word59"));
+    EXPECT_TRUE(texts.at(0).endsWith(QChar(0x2026)));
     EXPECT_EQ(texts.at(1), "Leak test, east skimmer");
     EXPECT_EQ(texts.at(2), "All Data");
     EXPECT_TRUE(texts.contains("Estimated Rates (R2 = )"));

@@ -1,11 +1,16 @@
 // The menu bar: its menus and items, and where each item's command goes.
 #include <QAction>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "panels/main_menu_bar.h"
+#include "panels/proto_container_1_title.h"
+#include "panels/proto_container_3_estimatedevaprate.h"
 #include "platform/menu_handlers.h"
 #include "shell_fixture.h"
 
@@ -106,10 +111,124 @@ TEST_F(MenuTest, EditItemsReachTheViewerOnlyWhileItHasTheFocus) {
 }
 
 TEST_F(MenuTest, ViewerHandlersAreBoundOnTheViewerItself) {
-    for (const char* item : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"})
+    for (const char* item : {"EditUndo", "EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"})
         EXPECT_TRUE(MenuHandlers::Has(w->HTMLViewer1(), QLatin1String(item))) << item;
-    EXPECT_FALSE(MenuHandlers::Has(w->HTMLViewer1(), QStringLiteral("EditUndo")));
     EXPECT_FALSE(MenuHandlers::Has(w.data(), QStringLiteral("EditCopy")));
+}
+
+// The Edit menu acts on whichever field has the focus, as chosen with the
+// mouse; an item that cannot act there shows disabled.
+TEST_F(MenuTest, EditItemsActOnTheFocusedFieldAndShowDisabledWhereTheyCannot) {
+    w->m_ui_EnableWidgets(true);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit* title = w->Container_1_Title()->findChild<QLineEdit*>();
+    QLineEdit* rate = w->Container_3_EstimatedEvapRate()->findChild<QLineEdit*>();
+    ASSERT_TRUE(title && rate);
+    title->setText(QStringLiteral("Smith Pool"));
+    title->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return w->focusWidget() == title; }));
+
+    auto enabledItems = [&] {
+        emit w->EditMenu()->aboutToShow();
+        QStringList on;
+        for (QAction* item : w->EditMenu()->actions())
+            if (!item->isSeparator() && item->isEnabled())
+                on << item->objectName();
+        // Closed again, every item is enabled, so its shortcut still reaches
+        // whatever control has the focus by then.
+        emit w->EditMenu()->aboutToHide();
+        for (QAction* item : w->EditMenu()->actions())
+            EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+        return on;
+    };
+
+    QApplication::clipboard()->setText(QString());
+    title->deselect();
+    EXPECT_EQ(enabledItems(), QStringList({"EditSelectAll"}));
+
+    w->EditSelectAll()->trigger();
+    EXPECT_EQ(title->selectedText(), "Smith Pool");
+    EXPECT_EQ(enabledItems(), QStringList({"EditCut", "EditCopy", "EditClear", "EditSelectAll"}));
+    w->EditCopy()->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Smith Pool");
+    w->EditCut()->trigger();
+    EXPECT_EQ(title->text(), "");
+    EXPECT_EQ(enabledItems(), QStringList({"EditUndo", "EditPaste"}));
+    w->EditUndo()->trigger();
+    EXPECT_EQ(title->text(), "Smith Pool");
+    title->selectAll();
+    w->EditClear()->trigger();
+    EXPECT_EQ(title->text(), "");
+
+    // Paste into the rate field goes through its text change like typing.
+    rate->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return w->focusWidget() == rate; }));
+    QApplication::clipboard()->setText(QStringLiteral("0.25"));
+    rate->selectAll();
+    w->EditPaste()->trigger();
+    EXPECT_EQ(rate->text(), "0.25");
+
+    // The read-only table copies and selects but never cuts, pastes, deletes
+    // or undoes.
+    QTextBrowser* viewer = w->HTMLViewer1();
+    viewer->setHtml(QStringLiteral("<p>Total water loss .25</p>"));
+    viewer->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return w->focusWidget() == viewer; }));
+    EXPECT_EQ(enabledItems(), QStringList({"EditSelectAll"}));
+    w->EditSelectAll()->trigger();
+    EXPECT_EQ(enabledItems(), QStringList({"EditCopy", "EditSelectAll"}));
+
+    // Opened from the keyboard (Alt, then E), the menu bar holds the focus;
+    // the items still act on the field that had it.
+    title->setText(QStringLiteral("Smith Pool"));
+    title->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return w->focusWidget() == title; }));
+    w->menuWidget()->setFocus(Qt::MenuBarFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return w->focusWidget() == w->menuWidget(); }));
+    EXPECT_TRUE(enabledItems().contains("EditSelectAll"));
+    w->EditSelectAll()->trigger();
+    EXPECT_EQ(title->selectedText(), "Smith Pool");
+
+    // Nothing to edit under the focus: every Edit item is disabled.
+    w->button_LoadDataFile()->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return w->focusWidget() == w->button_LoadDataFile(); }));
+    EXPECT_TRUE(enabledItems().isEmpty());
+}
+
+// Alt held while the wheel turns over a numeric panel makes a fine step; its
+// release must not put the menu bar into its keyboard mode, so the digits
+// typed next still reach the field. Alt pressed and released alone still
+// hands the keyboard to the menu bar.
+TEST_F(MenuTest, AltWheelKeepsTheKeyboardInTheFieldAndAltAloneStillOpensTheBar) {
+    w->m_ui_EnableWidgets(true);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit* rate = w->Container_3_EstimatedEvapRate()->findChild<QLineEdit*>();
+    ASSERT_NE(rate, nullptr);
+    rate->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == rate; }));
+    rate->setText(QStringLiteral("0.5"));
+    rate->end(false);
+
+    QTest::keyPress(rate, Qt::Key_Alt, Qt::AltModifier);
+    // X11 delivers the vertical wheel in the horizontal amount while Alt is held.
+    const QPointF pos(5, 5);
+    QWheelEvent wheel(pos, rate->mapToGlobal(pos), QPoint(), QPoint(120, 0), Qt::NoButton, Qt::AltModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(w->Container_3_EstimatedEvapRate(), &wheel);
+    QTest::keyRelease(rate, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(rate->text(), "0.50001");
+    EXPECT_EQ(QApplication::focusWidget(), rate);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    EXPECT_EQ(rate->text(), "0.500017");
+
+    // Alt alone: the bar takes the keyboard.
+    QTest::keyPress(rate, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(rate, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->menuWidget());
+    QTest::keyClick(w->menuWidget(), Qt::Key_Escape);
 }
 
 // The registry on its own: the focused control first, then its parents, then

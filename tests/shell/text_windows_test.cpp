@@ -2,8 +2,11 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include "app/app.h"
 #include "panels/about_window.h"
@@ -133,6 +136,51 @@ TEST(TextWindowTest, TextsComeFromTheBuiltInResources) {
     EXPECT_GE(mit, 0);
     EXPECT_GT(qt, mit);
     EXPECT_GT(haru, qt);
+}
+
+// Both texts flow to the window's width: each paragraph is one line of the
+// text, and a numbered step that wraps goes on under its own text, not under
+// its number. The manual names the panels and menus as the window does.
+TEST(TextWindowTest, TextsFlowToTheWindowWithHangingNumberedSteps) {
+    const QString licence = AboutWindow::LicenceText();
+    EXPECT_TRUE(licence.contains(QStringLiteral("obtaining a copy of this software")));
+    EXPECT_TRUE(licence.contains(QStringLiteral("you must not claim that you wrote")));
+    const QString manual = ManualWindow::ManualText();
+    for (const QString& text : {licence, manual})
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            EXPECT_FALSE(line.startsWith(QLatin1Char(' '))) << line.toStdString();  // no wrapped continuation
+
+    for (const char* caption : {"Title and SubTitle:", "Estimated Evaporation Rate:", "Pool Area:",
+                                "Report Rates in:", "Unit System:", "All Data:", "\"Load Data File\"",
+                                "\"Save Data File\"", "\"Export as PDF\"", "Edit > Copy"})
+        EXPECT_TRUE(manual.contains(QLatin1String(caption))) << caption;
+    EXPECT_FALSE(manual.contains(QStringLiteral("\nUnits:")));
+    EXPECT_FALSE(manual.contains(QStringLiteral("in this window")));
+
+    for (BuiltInTextWindow* w : std::initializer_list<BuiltInTextWindow*>{ManualWindow::Get(), AboutWindow::Get()}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        w->resize(330, 400);  // narrow enough for the longer steps to wrap
+        ASSERT_TRUE(WaitFor([&] { return w->TextArea1()->viewport()->width() < 300; }));
+        int steps = 0;
+        for (QTextBlock block = w->TextArea1()->document()->begin(); block.isValid(); block = block.next()) {
+            static const QRegularExpression step(QStringLiteral("^\\t?\\d+\\.\\t"));
+            const QRegularExpressionMatch m = step.match(block.text());
+            if (!m.hasMatch())
+                continue;
+            QTextLayout* layout = block.layout();
+            if (layout->lineCount() < 2)
+                continue;  // a short step that needs no wrapping
+            ++steps;
+            // The wrapped line starts where the step's text starts, right of
+            // the number.
+            const qreal textX = layout->lineAt(0).cursorToX(m.capturedLength());
+            const qreal numberX = layout->lineAt(0).cursorToX(m.capturedStart() + (block.text().startsWith('\t') ? 1 : 0));
+            EXPECT_NEAR(layout->lineAt(1).x(), textX, 1.0) << block.text().toStdString();
+            EXPECT_LT(numberX + 5, textX);
+        }
+        EXPECT_GE(steps, 2);
+        Destroy(w);
+    }
 }
 
 TEST(ResourcesTest, LogosAreCompiledIn) {

@@ -10,7 +10,9 @@
 #include <QSplitterHandle>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 
+#include <cmath>
 #include <memory>
 
 #include "data/least_squares_regression.h"
@@ -150,6 +152,51 @@ TEST_F(WindowOpenTest, BeforeALoadThePanelsAreDisabledAndOnlyLoadCanBePressed) {
     for (const char* name : kPanels)
         for (QLineEdit* field : Panel(w, name)->findChildren<QLineEdit*>())
             EXPECT_TRUE(field->isEnabled()) << name;
+}
+
+// Before a load every panel input is disabled, so its caption or text must
+// stay readable on the window's grey: a contrast of at least 3:1 against RGB
+// 199, yet lighter than the black of an enabled control.
+TEST_F(WindowOpenTest, DisabledCaptionsAndFieldTextsStayLegibleOnTheGrey) {
+    auto luminance = [](const QColor& c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double grey = luminance(QColor(199, 199, 199));
+    auto contrast = [&](const QColor& c) { return (grey + 0.05) / (luminance(c) + 0.05); };
+
+    int checked = 0;
+    for (const char* name : kPanels) {
+        for (QWidget* input : Panel(w, name)->findChildren<QWidget*>()) {
+            if (!qobject_cast<QLineEdit*>(input) && !qobject_cast<QAbstractButton*>(input))
+                continue;
+            if (qobject_cast<QToolButton*>(input))
+                continue;  // the arrows show no text
+            ASSERT_FALSE(input->isEnabled());
+            const QPalette::ColorRole role =
+                qobject_cast<QLineEdit*>(input) ? QPalette::Text : input->foregroundRole();
+            const QColor text = input->palette().color(QPalette::Disabled, role);
+            SCOPED_TRACE(input->objectName().toStdString() + " in " + name);
+            EXPECT_GE(contrast(text), 3.0) << text.name().toStdString();
+            EXPECT_GT(luminance(text), luminance(Qt::black));
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 12);
+
+    // As drawn: the darkest pixel of the "Metric" caption is that dark too.
+    QRadioButton* metric = nullptr;
+    for (QRadioButton* b : w->Container_6_UnitSystem()->findChildren<QRadioButton*>())
+        if (b->text() == QStringLiteral("Metric"))
+            metric = b;
+    ASSERT_NE(metric, nullptr);
+    const QImage image = metric->grab().toImage();
+    QColor darkest(255, 255, 255);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() / 3; x < image.width(); ++x)  // the caption, right of the round button
+            if (qGray(image.pixel(x, y)) < qGray(darkest.rgb()))
+                darkest = QColor(image.pixel(x, y));
+    EXPECT_GE(contrast(darkest), 3.0) << darkest.name().toStdString();
 }
 
 TEST_F(WindowOpenTest, EveryControlIsFoundByItsName) {
