@@ -112,7 +112,7 @@ protected:
     QString res(const QString& name) const { return tmp.filePath(QStringLiteral("res/") + name); }
     QString out(const QString& name) const { return tmp.filePath(QStringLiteral("out/") + name); }
     QString tempImage() const {
-        return QDir(pdfw::PrivateTemporaryFolder()).filePath(QStringLiteral("TempImage.png"));
+        return QDir(Folders::privateTemporary()).filePath(QStringLiteral("TempImage.png"));
     }
 
     // Exports through the button with the given period and answer of the save dialog.
@@ -352,7 +352,7 @@ TEST_F(ReportTest, CancelledDialogWritesNothing) {
     const QImage picture(tempImage());
     EXPECT_EQ(picture.size(), w->Figure1()->size());
     struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(pdfw::PrivateTemporaryFolder()).constData(), &st), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(Folders::privateTemporary()).constData(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
@@ -519,7 +519,7 @@ TEST_F(ReportTest, EmptyAndOverlongTexts) {
 TEST_F(ReportTest, PlantedLinkInsteadOfThePrivateFolderIsRefused) {
     const QString target = tmp.filePath("victim");
     ASSERT_TRUE(QDir(tmp.path()).mkpath("victim"));
-    ASSERT_TRUE(QFile::link(target, pdfw::PrivateTemporaryFolder()));
+    ASSERT_TRUE(QFile::link(target, Folders::privateTemporary()));
     const QString pdf = out("link.pdf");
     exportAs(RP::Days, pdf);
     EXPECT_TRUE(QDir(target).isEmpty());
@@ -531,7 +531,7 @@ TEST_F(ReportTest, PlantedLinkInsteadOfThePrivateFolderIsRefused) {
 }
 
 TEST_F(ReportTest, PrivateFolderOpenToOthersIsClosed) {
-    const QByteArray dir = QFile::encodeName(pdfw::PrivateTemporaryFolder());
+    const QByteArray dir = QFile::encodeName(Folders::privateTemporary());
     ASSERT_EQ(::mkdir(dir.constData(), 0777), 0);
     ASSERT_EQ(::chmod(dir.constData(), 0777), 0);
     exportAs(RP::Days, std::nullopt);
