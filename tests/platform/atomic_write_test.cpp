@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include <sys/socket.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -97,6 +98,14 @@ TEST_F(AtomicWriteTest, DestinationsThatAreNotRegularFilesAreRefusedUntouched) {
     std::memcpy(address.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()));
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
+    // A device node of its own where root can make one: a faulty write must
+    // never get the chance to replace the machine's /dev/null.
+    QString device = QStringLiteral("/dev/null");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::mknod(native("device").constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        device = path("device");
+    }
+
     struct Case {
         QString destination;
         const char* reason;
@@ -106,7 +115,7 @@ TEST_F(AtomicWriteTest, DestinationsThatAreNotRegularFilesAreRefusedUntouched) {
         {path("pipe"), "it is a named pipe, not a regular file", S_IFIFO},
         {path("socket"), "it is a socket, not a regular file", S_IFSOCK},
         {path("folder"), "it is a folder, not a file", S_IFDIR},
-        {QStringLiteral("/dev/null"), "it is a device, not a regular file", S_IFCHR},
+        {device, "it is a device, not a regular file", S_IFCHR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.destination.toStdString());
@@ -116,7 +125,10 @@ TEST_F(AtomicWriteTest, DestinationsThatAreNotRegularFilesAreRefusedUntouched) {
         EXPECT_EQ(modeOf(QFile::encodeName(c.destination)) & S_IFMT, c.type);
     }
     ::close(sock);
-    EXPECT_EQ(entries(), (QStringList{"folder", "pipe", "socket"}));
+    QStringList expected{"folder", "pipe", "socket"};
+    if (device != QLatin1String("/dev/null"))
+        expected.prepend("device");
+    EXPECT_EQ(entries(), expected);
     EXPECT_TRUE(QDir(path("folder")).isEmpty());
 }
 
