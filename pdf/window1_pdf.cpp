@@ -270,7 +270,7 @@ void ExportReport(Window1& w, const ReportLayout& layout, const TableTexts& text
         NotSaved(layout, why);
         return;
     }
-    if (!pdfw::WriteFileAtomically(*destination, *bytes, why))
+    if (!pdfw::WriteReport(*destination, *bytes, why))
         NotSaved(layout, why);
 }
 
