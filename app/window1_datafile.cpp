@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QString>
 
 #include <optional>
@@ -19,6 +18,7 @@
 #include "panels/proto_container_3_estimatedevaprate.h"
 #include "panels/proto_container_4_poolarea.h"
 #include "platform/alerts.h"
+#include "platform/atomic_write.h"
 #include "platform/diaglog.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_stamp.h"
@@ -64,10 +64,15 @@ void ReportLoadFailure(Window1& w, const QString& path, const QString& reason) {
                               path + QStringLiteral("\n") + reason);
 }
 
-// A header value as one line: a pasted line break must not shift the header.
-QString OneLine(QString text) {
+// A header value as the file gets it: one line (a pasted line break must not
+// shift the header), no other control character but tab (a pasted NUL or
+// escape is not text), and composed, so that a letter typed with a combining
+// accent is written as the accented letter Mac Roman has.
+QString HeaderValue(const QString& typed) {
+    QString text = typed.normalized(QString::NormalizationForm_C);
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
     return text;
 }
 
@@ -281,8 +286,8 @@ void Window1::button_SaveDataFile_Action() {
 
         QByteArray out;
         out.reserve(static_cast<qsizetype>(kept.size()) * 24 + 256);
-        AppendLine(out, kTitlePrefix + OneLine(p_data_FileHeader_New_Title));
-        AppendLine(out, kSubTitlePrefix + OneLine(p_data_FileHeader_New_SubTitle));
+        AppendLine(out, kTitlePrefix + HeaderValue(p_data_FileHeader_New_Title));
+        AppendLine(out, kSubTitlePrefix + HeaderValue(p_data_FileHeader_New_SubTitle));
         AppendLine(out, kRatePrefix + p_data_FileHeader_New_EER);
         AppendLine(out, kAreaPrefix + p_data_FileHeader_New_PoolArea);
         for (size_t i = firstKept; i < kept.size(); ++i) {
@@ -290,20 +295,10 @@ void Window1::button_SaveDataFile_Action() {
             out += '\n';
         }
 
-        // Written to a temporary file and renamed over the destination only
-        // when everything was written: a failure leaves the old file as it was.
-        QSaveFile file(path);
-        bool written = false;
-        if (file.open(QIODevice::WriteOnly)) {
-            if (file.write(out) == out.size())
-                written = file.commit();
-            else
-                file.cancelWriting();
-        }
-        if (!written) {
-            QString error = file.errorString();
-            if (error.isEmpty())
-                error = QStringLiteral("unknown error");
+        // Written to a fresh file and renamed over the destination only when
+        // everything reached the disk: a failure leaves the old file as it was.
+        QString error;
+        if (!AtomicWrite::WriteFile(path, out, error)) {
             DiagLog::write(QStringLiteral("button_SaveDataFile_Action:  save failed: ") + path +
                            QStringLiteral(": ") + error);
             Alerts::current().message(QStringLiteral("The data file could not be saved."),

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <limits>
 
 namespace panels {
 
@@ -10,5 +11,7 @@ void KeepTitleFieldRightMargin(QLineEdit* field, int panelWidth) {
     const int width = std::max(0, panelWidth - kTitleFieldLeft - kTitleFieldRightMargin);
     field->setGeometry(kTitleFieldLeft, kTitleFieldTop, width, kTitleFieldHeight);
 }
+
+void TakeTitlesOfAnyLength(QLineEdit* field) { field->setMaxLength(std::numeric_limits<int>::max()); }
 
 }  // namespace panels

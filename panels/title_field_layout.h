@@ -13,4 +13,8 @@ inline constexpr int kTitleFieldRightMargin = 234 - (20 + 196);
 
 void KeepTitleFieldRightMargin(QLineEdit* field, int panelWidth);
 
+// Lifts the field's limit of 32,767 characters: a title that a loaded file
+// carries must come back whole in the next save, not cut without a word.
+void TakeTitlesOfAnyLength(QLineEdit* field);
+
 }  // namespace panels

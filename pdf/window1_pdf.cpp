@@ -275,7 +275,7 @@ void SaveToChosenFile(pdfw::Document& doc, const ReportLayout& layout) {
         NotSaved(layout, why);
         return;
     }
-    if (!pdfw::WriteFileAtomically(*destination, *bytes, why))
+    if (!pdfw::WriteReport(*destination, *bytes, why))
         NotSaved(layout, why);
 }
 

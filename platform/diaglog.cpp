@@ -2,6 +2,7 @@
 
 #include <syslog.h>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
@@ -16,11 +17,41 @@ Sink& sink() {
     static Sink s;
     return s;
 }
+
+// Control characters as visible escapes: file names and the system's reasons
+// reach the log, and a line feed in one must not start a second, forged line,
+// nor an escape sequence reach the terminal that shows the log. Tab stays: it
+// cannot break a line, and the data dump separates its columns with it.
+QString Escaped(const QString& line) {
+    const auto isControl = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+    };
+    if (std::none_of(line.begin(), line.end(), isControl))
+        return line;
+    QString out;
+    out.reserve(line.size() + 8);
+    for (const QChar c : line) {
+        if (!isControl(c)) {
+            out += c;
+            continue;
+        }
+        switch (c.unicode()) {
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        default:
+            out += c.unicode() <= 0xFF ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                                       : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
 }  // namespace
 
 namespace DiagLog {
 
-void write(const QString& line) {
+void write(const QString& text) {
+    const QString line = Escaped(text);
     Sink& s = sink();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.syslogOn) {

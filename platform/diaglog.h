@@ -8,6 +8,8 @@
 namespace DiagLog {
 
 // Writes one line: syslog(LOG_USER | LOG_NOTICE, "%s", line) and the memory copy.
+// Control characters but tab are written as escapes ("\n", "\x1b"), so that
+// outside text in a line can never split it or forge another.
 void write(const QString& line);
 
 // The lines written since the last clear(), oldest first (at most kMaxKept).

@@ -319,15 +319,22 @@ const QString kHtmlBaseFileName = QStringLiteral("HTMLViewer1_BaseFile");
 
 QString Window1::m_table_HtmlBaseLocation() {
     // One file per window, reused by every rebuild; as a child of the window it
-    // is deleted, and the file removed, when the window goes.
+    // is deleted, and the file removed, when the window goes. It lies in the
+    // user's private folder, never loose in the shared temporary folder.
     auto* file = findChild<QTemporaryFile*>(kHtmlBaseFileName, Qt::FindDirectChildrenOnly);
     if (!file) {
-        file = new QTemporaryFile(Folders::temporary() + QStringLiteral("/basinscope-table-XXXXXX.html"), this);
+        QString why;
+        const Folders::PrivateFolder folder = Folders::openPrivateTemporary(why);
+        if (!folder.isOpen()) {
+            DiagLog::write(QStringLiteral("m_table_HtmlBaseLocation:  no base file for the table: ") + why);
+            return QString();
+        }
+        file = new QTemporaryFile(folder.path() + QStringLiteral("/table-XXXXXX.html"), this);
         file->setObjectName(kHtmlBaseFileName);
         if (!file->open()) {
-            // No file could be made: the temporary folder itself serves as base.
+            // No file could be made: the private folder itself serves as base.
             delete file;
-            return Folders::temporary() + QLatin1Char('/');
+            return folder.path() + QLatin1Char('/');
         }
         file->close();  // closed, the file stays until the object goes
     }

@@ -10,14 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/window1.h"
 #include "data/text_data_file.h"
@@ -29,6 +31,7 @@
 #include "platform/diaglog.h"
 #include "platform/file_dialogs.h"
 #include "report/table_strings.h"
+#include "support/files.h"
 
 namespace {
 
@@ -582,30 +585,99 @@ TEST_F(DataFileTest, ASaveThatCannotCreateItsFileIsReportedAndWritesNothing) {
     EXPECT_TRUE(DiagLog::lines().at(0).startsWith(QLatin1String("button_SaveDataFile_Action:  save failed: ")));
 }
 
-TEST_F(DataFileTest, ASaveThatFailsMidwayLeavesTheOldFileUntouched) {
-    load(fixture("datafile_device_lf.txt"));
-    // Enough kept lines that the file outgrows a small size limit.
-    for (int i = 0; i < 2000; ++i)
-        w->p_data_file_InputFile.push_back(QStringLiteral("%1\t%2:00\t1000\t1").arg(i + 6).arg(i));
+// A full disk (a file size limit stands in for it), for a file far smaller
+// than any write buffer and for one of about 100 KB: the old file stays byte
+// for byte, and the message and the log line give the system's reason.
+TEST_F(DataFileTest, ASaveThatRunsOutOfSpaceKeepsTheOldFileAndSaysWhy) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
     const QString out = tmpPath("old.txt");
     const QByteArray old = "the old file\n";
-    writeBytes(out, old);
+    struct Case {
+        int extraLines;  // kept lines added to the device file's
+        rlim_t limit;
+    };
+    for (const Case& c : {Case{0, 100}, Case{4000, 4096}}) {
+        SCOPED_TRACE(c.extraLines);
+        load(fixture("datafile_device_lf.txt"));
+        for (int i = 0; i < c.extraLines; ++i)
+            w->p_data_file_InputFile.push_back(QStringLiteral("%1\t%2:00\t1000\t1").arg(i + 6).arg(i));
+        writeBytes(out, old);
+        alerts.shown.clear();
+        DiagLog::clear();
+        {
+            const testsupport::FileSizeLimit full(c.limit);
+            save(out);
+        }
+        EXPECT_EQ(readBytes(out), old);
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.txt")});
+        EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("The data file could not be saved. | ") + out +
+                                            QStringLiteral("\n") + reason});
+        EXPECT_EQ(DiagLog::lines(), QStringList{QStringLiteral("button_SaveDataFile_Action:  save failed: ") + out +
+                                                QStringLiteral(": ") + reason});
+    }
+}
 
-    // Writing beyond RLIMIT_FSIZE fails with EFBIG once SIGXFSZ is ignored.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    save(out);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+// A named pipe would block the save forever if opened, and a link to nothing
+// would create a file where the user did not look: both are refused as they are.
+TEST_F(DataFileTest, APipeOrADanglingLinkAsDestinationIsRefusedAndLeftAsItWas) {
+    load(fixture("datafile_device_lf.txt"));
+    const QByteArray pipe = QFile::encodeName(tmpPath("pipe"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const QByteArray link = QFile::encodeName(tmpPath("link"));
+    ASSERT_EQ(::symlink("gone/saved.txt", link.constData()), 0);
+    struct Case {
+        QByteArray destination;
+        QString reason;
+        mode_t type;
+    };
+    const Case cases[] = {
+        {pipe, QStringLiteral("it is a named pipe, not a regular file"), S_IFIFO},
+        {link, QStringLiteral("it is a link to ") + tmpPath("gone/saved.txt") + QStringLiteral(", which does not exist"),
+         S_IFLNK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination.toStdString());
+        alerts.shown.clear();
+        save(QFile::decodeName(c.destination));
+        EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("The data file could not be saved. | ") +
+                                            QFile::decodeName(c.destination) + QStringLiteral("\n") + c.reason});
+        struct stat st {};
+        ASSERT_EQ(::lstat(c.destination.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("link"), QStringLiteral("pipe")}));
+}
 
-    EXPECT_EQ(readBytes(out), old);
-    ASSERT_EQ(alerts.shown.size(), 1);
-    EXPECT_TRUE(alerts.shown.at(0).startsWith(QLatin1String("The data file could not be saved.")));
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.txt")});
+// What the user pasted into the title or subtitle, as the saved file and the
+// next load give it back.
+TEST_F(DataFileTest, PastedTitlesAreSavedAsTextAndLoadBackWhole) {
+    const QString longTitle = QString(40000, QLatin1Char('t')) + QStringLiteral(" end");
+    struct Case {
+        QString typed;
+        QByteArray saved;  // the title line's value, Mac Roman
+        QString loaded;
+    };
+    const Case cases[] = {
+        {QString::fromUtf16(u"Back\u0000yard", 9), "Backyard", QStringLiteral("Backyard")},
+        {QStringLiteral("Pool\x1b[31m red\a"), "Pool[31m red", QStringLiteral("Pool[31m red")},
+        {QStringLiteral("A\tB"), "A\tB", QStringLiteral("A\tB")},
+        {QStringLiteral("Cafe\u0301 Pool"), "Caf\x8E Pool", QStringLiteral("Caf\u00E9 Pool")},
+        {longTitle, longTitle.toLatin1(), longTitle},
+    };
+    const QString out = tmpPath("pasted.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.left(20).toStdString());
+        load(fixture("datafile_device_lf.txt"));
+        w->Container_1_Title()->SetTitle(c.typed);
+        w->Container_2_SubTitle()->SetSubtitle(c.typed);
+        save(out);
+        EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+        EXPECT_TRUE(readBytes(out).startsWith("Title: " + c.saved + "\nSubTitle: " + c.saved + "\nEstimated"));
+        load(out);
+        EXPECT_EQ(title(), c.loaded);
+        EXPECT_EQ(subtitle(), c.loaded);
+    }
 }
 
 TEST_F(DataFileTest, WithNothingLoadedTheSaveAsksNothingAndLogsWhy) {

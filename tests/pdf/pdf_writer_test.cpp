@@ -66,7 +66,7 @@ TEST(PdfWriter, GoesOnAfterALibraryError) {
     const auto bytes = doc.SaveToMemory(why);
     ASSERT_TRUE(bytes.has_value()) << why.toStdString();
     const QString path = tmp.filePath(QStringLiteral("r.pdf"));
-    ASSERT_TRUE(pdfw::WriteFileAtomically(path, *bytes, why)) << why.toStdString();
+    ASSERT_TRUE(pdfw::WriteReport(path, *bytes, why)) << why.toStdString();
     EXPECT_EQ(Tool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}).exitCode, 0);
     EXPECT_TRUE(pdftest::TextItems(path).contains(QStringLiteral("After the failure")));
     EXPECT_TRUE(DiagLog::lines().filter(QStringLiteral("PDF writer: GetFont failed")).size() == 1)

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,7 +114,7 @@ protected:
     QString res(const QString& name) const { return tmp.filePath(QStringLiteral("res/") + name); }
     QString out(const QString& name) const { return tmp.filePath(QStringLiteral("out/") + name); }
     QString tempImage() const {
-        return QDir(pdfw::PrivateTemporaryFolder()).filePath(QStringLiteral("TempImage.png"));
+        return QDir(Folders::privateTemporary()).filePath(QStringLiteral("TempImage.png"));
     }
 
     // Exports through the button with the given period and answer of the save dialog.
@@ -354,7 +354,7 @@ TEST_F(ReportTest, CancelledDialogWritesNothing) {
     const QImage picture(tempImage());
     EXPECT_EQ(picture.size(), w->Figure1()->size());
     struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(pdfw::PrivateTemporaryFolder()).constData(), &st), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(Folders::privateTemporary()).constData(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
@@ -384,31 +384,25 @@ TEST_F(ReportTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     struct Case {
         QString destination;
         bool limitFileSize;  // stands in for a full disk
+        int error;           // the system's reason the message gives
     };
     const Case cases[] = {
-        {existing, true},
-        {out("no-such-folder/report.pdf"), false},
+        {existing, true, EFBIG},
+        {out("no-such-folder/report.pdf"), false, ENOENT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.destination.toStdString());
         alerts.shown.clear();
         DiagLog::clear();
-        rlimit saved{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        if (c.limitFileSize) {
-            rlimit small = saved;
-            small.rlim_cur = 200'000;
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        {
+            std::optional<testsupport::FileSizeLimit> full;
+            if (c.limitFileSize)
+                full.emplace(200'000);
+            exportAs(RP::Days, c.destination);
         }
-        exportAs(RP::Days, c.destination);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-
-        ASSERT_EQ(alerts.shown.size(), 1);
-        EXPECT_TRUE(alerts.shown.first().startsWith("The PDF report was not saved. | cannot write " + c.destination))
-            << alerts.shown.first().toStdString();
-        EXPECT_EQ(DiagLog::lines().filter("m_table_Create_2_column_PDF: the report was not saved: ").size(), 1);
+        const QString why = "cannot write " + c.destination + ": " + QString::fromLocal8Bit(std::strerror(c.error));
+        EXPECT_EQ(alerts.shown, QStringList{"The PDF report was not saved. | " + why});
+        EXPECT_EQ(DiagLog::lines().filter("m_table_Create_2_column_PDF: the report was not saved: " + why).size(), 1);
     }
     EXPECT_EQ(ReadAll(existing), oldContent);
     EXPECT_EQ(QDir(tmp.filePath("out")).entryList(QDir::Files | QDir::Hidden).size(), 1);
@@ -576,7 +570,7 @@ TEST_F(ReportTest, EmptyAndOverlongTexts) {
 TEST_F(ReportTest, PlantedLinkInsteadOfThePrivateFolderIsRefused) {
     const QString target = tmp.filePath("victim");
     ASSERT_TRUE(QDir(tmp.path()).mkpath("victim"));
-    ASSERT_TRUE(QFile::link(target, pdfw::PrivateTemporaryFolder()));
+    ASSERT_TRUE(QFile::link(target, Folders::privateTemporary()));
     const QString pdf = out("link.pdf");
     exportAs(RP::Days, pdf);
     EXPECT_TRUE(QDir(target).isEmpty());
@@ -646,7 +640,7 @@ TEST_F(ReportTest, PrivateFolderOwnedByAnotherUserIsRefused) {
 }
 
 TEST_F(ReportTest, PrivateFolderOpenToOthersIsClosed) {
-    const QByteArray dir = QFile::encodeName(pdfw::PrivateTemporaryFolder());
+    const QByteArray dir = QFile::encodeName(Folders::privateTemporary());
     ASSERT_EQ(::mkdir(dir.constData(), 0777), 0);
     ASSERT_EQ(::chmod(dir.constData(), 0777), 0);
     exportAs(RP::Days, std::nullopt);
@@ -654,6 +648,24 @@ TEST_F(ReportTest, PrivateFolderOpenToOthersIsClosed) {
     ASSERT_EQ(::stat(dir.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(QFileInfo::exists(tempImage()));
+}
+
+// A link named like the picture inside the private folder is replaced by the
+// picture, never followed to the file it names.
+TEST_F(ReportTest, LinkNamedLikeThePictureIsReplacedNotFollowed) {
+    const QString victim = tmp.filePath("victim.txt");
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("precious");
+    v.close();
+    ASSERT_TRUE(QDir().mkpath(Folders::privateTemporary()));
+    ASSERT_TRUE(QFile::link(victim, tempImage()));
+    exportAs(RP::Days, std::nullopt);
+    EXPECT_EQ(ReadAll(victim), "precious");
+    EXPECT_FALSE(QFileInfo(tempImage()).isSymLink());
+    EXPECT_EQ(QImage(tempImage()).size(), w->Figure1()->size());
+    EXPECT_EQ(QDir(Folders::privateTemporary()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"TempImage.png"});
 }
 
 }  // namespace

@@ -185,7 +185,8 @@ TEST_F(ReportWindowTest, ViewerUsesOneBaseFilePerWindowAndFollowsNoLinks) {
     ASSERT_TRUE(base.isLocalFile());
     const QString path = base.toLocalFile();
     EXPECT_TRUE(QFileInfo(path).isFile());
-    EXPECT_TRUE(path.startsWith(tempDir.path()));
+    // In the user's private folder, not loose in the shared temporary folder.
+    EXPECT_EQ(QFileInfo(path).path(), Folders::privateTemporary());
     EXPECT_FALSE(w->HTMLViewer1()->openLinks());
     EXPECT_FALSE(w->HTMLViewer1()->openExternalLinks());
 

@@ -1,0 +1,30 @@
+#pragma once
+// Writing a whole file so that, whatever fails, the file is either the
+// complete new content or exactly what it was before.
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace AtomicWrite {
+
+// Replaces the file at `path` with `bytes`. The bytes go to a fresh file
+// beside it, are forced to the disk, and that file is renamed over the old one
+// only when every step succeeded; after any failure the old file is unchanged
+// and the fresh file is gone. An existing file keeps its permissions (and,
+// where allowed, its owner and group); a new one gets the usual 0666 less the
+// umask.
+// A link is followed to the file it names (the link stays), except a link
+// that names nothing and a link that another user placed in a shared sticky
+// folder such as /tmp. A destination that is not a regular file (a folder, a
+// named pipe, a device, a socket) is refused without being opened.
+// False with the reason: the operating system's own words where it gave one
+// ("No space left on device", "Permission denied"), else what was refused.
+bool WriteFile(const QString& path, const QByteArray& bytes, QString& why);
+
+// Replaces the entry `name` of the open folder `dirFd` the same way, never
+// following a link: a link of that name is itself replaced. A new file gets
+// `mode` (less the umask).
+bool ReplaceAt(int dirFd, const QByteArray& name, const QByteArray& bytes, mode_t mode, QString& why);
+
+}  // namespace AtomicWrite
