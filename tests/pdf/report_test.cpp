@@ -620,7 +620,7 @@ TEST_F(ReportTest, GraphImageOnThePageEqualsThePicturePixelForPixel) {
 TEST_F(ReportTest, PrivateFolderOwnedByAnotherUserIsRefused) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a folder to another user needs root";
-    const QByteArray dir = QFile::encodeName(pdfw::PrivateTemporaryFolder());
+    const QByteArray dir = QFile::encodeName(Folders::privateTemporary());
     ASSERT_EQ(::mkdir(dir.constData(), 0777), 0);
     ASSERT_EQ(::chmod(dir.constData(), 0777), 0);
     ASSERT_EQ(::chown(dir.constData(), 65534, 65534), 0);
