@@ -1,8 +1,10 @@
 #pragma once
 // Reader of one data file of the handheld unit: a header of five lines (the
-// unit's form) or nine lines (the form this program saves, recognised by a
-// first line beginning with "Title"), then one TAB-separated sample per line.
-// Every line read is appended, in file order, to the caller's line list.
+// unit's form) or nine lines (the form this program saves, recognised by its
+// first four lines, see data/saved_header.h), then one TAB-separated sample
+// per line. Every line read is appended, in file order, to the caller's line
+// list.
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -14,7 +16,8 @@
 #include "platform/macroman.h"
 #include "platform/text_list.h"
 
-// Raised by TextDataFile::Open for a file that cannot be opened or read.
+// Raised by TextDataFile::Open for a file that cannot be opened or read, or
+// that is too large to be a data file of the unit.
 class DataFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -31,8 +34,20 @@ public:
     TextDataFile& operator=(const TextDataFile&) = delete;
 
     // Opens the file and reads it, decoded as Mac Roman. Throws DataFileError
-    // when the file cannot be opened or read.
+    // when the file cannot be opened or read, or exceeds either limit below.
     virtual void Open();
+    // Takes the file's bytes as ReadFile gave them instead of reading again.
+    void Open(QByteArray bytes);
+
+    // Every byte of a regular file, read in pieces. Throws DataFileError when
+    // the file cannot be opened or read, or exceeds either limit below.
+    static QByteArray ReadFile(const QString& file);
+
+    // The most a data file may hold. A unit's file of a million samples is
+    // about 25 MB; every line costs about 150 bytes once loaded and shown,
+    // so these keep any file, whatever its shape, well below a gigabyte.
+    static constexpr std::int64_t kMaxFileBytes = std::int64_t(64) << 20;
+    static constexpr std::int64_t kMaxLines = 4'000'000;
 
     // Reads the header into `header` (only the fields of its form) and appends
     // its lines to `lines`. Lines beyond the end of a short file read as empty

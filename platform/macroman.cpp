@@ -148,31 +148,30 @@ std::string_view LineReader::nextLineBytes() {
     return line;
 }
 
-size_t LineReader::remainingLinesHint() const {
+size_t LineReader::remainingLineCount() const {
     if (atEnd())
         return 0;
     const char* p = mBytes.constData() + mPos;
     const char* end = mBytes.constData() + mBytes.size();
-    // Count LFs (LF and CRLF files); a file without any counts its CRs.
-    const auto count = [&](char c) {
-        size_t n = 0;
-        const char* q = p;
-        while ((q = static_cast<const char*>(std::memchr(q, c, static_cast<size_t>(end - q)))) != nullptr) {
-            ++n;
-            ++q;
-        }
-        return n;
-    };
-    size_t ends = count('\n');
-    if (ends == 0)
-        ends = count('\r');
-    return ends + 1;  // the last line may lack its end
+    // Every LF ends a line, and every CR that no LF follows; a last line
+    // without its end counts too. Two library searches beat a byte loop.
+    size_t ends = 0;
+    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(end - q))));
+         ++q)
+        ++ends;
+    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\r', static_cast<size_t>(end - q))));
+         ++q) {
+        if (q + 1 == end || q[1] != '\n')
+            ++ends;
+    }
+    const char last = end[-1];
+    return ends + (last == '\n' || last == '\r' ? 0 : 1);
 }
 
 std::vector<QString> SplitLines(const QByteArray& bytes) {
     std::vector<QString> lines;
     LineReader reader(bytes);
-    lines.reserve(reader.remainingLinesHint());
+    lines.reserve(reader.remainingLineCount());
     while (!reader.atEnd())
         lines.push_back(reader.readLine());
     return lines;

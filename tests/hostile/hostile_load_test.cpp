@@ -209,7 +209,7 @@ TEST_P(HostileLoad, LoadsShowsAndLosesNothing) {
         ASSERT_EQ(f.write(original), original.size());
     }
     const std::vector<QByteArray> kept = KeptLines(original);
-    const size_t headerLines = testsupport::HeaderLineCount(kept[0]);
+    const size_t headerLines = testsupport::HeaderLineCount(kept);
 
     Load(path);
     ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
