@@ -85,37 +85,37 @@ QByteArray TextDataFile::ReadFile(const QString& file) {
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         throw failure("open", "not a regular file");
 
-    // Read in pieces up to one byte past the limit. The reported size only
-    // sizes the first allocation: a file in /proc reports 0 and may never end.
+    // Read in pieces until the end or past the limit. The reported size only
+    // sizes the buffer up front: a file in /proc reports 0 and may never end.
+    // Room the size promised is filled in place; beyond it, pieces go through
+    // a buffer of their own and the array grows only when bytes do come.
     const auto tooLarge = [&](const std::string& what) {
         return failure("load", "too large to be a data file of the unit (more than " + what + ")");
     };
-    constexpr qsizetype kPiece = qsizetype(1) << 20;
     const qsizetype limit = kMaxFileBytes;
     QByteArray bytes;
     bytes.reserve(std::min<qsizetype>(info.st_size > 0 ? static_cast<qsizetype>(info.st_size) : 0, limit) + 1);
+    char piece[1 << 16];
     for (;;) {
         const qsizetype have = bytes.size();
         if (have > limit)
             throw tooLarge(std::to_string(limit) + " bytes");
-        qsizetype want = std::min(kPiece, limit + 1 - have);
-        // Room left from the size hint is filled first; only a file that
-        // grew or lied about its size makes the buffer grow.
-        if (bytes.capacity() > have)
-            want = std::min(want, bytes.capacity() - have);
-        else
-            bytes.reserve(std::min(limit + 1, std::max(have + want, 2 * have)));
-        bytes.resize(have + want);
-        const ssize_t got = ::read(fd, bytes.data() + have, static_cast<size_t>(want));
-        if (got < 0 && errno == EINTR) {
-            bytes.resize(have);
+        const qsizetype room = bytes.capacity() - have;
+        const bool inPlace = room >= static_cast<qsizetype>(sizeof piece);
+        if (inPlace)
+            bytes.resize(bytes.capacity());
+        char* const to = inPlace ? bytes.data() + have : piece;
+        const ssize_t got = ::read(fd, to, inPlace ? static_cast<size_t>(room) : sizeof piece);
+        if (inPlace)
+            bytes.resize(have + std::max<ssize_t>(got, 0));
+        if (got < 0 && errno == EINTR)
             continue;
-        }
         if (got < 0)
             throw failure("read", std::strerror(errno));
-        bytes.resize(have + got);
         if (got == 0)
             break;
+        if (!inPlace)
+            bytes.append(piece, got);
     }
     if (macroman::LineReader(bytes).remainingLineCount() > static_cast<size_t>(kMaxLines))
         throw tooLarge(std::to_string(kMaxLines) + " lines");

@@ -43,11 +43,12 @@ public:
     // the file cannot be opened or read, or exceeds either limit below.
     static QByteArray ReadFile(const QString& file);
 
-    // The most a data file may hold. A unit's file of a million samples is
-    // about 25 MB; every line costs about 150 bytes once loaded and shown,
-    // so these keep any file, whatever its shape, well below a gigabyte.
+    // The most a data file may hold: three times the largest file a unit
+    // makes (a million samples, about 25 MB). Every line costs about 200
+    // bytes once loaded and drawn, besides the file's own bytes, so no file
+    // within both limits takes a load much beyond 700 MB.
     static constexpr std::int64_t kMaxFileBytes = std::int64_t(64) << 20;
-    static constexpr std::int64_t kMaxLines = 4'000'000;
+    static constexpr std::int64_t kMaxLines = 3'000'000;
 
     // Reads the header into `header` (only the fields of its form) and appends
     // its lines to `lines`. Lines beyond the end of a short file read as empty

@@ -234,13 +234,13 @@ TEST(TextDataFile, RefusesAFileBeyondEitherLimit) {
     const struct {
         const char* name;
         QByteArray bytes;
-        const char* refusal;  // nullptr: the file reads
+        const char* refusal;  // nullptr: the file reads; else the limit named
     } cases[] = {
-        {"one byte too many", QByteArray(maxBytes + 1, 'x'), "(more than 67108864 bytes)"},
+        {"one byte too many", QByteArray(maxBytes + 1, 'x'), "bytes"},
         {"as many bytes as allowed", QByteArray(maxBytes, 'x'), nullptr},
-        {"one empty line too many", QByteArray(maxLines + 1, '\n'), "(more than 4000000 lines)"},
+        {"one empty line too many", QByteArray(maxLines + 1, '\n'), "lines"},
         {"as many empty lines as allowed", QByteArray(maxLines, '\n'), nullptr},
-        {"carriage returns behind one line feed", "\n" + QByteArray(maxLines, '\r'), "(more than 4000000 lines)"},
+        {"carriage returns behind one line feed", "\n" + QByteArray(maxLines, '\r'), "lines"},
         {"line ends of every kind", QByteArray(maxLines / 2, '\r') + "\n" + QByteArray(maxLines / 2, '\r'), nullptr},
     };
     QTemporaryDir dir;
@@ -257,9 +257,10 @@ TEST(TextDataFile, RefusesAFileBeyondEitherLimit) {
             EXPECT_EQ(c.refusal, nullptr) << "read a file beyond the limit";
         } catch (const DataFileError& e) {
             ASSERT_NE(c.refusal, nullptr) << e.what();
-            EXPECT_NE(std::string(e.what()).find(std::string("too large to be a data file of the unit ") + c.refusal),
-                      std::string::npos)
-                << e.what();
+            const std::int64_t limit = std::string(c.refusal) == "bytes" ? maxBytes : maxLines;
+            const std::string told = "too large to be a data file of the unit (more than " + std::to_string(limit) +
+                                     " " + c.refusal + ")";
+            EXPECT_NE(std::string(e.what()).find(told), std::string::npos) << e.what();
         }
     }
 }
