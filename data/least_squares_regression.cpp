@@ -77,14 +77,20 @@ LeastSquaresRegression::Statistics LeastSquaresRegression::m_lsqr_All() const {
     s.coeff = numerator / std::sqrt(bracketX * bracketY);
 
     // Slope: r times the ratio of the standard deviations, the ratio first.
-    // Readings that never change while time advances lie on a level line: the
-    // slope is 0, although r itself is undefined (0/0) for such data. Both
-    // are tested on the values themselves: a standard deviation of times
-    // that never change is 0 or a rounding residue, by the luck of the mean.
-    if (last >= 1 && yConstant && xAdvances && std::isfinite(s.stdevX))
+    // Both tests look at the values themselves: the standard deviation of
+    // times that never change is 0 or a rounding residue, by the luck of the
+    // mean, and r and the slope then come out anywhere from 0 to infinity.
+    // No time passing gives neither a correlation nor a rate. Readings that
+    // never change while time advances lie on a level line: the slope is 0,
+    // although r itself is undefined (0/0) for such data.
+    if (last >= 1 && !xAdvances) {
+        s.coeff = std::numeric_limits<double>::quiet_NaN();
+        s.slope = std::numeric_limits<double>::quiet_NaN();
+    } else if (last >= 1 && yConstant && std::isfinite(s.stdevX)) {
         s.slope = 0.0;
-    else
+    } else {
         s.slope = s.coeff * (s.stdevY / s.stdevX);
+    }
 
     s.intercept = (s.sumY - s.slope * s.sumX) / n;
     return s;
