@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <optional>
@@ -22,6 +23,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/window1.h"
 #include "data/text_data_file.h"
@@ -460,6 +462,39 @@ TEST_F(DataFileTest, AFailureAfterThePreviousTestWasDroppedLeavesNothingLoaded) 
         EXPECT_TRUE(saveEnabled());
         EXPECT_EQ(title(), QStringLiteral("Smith Residence"));
     }
+}
+
+// Resident memory now, in bytes.
+std::int64_t ResidentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+TEST_F(DataFileTest, ASmallFileAfterALargeOneGivesTheLargeOnesMemoryBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    const QString large = tmpPath("large.txt");
+    QByteArray bytes(kDeviceLines.left(kDeviceLines.indexOf("1\t0:00")));
+    for (int i = 0; i < 300000; ++i)
+        bytes += QByteArray::number(i) + "\t" + QByteArray::number(i / 6) + ":" + QByteArray::number(i % 6 * 10) +
+                 "\t" + QByteArray::number(4000 - i / 50) + "\t1\n";
+    writeBytes(large, bytes);
+    bytes = QByteArray();
+    load(fixture("datafile_device_lf.txt"));
+    w->Figure1()->RenderToImage();
+    const std::int64_t before = ResidentBytes();
+
+    load(large);
+    ASSERT_EQ(w->p_data_Values.size(), 300000u);
+    w->Figure1()->RenderToImage();
+    load(fixture("datafile_device_lf.txt"));
+    w->Figure1()->RenderToImage();
+    ASSERT_EQ(w->p_data_Values.size(), 5u);
+    // The large file took about 60 MB.
+    EXPECT_LT(ResidentBytes() - before, 8 << 20);
 }
 
 // ---------------------------------------------------------------- saving
