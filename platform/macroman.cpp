@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -148,24 +149,34 @@ std::string_view LineReader::nextLineBytes() {
     return line;
 }
 
-size_t LineReader::remainingLineCount() const {
+// GCC vectorises the counting loop below only with its full cost model
+// (clang does at -O2): eight to ten times faster on a file of short lines.
+#if defined(__GNUC__) && !defined(__clang__)
+#define BASINSCOPE_VECTORISE __attribute__((optimize("vect-cost-model=dynamic")))
+#else
+#define BASINSCOPE_VECTORISE
+#endif
+
+BASINSCOPE_VECTORISE size_t LineReader::remainingLineCount() const {
     if (atEnd())
         return 0;
-    const char* p = mBytes.constData() + mPos;
-    const char* end = mBytes.constData() + mBytes.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(mBytes.constData() + mPos);
+    const size_t n = static_cast<size_t>(mBytes.size() - mPos);
     // Every LF ends a line, and every CR that no LF follows; a last line
-    // without its end counts too. Two library searches beat a byte loop.
+    // without its end counts too. Counted in blocks of 255 bytes, whose
+    // one-byte sums cannot overflow.
     size_t ends = 0;
-    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(end - q))));
-         ++q)
-        ++ends;
-    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\r', static_cast<size_t>(end - q))));
-         ++q) {
-        if (q + 1 == end || q[1] != '\n')
-            ++ends;
+    size_t i = 0;
+    while (i + 1 < n) {
+        const size_t stop = std::min(n - 1, i + 255);
+        std::uint8_t block = 0;
+        for (; i < stop; ++i)
+            block += static_cast<std::uint8_t>((b[i] == '\n') | ((b[i] == '\r') & (b[i + 1] != '\n')));
+        ends += block;
     }
-    const char last = end[-1];
-    return ends + (last == '\n' || last == '\r' ? 0 : 1);
+    // The last byte ends the last line, or the last line has no end: one
+    // line either way.
+    return ends + 1;
 }
 
 std::vector<QString> SplitLines(const QByteArray& bytes) {
