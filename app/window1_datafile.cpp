@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <malloc.h>
+
 #include "app/window1.h"
 #include "data/header_data.h"
 #include "data/least_squares_regression.h"
@@ -246,6 +248,11 @@ void Window1::m_datafile_ResetAll() {
         f->figure().Redraw();
     }
     p_DataPlotted = false;
+#if defined(__GLIBC__)
+    // The allocator keeps freed heap pages for reuse; whether they go back to
+    // the system would otherwise depend on what happens to lie above them.
+    malloc_trim(0);
+#endif
 }
 
 // Nothing loaded and nothing shown: what a load leaves when it fails after
