@@ -23,7 +23,6 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/window1.h"
 #include "data/text_data_file.h"
@@ -36,6 +35,7 @@
 #include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
 #include "report/table_strings.h"
+#include "support/memory.h"
 
 namespace {
 
@@ -464,14 +464,6 @@ TEST_F(DataFileTest, AFailureAfterThePreviousTestWasDroppedLeavesNothingLoaded) 
     }
 }
 
-// Resident memory now, in bytes.
-std::int64_t ResidentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
 TEST_F(DataFileTest, ASmallFileAfterALargeOneGivesTheLargeOnesMemoryBack) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
@@ -485,7 +477,7 @@ TEST_F(DataFileTest, ASmallFileAfterALargeOneGivesTheLargeOnesMemoryBack) {
     bytes = QByteArray();
     load(fixture("datafile_device_lf.txt"));
     w->Figure1()->RenderToImage();
-    const std::int64_t before = ResidentBytes();
+    const std::int64_t before = testsupport::ResidentBytes();
 
     load(large);
     ASSERT_EQ(w->p_data_Values.size(), 300000u);
@@ -494,7 +486,7 @@ TEST_F(DataFileTest, ASmallFileAfterALargeOneGivesTheLargeOnesMemoryBack) {
     w->Figure1()->RenderToImage();
     ASSERT_EQ(w->p_data_Values.size(), 5u);
     // The large file took about 60 MB.
-    EXPECT_LT(ResidentBytes() - before, 8 << 20);
+    EXPECT_LT(testsupport::ResidentBytes() - before, 8 << 20);
 }
 
 // ---------------------------------------------------------------- saving

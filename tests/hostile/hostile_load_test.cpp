@@ -45,6 +45,7 @@
 #include "platform/macroman.h"
 #include "support/data_file_lines.h"
 #include "support/files.h"
+#include "support/memory.h"
 
 namespace {
 
@@ -432,14 +433,6 @@ const BoundCase kBoundCases[] = {
 
 class HostileBound : public HostileSession, public ::testing::WithParamInterface<BoundCase> {};
 
-// The process's address space now, in bytes.
-std::int64_t AddressSpace() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    return statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
 TEST_P(HostileBound, LoadsOrIsRefusedWithinAGigabyte) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space up front";
@@ -452,7 +445,7 @@ TEST_P(HostileBound, LoadsOrIsRefusedWithinAGigabyte) {
     }
     w->show();
     QCoreApplication::processEvents();
-    const std::int64_t own = AddressSpace();
+    const std::int64_t own = testsupport::AddressSpaceBytes();
     ASSERT_GT(own, 0);
 
     const pid_t child = fork();
