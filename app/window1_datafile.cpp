@@ -23,6 +23,7 @@
 #include "panels/proto_container_2_subtitle.h"
 #include "panels/proto_container_3_estimatedevaprate.h"
 #include "panels/proto_container_4_poolarea.h"
+#include "panels/title_field_layout.h"
 #include "platform/alerts.h"
 #include "platform/atomic_write.h"
 #include "platform/diaglog.h"
@@ -187,11 +188,18 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
     // waits for the end of the load).
     p_data_FileLoaded = true;
 
-    Need(Container_1_Title(), "Container_1_Title")
-        .SetTitle(p_data_FileHeader_New_Title.isEmpty() ? p_data_FileHeader_Title : p_data_FileHeader_New_Title);
-    Need(Container_2_SubTitle(), "Container_2_SubTitle")
-        .SetSubtitle(p_data_FileHeader_New_SubTitle.isEmpty() ? p_data_FileHeader_SaveSet
-                                                               : p_data_FileHeader_New_SubTitle);
+    const QString& title = p_data_FileHeader_New_Title.isEmpty() ? p_data_FileHeader_Title : p_data_FileHeader_New_Title;
+    const QString& subtitle =
+        p_data_FileHeader_New_SubTitle.isEmpty() ? p_data_FileHeader_SaveSet : p_data_FileHeader_New_SubTitle;
+    for (const QString* text : {&title, &subtitle}) {
+        if (text->size() > panels::kTitleFieldMaxLength)
+            DiagLog::write(QStringLiteral("m_datafile_LoadFromFile:  %1 of %2 characters cut to %3")
+                               .arg(text == &title ? QStringLiteral("title") : QStringLiteral("subtitle"))
+                               .arg(text->size())
+                               .arg(panels::kTitleFieldMaxLength));
+    }
+    Need(Container_1_Title(), "Container_1_Title").SetTitle(title);
+    Need(Container_2_SubTitle(), "Container_2_SubTitle").SetSubtitle(subtitle);
 
     // A saved file holds inches per day and square feet; the panels show
     // the selected unit system.

@@ -33,6 +33,7 @@
 #include "panels/proto_container_2_subtitle.h"
 #include "panels/proto_container_3_estimatedevaprate.h"
 #include "panels/proto_container_4_poolarea.h"
+#include "panels/title_field_layout.h"
 #include "platform/alerts.h"
 #include "platform/diaglog.h"
 #include "platform/figure_widget.h"
@@ -749,12 +750,12 @@ TEST_F(DataFileTest, PastedTitlesAreSavedAsTextAndLoadBackWhole) {
 }
 
 // A saved file that the next load would refuse is as good as lost: the save
-// says so and keeps the old file, whether a long title and subtitle or the
-// four header lines on top of a file at the line limit would pass a limit.
+// says so and keeps the old file, whether a long title on top of a file near
+// the byte limit or the four header lines on top of a file at the line limit
+// would pass a limit.
 TEST_F(DataFileTest, ASaveTheReaderWouldRefuseKeepsTheOldFileAndSaysWhy) {
     const QString out = tmpPath("old.txt");
     const QByteArray old = "the old file\n";
-    const QString half(TextDataFile::kMaxFileBytes / 2, QLatin1Char('t'));
     struct Case {
         const char* name;
         std::function<void(Window1&)> grow;
@@ -762,9 +763,10 @@ TEST_F(DataFileTest, ASaveTheReaderWouldRefuseKeepsTheOldFileAndSaysWhy) {
     };
     const Case cases[] = {
         {"bytes",
-         [&](Window1& win) {
-             win.Container_1_Title()->SetTitle(half);
-             win.Container_2_SubTitle()->SetSubtitle(half);
+         [](Window1& win) {
+             const QString longLine(TextDataFile::kMaxFileBytes - 1'000'000, QLatin1Char('x'));
+             win.p_data_file_InputFile.push_back(longLine);
+             win.Container_1_Title()->SetTitle(QString(panels::kTitleFieldMaxLength, QLatin1Char('t')));
          },
          QStringLiteral("the saved file would be too large to load again (more than %1 bytes)")
              .arg(TextDataFile::kMaxFileBytes)},
@@ -793,6 +795,30 @@ TEST_F(DataFileTest, ASaveTheReaderWouldRefuseKeepsTheOldFileAndSaysWhy) {
         EXPECT_EQ(DiagLog::lines(), QStringList{QStringLiteral("button_SaveDataFile_Action:  save failed: ") + out +
                                                 QStringLiteral(": ") + c.reason});
     }
+}
+
+// The fields hold a million characters: more than anyone types, and a line
+// drawn whole stays affordable. A loaded title beyond that is cut with a log
+// line, and the unit's own title line stays whole among the saved lines.
+TEST_F(DataFileTest, ATitleLongerThanTheFieldIsCutWithALogLineAndKeptInTheSavedLines) {
+    const QByteArray longTitle(panels::kTitleFieldMaxLength + 10, 'T');
+    const QString in = tmpPath("long-title.txt");
+    writeBytes(in, longTitle + "\n" + kDeviceLines.mid(kDeviceLines.indexOf('\n') + 1));
+    load(in);
+    ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+    EXPECT_EQ(title(), QString(panels::kTitleFieldMaxLength, QLatin1Char('T')));
+    EXPECT_TRUE(DiagLog::lines().contains(QStringLiteral("m_datafile_LoadFromFile:  title of %1 characters cut to %2")
+                                              .arg(longTitle.size())
+                                              .arg(panels::kTitleFieldMaxLength)));
+    const QString out = tmpPath("saved.txt");
+    save(out);
+    ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+    const QByteArray saved = readBytes(out);
+    EXPECT_TRUE(saved.contains("\n" + longTitle + "\nSAVE 03\n"));
+
+    // Typed or pasted text stops at the same length.
+    w->Container_2_SubTitle()->SetSubtitle(QString(panels::kTitleFieldMaxLength + 5, QLatin1Char('s')));
+    EXPECT_EQ(subtitle().size(), panels::kTitleFieldMaxLength);
 }
 
 TEST_F(DataFileTest, WithNothingLoadedTheSaveAsksNothingAndLogsWhy) {

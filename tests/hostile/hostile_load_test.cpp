@@ -80,10 +80,8 @@ QByteArray WithNulBetweenBytes(const QByteArray& in) {
     return out;
 }
 
-// Large, yet small enough that a save (the line as title on top of the line
-// itself) stays within what a load takes.
-QByteArray ThirtyMegabyteLine() {
-    QByteArray out(30 * 1024 * 1024, 'x');
+QByteArray FiftyMegabyteLine() {
+    QByteArray out(50 * 1024 * 1024, 'x');
     for (qsizetype i = 0; i < out.size(); i += 61)
         out[i] = static_cast<char>('A' + (i / 61) % 26);
     return out;
@@ -100,7 +98,7 @@ const HostileCase kCases[] = {
     {"TwoLinesNoLineEnd", [] { return QByteArray("Pool\r\nSAVE 01"); }},
     {"BinaryGarbage", [] { return Garbage(64 * 1024, 12345); }},
     {"GarbageAfterHeader", [] { return QByteArray(kHeader) + Garbage(16 * 1024, 777); }},
-    {"ThirtyMegabyteSingleLine", [] { return ThirtyMegabyteLine(); }},
+    {"FiftyMegabyteSingleLine", [] { return FiftyMegabyteLine(); }},
     {"NulBytesEverywhere",
      [] {
          return WithNulBetweenBytes(QByteArray(kHeader) + "1\t0:00\t0\t1\n2\t10:00\t50\t1\n") +

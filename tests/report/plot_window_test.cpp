@@ -6,6 +6,7 @@
 
 #include "panels/proto_container_1_title.h"
 #include "panels/proto_container_2_subtitle.h"
+#include "panels/title_field_layout.h"
 #include "platform/figure_widget.h"
 #include "plot/figure.h"
 #include "plot/graph.h"
@@ -170,7 +171,7 @@ TEST_F(ReportWindowTest, TitleLabelsAndLimits) {
 // minutes and gigabytes. The field keeps the whole text.
 TEST_F(ReportWindowTest, AVeryLongTitleReachesTheGraphCut) {
     LoadLine(*this);
-    const QString longTitle(2'000'000, QLatin1Char('T'));
+    const QString longTitle(panels::kTitleFieldMaxLength, QLatin1Char('T'));
     // A character outside the basic plane straddling the cut is never halved.
     const QString longSubtitle = QString(999, QLatin1Char('s')) + QString::fromUcs4(U"\U0001F30A") + QStringLiteral("tail");
     w->Container_1_Title()->SetTitle(longTitle);
