@@ -250,8 +250,9 @@ public:
     // Load and save of the data file (app/)
     // ===================================================================
     void button_LoadDataFile_Action();
-    bool m_datafile_LoadFromFile();
+    void m_datafile_LoadFromFile(const QString& path, QByteArray bytes);
     void m_datafile_ResetAll();
+    void m_datafile_ShowNothingLoaded();
     void button_SaveDataFile_Action();
 
     // ===================================================================

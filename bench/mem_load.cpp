@@ -2,7 +2,8 @@
 // (default 1e6; the first argument overrides it), loads it through the Load
 // button as a person would (open dialog answered with the file's path), lets
 // the window paint the graph, and reports the growth of the peak resident size
-// (getrusage max RSS) over the resident size before the load, per sample.
+// (getrusage max RSS) over the resident size before the load, per sample,
+// and what stays resident after a small file is loaded next.
 //
 //   mem_load [samples]
 //
@@ -129,6 +130,19 @@ int main(int argc, char** argv) {
                 static_cast<double>(after - before) / static_cast<double>(samples));
     if (!loaded)
         std::printf("the load FAILED\n");
+
+    // A small file after the large one: the large one's memory must go back.
+    const QString small = tmp.filePath(QStringLiteral("SAVE02.TXT"));
+    if (!WriteDataFile(small, 20)) {
+        std::fprintf(stderr, "mem_load: cannot write %s\n", qPrintable(small));
+        return 1;
+    }
+    dialogs.answers.push_back(small);
+    w->button_LoadDataFile_Action();
+    w->repaint();
+    QCoreApplication::processEvents();
+    std::printf("RSS after a small file %.1f MB (%.1f MB above the RSS before the large load)\n",
+                static_cast<double>(CurrentRss()) / 1e6, static_cast<double>(CurrentRss() - before) / 1e6);
 
     delete w;
     FileDialogs::setCurrent(nullptr);

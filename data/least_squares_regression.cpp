@@ -56,6 +56,8 @@ LeastSquaresRegression::Statistics LeastSquaresRegression::m_lsqr_All() const {
     double devX = 0.0;
     double devY = 0.0;
     bool yConstant = true;
+    bool xAdvances = false;
+    const double x0 = count > 0 ? xs[0] : 0.0;
     const double y0 = count > 0 ? ys[0] : 0.0;
     for (size_t i = 0; i < count; ++i) {
         const double dx = xs[i] - s.meanX;
@@ -63,6 +65,7 @@ LeastSquaresRegression::Statistics LeastSquaresRegression::m_lsqr_All() const {
         devX += dx * dx;
         devY += dy * dy;
         yConstant = yConstant && ys[i] == y0;
+        xAdvances = xAdvances || xs[i] != x0;
     }
     s.stdevX = std::sqrt(devX / (n - 1.0));
     s.stdevY = std::sqrt(devY / (n - 1.0));
@@ -74,12 +77,20 @@ LeastSquaresRegression::Statistics LeastSquaresRegression::m_lsqr_All() const {
     s.coeff = numerator / std::sqrt(bracketX * bracketY);
 
     // Slope: r times the ratio of the standard deviations, the ratio first.
-    // Readings that never change while time advances lie on a level line: the
-    // slope is 0, although r itself is undefined (0/0) for such data.
-    if (last >= 1 && yConstant && s.stdevX > 0.0 && std::isfinite(s.stdevX))
+    // Both tests look at the values themselves: the standard deviation of
+    // times that never change is 0 or a rounding residue, by the luck of the
+    // mean, and r and the slope then come out anywhere from 0 to infinity.
+    // No time passing gives neither a correlation nor a rate. Readings that
+    // never change while time advances lie on a level line: the slope is 0,
+    // although r itself is undefined (0/0) for such data.
+    if (last >= 1 && !xAdvances) {
+        s.coeff = std::numeric_limits<double>::quiet_NaN();
+        s.slope = std::numeric_limits<double>::quiet_NaN();
+    } else if (last >= 1 && yConstant && std::isfinite(s.stdevX)) {
         s.slope = 0.0;
-    else
+    } else {
         s.slope = s.coeff * (s.stdevY / s.stdevX);
+    }
 
     s.intercept = (s.sumY - s.slope * s.sumX) / n;
     return s;
@@ -168,10 +179,11 @@ void LeastSquaresRegression::m_pub_Init(const std::vector<double>& x, const std:
 }
 
 void LeastSquaresRegression::m_pub_Reset() {
-    p_data_dst_BestFit_Y.clear();
-    p_data_dst_BestFit_Y_Translated.clear();
-    p_data_src_X.clear();
-    p_data_src_Y.clear();
+    // Released, not just emptied: the next data may be far fewer.
+    std::vector<double>().swap(p_data_dst_BestFit_Y);
+    std::vector<double>().swap(p_data_dst_BestFit_Y_Translated);
+    std::vector<double>().swap(p_data_src_X);
+    std::vector<double>().swap(p_data_src_Y);
     p_data_TotalCollectionSeconds = 0;
 }
 

@@ -44,7 +44,8 @@ public:
     // Copies the source arrays and keeps the collection time and unit label.
     virtual void m_pub_Init(const std::vector<double>& x, const std::vector<double>& y,
                             std::int64_t totalSeconds, const QString& units);
-    // Empties the four arrays and zeroes the collection time.
+    // Empties the four arrays, giving their memory back, and zeroes the
+    // collection time.
     virtual void m_pub_Reset();
     // Writes every statistic to the system log.
     virtual void m_pub_Stats() const;

@@ -2,29 +2,21 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/saved_header.h"
 #include "data/units.h"
 #include "platform/diaglog.h"
 #include "platform/numbers.h"
 
 namespace {
-
-// The line with the first occurrence of prefix removed, wherever it stands;
-// a line without it is returned whole.
-QString withoutFirst(const QString& line, QLatin1StringView prefix) {
-    const qsizetype pos = line.indexOf(prefix);
-    if (pos < 0)
-        return line;
-    QString out = line;
-    out.remove(pos, prefix.size());
-    return out;
-}
 
 // Splits off the field that starts at `pos` and moves `pos` past its TAB;
 // beyond the last field the field is empty.
@@ -59,6 +51,12 @@ double fieldNumber(std::string_view field) {
     return start == 1 ? -d : d;
 }
 
+// Closes a descriptor when the scope ends, however it ends.
+struct ScopedFd {
+    int fd;
+    ~ScopedFd() { ::close(fd); }
+};
+
 }  // namespace
 
 TextDataFile::TextDataFile(const QString& file) {
@@ -70,35 +68,63 @@ TextDataFile::~TextDataFile() {
     DiagLog::write(QStringLiteral("TextDataFile destructor called"));
 }
 
-void TextDataFile::Open() {
+QByteArray TextDataFile::ReadFile(const QString& file) {
     // Opened without blocking and checked on the open descriptor: a named pipe
     // would wait for a writer forever and a device such as /dev/zero never
     // ends, so only a regular file is read.
-    const auto failure = [this](const char* step, const std::string& reason) {
-        return DataFileError("cannot " + std::string(step) + " data file \"" + p_File.toStdString() +
+    const auto failure = [&file](const char* step, const std::string& reason) {
+        return DataFileError("cannot " + std::string(step) + " data file \"" + file.toStdString() +
                              "\": " + reason);
     };
-    const QByteArray path = QFile::encodeName(p_File);
+    const QByteArray path = QFile::encodeName(file);
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw failure("open", std::strerror(errno));
+    const ScopedFd closeAtEnd{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         throw failure("open", "not a regular file");
+
+    // Read in pieces until the end or past the limit. The reported size only
+    // sizes the buffer up front: a file in /proc reports 0 and may never end.
+    // Room the size promised is filled in place; beyond it, pieces go through
+    // a buffer of their own and the array grows only when bytes do come.
+    const auto tooLarge = [&](const std::string& what) {
+        return failure("load", "too large to be a data file of the unit (more than " + what + ")");
+    };
+    const qsizetype limit = kMaxFileBytes;
+    QByteArray bytes;
+    bytes.reserve(std::min<qsizetype>(info.st_size > 0 ? static_cast<qsizetype>(info.st_size) : 0, limit) + 1);
+    char piece[1 << 16];
+    for (;;) {
+        const qsizetype have = bytes.size();
+        if (have > limit)
+            throw tooLarge(std::to_string(limit) + " bytes");
+        const qsizetype room = bytes.capacity() - have;
+        const bool inPlace = room >= static_cast<qsizetype>(sizeof piece);
+        if (inPlace)
+            bytes.resize(bytes.capacity());
+        char* const to = inPlace ? bytes.data() + have : piece;
+        const ssize_t got = ::read(fd, to, inPlace ? static_cast<size_t>(room) : sizeof piece);
+        if (inPlace)
+            bytes.resize(have + std::max<ssize_t>(got, 0));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw failure("read", std::strerror(errno));
+        if (got == 0)
+            break;
+        if (!inPlace)
+            bytes.append(piece, got);
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw failure("open", file.errorString().toStdString());
-    }
-    // Read the whole file at once; readAll cannot tell an error from an empty
-    // file, so the device's error state decides.
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw failure("read", file.errorString().toStdString());
-    p_TextInput = macroman::LineReader(std::move(bytes));
+    if (macroman::LineReader(bytes).remainingLineCount() > static_cast<size_t>(kMaxLines))
+        throw tooLarge(std::to_string(kMaxLines) + " lines");
+    return bytes;
 }
+
+void TextDataFile::Open() { Open(ReadFile(p_File)); }
+
+void TextDataFile::Open(QByteArray bytes) { p_TextInput = macroman::LineReader(std::move(bytes)); }
 
 void TextDataFile::ParseHeaderSection(HeaderData& header, macroman::TextList& lines) {
     std::vector<QString> read;
@@ -108,35 +134,29 @@ void TextDataFile::ParseHeaderSection(HeaderData& header, macroman::TextList& li
 }
 
 void TextDataFile::ParseHeaderSection(HeaderData& header, std::vector<QString>& lines) {
-    std::int64_t count = 5;
-    for (std::int64_t i = 1; i <= count; ++i) {
-        // Past the end of the file a line reads as empty text, like any other.
-        lines.push_back(p_TextInput.readLine());
-        const QString& line = lines.back();
-        if (i == 1 && line.startsWith(QLatin1StringView("Title"), Qt::CaseSensitive))
-            count = 9;
-        if (count == 9) {
-            switch (i) {
-            case 1: header.new_Title = withoutFirst(line, QLatin1StringView("Title: ")); break;
-            case 2: header.new_SubTitle = withoutFirst(line, QLatin1StringView("SubTitle: ")); break;
-            case 3:
-                header.new_EER = withoutFirst(line, QLatin1StringView("Estimated Evaporation Rate: "));
-                break;
-            case 4: header.new_PoolArea = withoutFirst(line, QLatin1StringView("Pool Area: ")); break;
-            case 5: header.original_Title = line; break;
-            case 6: header.original_SaveSet = line; break;
-            case 7: header.original_SavedTimeStamp = line; break;
-            default: break;
-            }
-        } else {
-            switch (i) {
-            case 1: header.original_Title = units::FilterString(line); break;
-            case 2: header.original_SaveSet = units::FilterString(line); break;
-            case 3: header.original_SavedTimeStamp = units::FilterString(line); break;
-            default: break;
-            }
-        }
+    // Past the end of the file a line reads as empty text, like any other.
+    std::vector<QString> top;
+    for (size_t i = 0; i < savedheader::kLineCount; ++i)
+        top.push_back(p_TextInput.readLine());
+    lines.insert(lines.end(), top.begin(), top.end());
+    if (savedheader::BeginsWithSavedHeader(top)) {
+        header.new_Title = savedheader::Value(top[0], 0);
+        header.new_SubTitle = savedheader::Value(top[1], 1);
+        header.new_EER = savedheader::Value(top[2], 2);
+        header.new_PoolArea = savedheader::Value(top[3], 3);
+        // Below them the unit's five lines, as read.
+        for (int i = 0; i < 5; ++i)
+            lines.push_back(p_TextInput.readLine());
+        const QString* unit = &lines[lines.size() - 5];
+        header.original_Title = unit[0];
+        header.original_SaveSet = unit[1];
+        header.original_SavedTimeStamp = unit[2];
+        return;
     }
+    lines.push_back(p_TextInput.readLine());
+    header.original_Title = units::FilterString(top[0]);
+    header.original_SaveSet = units::FilterString(top[1]);
+    header.original_SavedTimeStamp = units::FilterString(top[2]);
 }
 
 void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
@@ -146,7 +166,7 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
                                     macroman::TextList& lines) {
     // Reserve once: a million-sample file would otherwise regrow five arrays
     // about twenty times each.
-    const size_t expected = p_TextInput.remainingLinesHint();
+    const size_t expected = p_TextInput.remainingLineCount();
     markNumbers.reserve(markNumbers.size() + expected);
     pointNumbers.reserve(pointNumbers.size() + expected);
     timeStamps.reserve(timeStamps.size() + expected);
@@ -167,10 +187,8 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
         const std::string_view level = nextField(raw, pos);
         const std::string_view mark = nextField(raw, pos);
         pointNumbers.push_back(num::SaturatingToInt64(fieldNumber(point)));
-        if (stamp.empty())
-            timeStamps.push_back(QString());
-        else
-            timeStamps.pushMacRoman(buffer, stamp);
+        // A missing stamp as an empty range of the line: no string per line.
+        timeStamps.pushMacRoman(buffer, stamp.data() ? stamp : raw.substr(0, 0));
         values.push_back(fieldNumber(level));
         markNumbers.push_back(num::SaturatingToInt64(fieldNumber(mark)));
     }

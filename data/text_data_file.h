@@ -1,8 +1,10 @@
 #pragma once
 // Reader of one data file of the handheld unit: a header of five lines (the
-// unit's form) or nine lines (the form this program saves, recognised by a
-// first line beginning with "Title"), then one TAB-separated sample per line.
-// Every line read is appended, in file order, to the caller's line list.
+// unit's form) or nine lines (the form this program saves, recognised by its
+// first four lines, see data/saved_header.h), then one TAB-separated sample
+// per line. Every line read is appended, in file order, to the caller's line
+// list.
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -14,7 +16,8 @@
 #include "platform/macroman.h"
 #include "platform/text_list.h"
 
-// Raised by TextDataFile::Open for a file that cannot be opened or read.
+// Raised by TextDataFile::Open for a file that cannot be opened or read, or
+// that is too large to be a data file of the unit.
 class DataFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -31,8 +34,21 @@ public:
     TextDataFile& operator=(const TextDataFile&) = delete;
 
     // Opens the file and reads it, decoded as Mac Roman. Throws DataFileError
-    // when the file cannot be opened or read.
+    // when the file cannot be opened or read, or exceeds either limit below.
     virtual void Open();
+    // Takes the file's bytes as ReadFile gave them instead of reading again.
+    void Open(QByteArray bytes);
+
+    // Every byte of a regular file, read in pieces. Throws DataFileError when
+    // the file cannot be opened or read, or exceeds either limit below.
+    static QByteArray ReadFile(const QString& file);
+
+    // The most a data file may hold: three times the largest file a unit
+    // makes (a million samples, about 25 MB). Every line costs about 200
+    // bytes once loaded and drawn, besides the file's own bytes, so no file
+    // within both limits takes a load much beyond 700 MB.
+    static constexpr std::int64_t kMaxFileBytes = std::int64_t(64) << 20;
+    static constexpr std::int64_t kMaxLines = 3'000'000;
 
     // Reads the header into `header` (only the fields of its form) and appends
     // its lines to `lines`. Lines beyond the end of a short file read as empty

@@ -13,7 +13,7 @@ Proto_Container_2_SubTitle::Proto_Container_2_SubTitle(QWidget* parent)
       mLabel1(MakeLabel(this, "Label1", QStringLiteral("SubTitle:"), QRect(20, 3, 100, 20))),
       mTextField1(MakeTextField(this, "TextField1", QString(), QRect(20, 35, 196, 22))) {
     setObjectName(QStringLiteral("Proto_Container_2_SubTitle"));
-    panels::TakeTitlesOfAnyLength(mTextField1);
+    panels::AllowLongTitles(mTextField1);
     connect(mTextField1, &QLineEdit::textChanged, this, [this] { LastResort::run([&] { TextField1_TextChange(); }); });
     TextField1_Open();
 }

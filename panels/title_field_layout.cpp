@@ -3,7 +3,6 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <limits>
 
 namespace panels {
 
@@ -12,6 +11,6 @@ void KeepTitleFieldRightMargin(QLineEdit* field, int panelWidth) {
     field->setGeometry(kTitleFieldLeft, kTitleFieldTop, width, kTitleFieldHeight);
 }
 
-void TakeTitlesOfAnyLength(QLineEdit* field) { field->setMaxLength(std::numeric_limits<int>::max()); }
+void AllowLongTitles(QLineEdit* field) { field->setMaxLength(kTitleFieldMaxLength); }
 
 }  // namespace panels

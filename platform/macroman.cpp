@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -148,31 +149,40 @@ std::string_view LineReader::nextLineBytes() {
     return line;
 }
 
-size_t LineReader::remainingLinesHint() const {
+// GCC vectorises the counting loop below only with its full cost model
+// (clang does at -O2): eight to ten times faster on a file of short lines.
+#if defined(__GNUC__) && !defined(__clang__)
+#define BASINSCOPE_VECTORISE __attribute__((optimize("vect-cost-model=dynamic")))
+#else
+#define BASINSCOPE_VECTORISE
+#endif
+
+BASINSCOPE_VECTORISE size_t LineReader::remainingLineCount() const {
     if (atEnd())
         return 0;
-    const char* p = mBytes.constData() + mPos;
-    const char* end = mBytes.constData() + mBytes.size();
-    // Count LFs (LF and CRLF files); a file without any counts its CRs.
-    const auto count = [&](char c) {
-        size_t n = 0;
-        const char* q = p;
-        while ((q = static_cast<const char*>(std::memchr(q, c, static_cast<size_t>(end - q)))) != nullptr) {
-            ++n;
-            ++q;
-        }
-        return n;
-    };
-    size_t ends = count('\n');
-    if (ends == 0)
-        ends = count('\r');
-    return ends + 1;  // the last line may lack its end
+    const auto* b = reinterpret_cast<const unsigned char*>(mBytes.constData() + mPos);
+    const size_t n = static_cast<size_t>(mBytes.size() - mPos);
+    // Every LF ends a line, and every CR that no LF follows; a last line
+    // without its end counts too. Counted in blocks of 255 bytes, whose
+    // one-byte sums cannot overflow.
+    size_t ends = 0;
+    size_t i = 0;
+    while (i + 1 < n) {
+        const size_t stop = std::min(n - 1, i + 255);
+        std::uint8_t block = 0;
+        for (; i < stop; ++i)
+            block += static_cast<std::uint8_t>((b[i] == '\n') | ((b[i] == '\r') & (b[i + 1] != '\n')));
+        ends += block;
+    }
+    // The last byte ends the last line, or the last line has no end: one
+    // line either way.
+    return ends + 1;
 }
 
 std::vector<QString> SplitLines(const QByteArray& bytes) {
     std::vector<QString> lines;
     LineReader reader(bytes);
-    lines.reserve(reader.remainingLinesHint());
+    lines.reserve(reader.remainingLineCount());
     while (!reader.atEnd())
         lines.push_back(reader.readLine());
     return lines;

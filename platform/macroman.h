@@ -41,9 +41,9 @@ public:
     // The next line decoded; empty text once atEnd().
     QString readLine() { return Decode(nextLineBytes()); }
 
-    // About how many lines are left (exact for files with one kind of line
-    // end): for reserving room up front.
-    size_t remainingLinesHint() const;
+    // How many lines are left, by the rules above: for reserving room up
+    // front and for refusing a file of too many lines before reading them.
+    size_t remainingLineCount() const;
 
     // The whole buffer; every view nextLineBytes() hands out lies inside it.
     const QByteArray& buffer() const { return mBytes; }

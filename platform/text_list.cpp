@@ -29,8 +29,14 @@ void TextList::clear() {
 }
 
 void TextList::push_back(const QString& text) {
+    if (text.isEmpty() && !text.isNull()) {
+        mEntries.push_back({0, 0});  // an empty range: no string to keep
+        return;
+    }
+    if (mTexts.size() >= static_cast<std::size_t>(INT32_MAX))
+        throw std::length_error("macroman::TextList: too many texts");
     mTexts.push_back(text);
-    mEntries.push_back({-static_cast<qsizetype>(mTexts.size()), text.size()});
+    mEntries.push_back({-static_cast<std::int32_t>(mTexts.size()), 0});
 }
 
 void TextList::pushMacRoman(const QByteArray& buffer, std::string_view bytes) {
@@ -42,11 +48,13 @@ void TextList::pushMacRoman(const QByteArray& buffer, std::string_view bytes) {
     const auto length = static_cast<std::uintptr_t>(mBytes.size());
     const bool inside = !mBytes.isNull() && bytes.data() != nullptr && first >= begin &&
                         bytes.size() <= length && first - begin <= length - bytes.size();
-    if (!inside) {
+    const std::uintptr_t offset = inside ? first - begin : 0;
+    if (!inside || offset > static_cast<std::uintptr_t>(INT32_MAX) ||
+        bytes.size() > UINT32_MAX) {
         push_back(Decode(bytes));
         return;
     }
-    mEntries.push_back({static_cast<qsizetype>(first - begin), static_cast<qsizetype>(bytes.size())});
+    mEntries.push_back({static_cast<std::int32_t>(offset), static_cast<std::uint32_t>(bytes.size())});
 }
 
 const TextList::Entry& TextList::EntryAt(std::size_t i) const {

@@ -3,7 +3,7 @@
 // file. A text read from a Mac Roman buffer is kept as a byte range of that
 // buffer (which the list shares, without copying it) and decoded only when
 // asked for; any other text is kept as given. A file of a million lines then
-// costs 16 bytes per line instead of a string each, and reading it allocates
+// costs 8 bytes per line instead of a string each, and reading it allocates
 // nothing per line.
 //
 // It reads like a std::vector<QString> of the decoded texts (size, at,
@@ -14,6 +14,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
@@ -96,10 +97,11 @@ public:
 
 private:
     // offset >= 0: `size` bytes of mBytes from offset; offset < 0: the text
-    // mTexts[-offset - 1].
+    // mTexts[-offset - 1]. Eight bytes an entry: a range that does not fit is
+    // kept as text instead.
     struct Entry {
-        qsizetype offset;
-        qsizetype size;
+        std::int32_t offset;
+        std::uint32_t size;
     };
     const Entry& EntryAt(std::size_t i) const;
     QString Text(std::size_t i) const;

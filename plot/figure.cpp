@@ -219,9 +219,11 @@ void Figure::PaintAtScale(Graphics& g, float scale) {
 }
 
 // The walk over one graph's traces under (px, py): each trace hit is offered
-// to handler, which may be empty; true as soon as one reports it handled.
+// to handler; true as soon as one reports it handled.
 // Index loop holding its own references: a handler may change the list.
 bool Figure::TraceHandled(const GraphPtr& gr, std::int64_t px, std::int64_t py, const TraceHandler& handler) {
+    // Nobody listens: the hit test over every point of every trace is skipped.
+    if (!handler) return false;
     for (std::size_t ti = 0; ti < gr->Traces().size(); ++ti) {
         const auto t = gr->Traces()[ti];
         std::int64_t index = 0;

@@ -21,6 +21,21 @@ constexpr plot::Color kBrown = 0x996633;  // (153, 102, 51)
 constexpr plot::Color kGrey = 0x808080;
 constexpr plot::Color kBlack = 0x000000;
 
+// The graph is a few hundred pixels wide, so a title or subtitle of thousands
+// of characters cannot show there, and shaping all of it would take seconds
+// and gigabytes on every refresh. The graph gets the beginning and a "…"; the
+// field, the saved file and the report keep the text whole.
+constexpr qsizetype kGraphTitlePartMost = 1000;
+
+QString ForGraphTitle(const QString& text) {
+    if (text.size() <= kGraphTitlePartMost)
+        return text;
+    qsizetype keep = kGraphTitlePartMost;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;  // never half a character
+    return text.left(keep) + QChar(0x2026);
+}
+
 // How one trace is drawn; a colour of nullopt keeps the automatic colour.
 struct TraceLook {
     const char* displayName;
@@ -98,8 +113,9 @@ void Window1::m_graphplot_PlotData() {
 
     graph.TextColor = kBlack;
     graph.TitleSize = 12;
-    graph.Title = NEED(Container_1_Title()).GetTextFieldValue() + QStringLiteral(" - ") + QStringLiteral("(") +
-                  p_pub_InputFileName + QStringLiteral(") - ") + NEED(Container_2_SubTitle()).GetTextFieldValue() +
+    graph.Title = ForGraphTitle(NEED(Container_1_Title()).GetTextFieldValue()) +
+                  QStringLiteral(" - ") + QStringLiteral("(") + p_pub_InputFileName + QStringLiteral(") - ") +
+                  ForGraphTitle(NEED(Container_2_SubTitle()).GetTextFieldValue()) +
                   QStringLiteral(" - ") + p_pub_InputFileCreationDateTime;
     graph.AxisLabelSize = 12;
     graph.XLabel = QStringLiteral("Time in Minutes");

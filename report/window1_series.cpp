@@ -95,9 +95,10 @@ void Window1::m_graphplot_PrepareTimeData(const macroman::TextList& timeStamps,
     minutes.clear();
     minutes.reserve(timeStamps.size());
     const size_t n = timeStamps.size();
+    // Without samples no time has passed; nothing of a previous file stays.
+    p_pub_data_TotalSeconds = 0;
     for (size_t i = 0; i < n; ++i) {
         const report::TimeStampParts t = timeStamps.visit(i, Split);
-        // With no time stamps the total keeps the previous file's value.
         if (i + 1 == n)
             p_pub_data_TotalSeconds = t.minutes * kSecondsPerMinute + t.seconds;
         minutes.push_back(t.minutes + t.seconds / kSecondsPerMinute);
@@ -145,6 +146,7 @@ void Window1::m_graphplot_PrepareLeakData_BasinskopeUnits(const macroman::TextLi
     const size_t n = p_data_Values.size();
     minutes.reserve(n);
     leakValues.reserve(n);
+    p_pub_data_TotalSeconds = 0;
     for (size_t i = 0; i < n; ++i) {
         leakValues.push_back(-(p_data_Values[i] * scale));
         const report::TimeStampParts t = timeStamps.visit(i, Split);

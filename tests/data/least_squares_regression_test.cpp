@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -153,7 +154,9 @@ TEST(LeastSquaresRegression, PairsBeyondTheShorterArrayAreIgnored) {
 
 // Degenerate data give NaN where the statistic is undefined and never read
 // a value that does not exist. Constant readings while time advances lie on
-// a level line: slope 0 and no loss, though r stays undefined.
+// a level line: slope 0 and no loss, though r stays undefined. Time that
+// never advances gives no rate, whether or not the mean of the times happens
+// to be exact in binary.
 TEST(LeastSquaresRegression, DegenerateData) {
     const double kNaN = std::numeric_limits<double>::quiet_NaN();
     const struct {
@@ -170,6 +173,9 @@ TEST(LeastSquaresRegression, DegenerateData) {
         {"constant zero readings", {0, 0.5, 1}, {0, 0, 0}, 60, 0.0, kNaN, 0.0, 3},
         {"time not advancing", {2, 2, 2}, {1, 2, 3}, 120, kNaN, kNaN, kNaN, 3},
         {"nothing changes", {2, 2}, {1, 1}, 120, kNaN, kNaN, kNaN, 2},
+        {"nothing changes at an inexact time", {0.1, 0.1, 0.1}, {-0.793, -0.793, -0.793}, 6, kNaN, kNaN, kNaN, 3},
+        {"varying readings at an inexact time", std::vector<double>(7, 0.1), {1, 2, 3, 4, 5, 6, 7}, 6, kNaN, kNaN,
+         kNaN, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

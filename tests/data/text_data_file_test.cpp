@@ -82,19 +82,25 @@ TEST(TextDataFile, HeaderFormsAndFields) {
              unitHeader + "1\t0:00\t100\t0\r\n2\t0:30\t98\t0\r\n",
          {"My Pool", "Week 2", ".1875", "300.0"},
          {nul("POOL\0 TEST"), nul("SLOT 3\0"), nul("Saved: 2023-06-01\0 10:00")}, 9, 2},
-        {"prefix removed wherever it stands",
-         "Title\nx SubTitle: y\nEER\nPool Area: Pool Area: 5\nO1\nO2\nO3\nO4\nO5\n",
-         {"Title", "x y", "EER", "Pool Area: 5"}, {"O1", "O2", "O3"}, 9, 0},
-        {"Title followed by letters is the saved form", "Titles\n2\n3\n4\n5\n6\n7\n8\n9\n1\t0:00\t1\t0\n",
-         {"Titles", "2", "3", "4"}, {"5", "6", "7"}, 9, 1},
+        {"four prefixes make the saved form, rate and area read after theirs",
+         "Title: T\nSubTitle: \nEstimated Evaporation Rate: Pool Area: 5\nPool Area: \nO1\nO2\nO3\nO4\nO5\n",
+         {"T", "", "Pool Area: 5", ""}, {"O1", "O2", "O3"}, 9, 0},
+        {"a unit's title beginning with Title keeps every sample",
+         "Title Pool 7\nSLOT\nSaved: x\n4\n5\n1\t0:00\t1\t0\n2\t0:30\t2\t0\n3\t1:00\t3\t0\n4\t1:30\t4\t0\n5\t2:00\t5\t0\n",
+         {"keep", "keep", "keep", "keep"}, {"Title Pool 7", "SLOT", "Saved: x"}, 5, 5},
+        {"a unit's header whose lines happen to carry prefixes, one out of order",
+         "Title: Dev\nSubTitle: S\nPool Area: 1\nEstimated Evaporation Rate: 2\n5\n1\t0:00\t1\t0\n",
+         {"keep", "keep", "keep", "keep"}, {"Title: Dev", "SubTitle: S", "Pool Area: 1"}, 5, 1},
+        {"the word Title alone", "Title\nSubTitle: x\nEstimated Evaporation Rate: 1\nPool Area: 2\n5\n",
+         {"keep", "keep", "keep", "keep"}, {"Title", "SubTitle: x", "Estimated Evaporation Rate: 1"}, 5, 0},
         {"lower-case prefix is the unit form", "title: mine\nS\nT\n4\n5\n1\t0:00\t1\t0\n",
          {"keep", "keep", "keep", "keep"}, {"title: mine", "S", "T"}, 5, 1},
-        {"unit title beginning with Title eats four samples",
-         "Title Test\nSLOT\nSaved: x\n4\n5\n1\t0:00\t1\t0\n2\t0:30\t2\t0\n3\t1:00\t3\t0\n4\t1:30\t4\t0\n5\t2:00\t5\t0\n",
-         {"Title Test", "SLOT", "Saved: x", "4"}, {"5", "1\t0:00\t1\t0", "2\t0:30\t2\t0"}, 9, 1},
         {"three lines only", "A\nB\nC\n", {"keep", "keep", "keep", "keep"}, {"A", "B", "C"}, 5, 0},
         {"empty file", "", {"keep", "keep", "keep", "keep"}, {"", "", ""}, 5, 0},
-        {"short saved file", "Title: T\nSubTitle: S", {"T", "S", "", ""}, {"", "", ""}, 9, 0},
+        {"two prefixed lines only", "Title: T\nSubTitle: S", {"keep", "keep", "keep", "keep"},
+         {"Title: T", "SubTitle: S", ""}, 5, 0},
+        {"saved header alone", "Title: T\nSubTitle: S\nEstimated Evaporation Rate: .1\nPool Area: 9",
+         {"T", "S", ".1", "9"}, {"", "", ""}, 9, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +223,46 @@ TEST(TextDataFile, UnreadableFileThrowsInsteadOfLoadingNothing) {
     // DataFileError is a std::runtime_error, so the last-resort handler reports it.
     TextDataFile reader(missing);
     EXPECT_THROW(reader.Open(), std::runtime_error);
+}
+
+// Files no unit writes, refused whole with a message that names the limit;
+// a file just at either limit still reads. Lines are counted as the reader
+// splits them, whatever mix of line ends the file holds.
+TEST(TextDataFile, RefusesAFileBeyondEitherLimit) {
+    const qsizetype maxBytes = TextDataFile::kMaxFileBytes;
+    const qsizetype maxLines = TextDataFile::kMaxLines;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* refusal;  // nullptr: the file reads; else the limit named
+    } cases[] = {
+        {"one byte too many", QByteArray(maxBytes + 1, 'x'), "bytes"},
+        {"as many bytes as allowed", QByteArray(maxBytes, 'x'), nullptr},
+        {"one empty line too many", QByteArray(maxLines + 1, '\n'), "lines"},
+        {"as many empty lines as allowed", QByteArray(maxLines, '\n'), nullptr},
+        {"carriage returns behind one line feed", "\n" + QByteArray(maxLines, '\r'), "lines"},
+        {"line ends of every kind", QByteArray(maxLines / 2, '\r') + "\n" + QByteArray(maxLines / 2, '\r'), nullptr},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("big.txt"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        f.close();
+        TextDataFile reader(path);
+        try {
+            reader.Open();
+            EXPECT_EQ(c.refusal, nullptr) << "read a file beyond the limit";
+        } catch (const DataFileError& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            const std::int64_t limit = std::string(c.refusal) == "bytes" ? maxBytes : maxLines;
+            const std::string told = "too large to be a data file of the unit (more than " + std::to_string(limit) +
+                                     " " + c.refusal + ")";
+            EXPECT_NE(std::string(e.what()).find(told), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(TextDataFile, LogsConstructorUnloadAndDestructorInReloadOrder) {

@@ -7,17 +7,23 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,11 +33,14 @@
 #include "panels/proto_container_2_subtitle.h"
 #include "panels/proto_container_3_estimatedevaprate.h"
 #include "panels/proto_container_4_poolarea.h"
+#include "panels/title_field_layout.h"
 #include "platform/alerts.h"
 #include "platform/diaglog.h"
+#include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
 #include "report/table_strings.h"
 #include "support/files.h"
+#include "support/memory.h"
 
 namespace {
 
@@ -292,26 +301,32 @@ TEST_F(DataFileTest, TheDateLosesOnlyTheFirstSavedPrefix) {
     }
 }
 
-// A file that is gone by the time it is read is refused before anything of
-// the loaded test is let go: the same reader, its lines and its samples stay.
-TEST_F(DataFileTest, AVanishedFileLeavesThePreviousReaderUntouched) {
-    load(fixture("datafile_device_lf.txt"));
-    const std::shared_ptr<TextDataFile> reader = w->p_pub_InputFile;
-    ASSERT_NE(reader, nullptr);
-    DiagLog::clear();
+// A unit names its tests freely: a title that begins with "Title" is still a
+// unit's header, every sample stays and the panels keep their rate and area.
+TEST_F(DataFileTest, ADeviceTitleBeginningWithTitleLoadsAsADeviceFile) {
+    for (const char* name : {"Title Pool 7", "Titleist Country Club", "Title: Pool 7"}) {
+        SCOPED_TRACE(name);
+        load(fixture("datafile_resaved.txt"));  // rate .25 and area 450 in the panels
+        const QString file = tmpPath("titled.txt");
+        QByteArray bytes = kDeviceLines;
+        bytes.replace("Backyard Pool", name);
+        writeBytes(file, bytes);
+        load(file);
 
-    load(tmpPath("vanished.txt"));
-
-    EXPECT_EQ(w->p_pub_InputFile, reader);
-    EXPECT_FALSE(loadLog().contains(QStringLiteral("unload")));
-    EXPECT_EQ(w->p_data_file_InputFile.size(), 10u);
-    EXPECT_EQ(w->p_data_Values.size(), 5u);
-    EXPECT_EQ(w->p_pub_InputFileName, QStringLiteral("datafile_device_lf.txt"));
-    EXPECT_EQ(w->p_data_FileHeader_SavedTimeStamp, QStringLiteral("2023-06-14 10:22"));
+        EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+        EXPECT_EQ(title(), QString::fromLatin1(name));
+        EXPECT_EQ(subtitle(), QStringLiteral("SAVE 03"));
+        EXPECT_EQ(w->p_data_Values, (std::vector<double>{1000, 994, 989, 983, 978}));
+        EXPECT_EQ(w->p_data_file_InputFile.size(), 10u);
+        EXPECT_DOUBLE_EQ(rate(), 0.25);
+        EXPECT_DOUBLE_EQ(area(), 450.0);
+        EXPECT_DOUBLE_EQ(w->p_table_data_input_US_EER, 0.25);
+        EXPECT_DOUBLE_EQ(w->p_table_data_input_US_Area, 450.0);
+    }
 }
 
-TEST_F(DataFileTest, CancellingTheDialogDisablesThePanelsButKeepsTheEarlierFile) {
-    // Before any load: nothing happens but the panels staying disabled.
+TEST_F(DataFileTest, CancellingTheDialogChangesNothing) {
+    // Before any load: nothing happens, the panels stay disabled.
     w->button_LoadDataFile_Action();  // an empty queue answers "cancel"
     EXPECT_FALSE(w->p_data_FileLoaded);
     EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
@@ -322,107 +337,183 @@ TEST_F(DataFileTest, CancellingTheDialogDisablesThePanelsButKeepsTheEarlierFile)
 
     load(fixture("datafile_device_lf.txt"));
     const std::shared_ptr<TextDataFile> reader = w->p_pub_InputFile;
+    const double loss = w->p_table_data_US_1_IPD_TWL;
+    ASSERT_NE(loss, 0.0);
     DiagLog::clear();
     w->button_LoadDataFile_Action();  // cancel
 
-    EXPECT_FALSE(w->p_data_FileLoaded);
+    EXPECT_TRUE(w->p_data_FileLoaded);
     EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
-    EXPECT_FALSE(panelsEnabled());
+    EXPECT_TRUE(panelsEnabled());
     EXPECT_TRUE(saveEnabled());
     EXPECT_TRUE(exportEnabled());
     EXPECT_EQ(w->p_pub_InputFile, reader);
     EXPECT_EQ(w->p_data_file_InputFile.size(), 10u);
     EXPECT_EQ(w->p_data_Values.size(), 5u);
-    EXPECT_TRUE(loadLog().isEmpty());
+    EXPECT_EQ(w->p_table_data_US_1_IPD_TWL, loss);
+    EXPECT_TRUE(DiagLog::lines().isEmpty()) << DiagLog::lines().join(u'\n').toStdString();
     EXPECT_TRUE(alerts.shown.isEmpty());
-    EXPECT_DOUBLE_EQ(w->p_table_data_US_1_IPD_TWL, 0.0);
 }
 
-struct FailureCase {
+// Files that are refused before anything is read from them: the user is
+// told, and the test on screen stays loaded, shown and editable.
+struct RefusedCase {
     const char* name;
-    bool directory;  // a directory exists but cannot be read as a file
+    std::function<void(const QString& path)> make;  // nothing made: the file vanished
+    const char* reason;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
-class LoadFailure : public DataFileTest, public ::testing::WithParamInterface<FailureCase> {};
+class RefusedFile : public DataFileTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(LoadFailure, IsReportedAndLeavesNothingThatLooksLoaded) {
-    load(fixture("datafile_device_lf.txt"));
+TEST_P(RefusedFile, IsReportedAndLeavesThePreviousTestLoaded) {
+    load(fixture("datafile_resaved.txt"));
     ASSERT_TRUE(saveEnabled());
+    const std::shared_ptr<TextDataFile> reader = w->p_pub_InputFile;
+    const QString html = w->HTMLViewer1()->toHtml();
+    const auto graphs = w->Figure1()->figure().Graphs();
     DiagLog::clear();
 
-    const QString bad = tmpPath(GetParam().name);
-    if (GetParam().directory) {
-        ASSERT_TRUE(QDir().mkpath(bad));
-    }
+    const QString bad = tmpPath("refused.txt");
+    if (GetParam().make)
+        GetParam().make(bad);
     load(bad);
 
     ASSERT_EQ(alerts.shown.size(), 1);
     EXPECT_TRUE(alerts.shown.at(0).contains(bad)) << alerts.shown.at(0).toStdString();
-    EXPECT_FALSE(w->p_data_FileLoaded);
+    EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String(GetParam().reason))) << alerts.shown.at(0).toStdString();
+    EXPECT_TRUE(w->p_data_FileLoaded);
     EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
-    EXPECT_FALSE(panelsEnabled());
-    EXPECT_FALSE(saveEnabled());
-    EXPECT_FALSE(exportEnabled());
+    EXPECT_TRUE(panelsEnabled());
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_TRUE(exportEnabled());
+    EXPECT_EQ(w->p_pub_InputFile, reader);
+    EXPECT_EQ(w->p_pub_InputFileName, QStringLiteral("datafile_resaved.txt"));
+    EXPECT_EQ(w->p_data_file_InputFile.size(), 14u);
+    EXPECT_EQ(w->p_data_Values.size(), 5u);
+    EXPECT_EQ(title(), QStringLiteral("Smith Residence"));
+    EXPECT_DOUBLE_EQ(area(), 450.0);
+    EXPECT_EQ(w->HTMLViewer1()->toHtml(), html);
+    EXPECT_EQ(w->Figure1()->figure().Graphs(), graphs);
+    EXPECT_EQ(loadLog(), QStringList()) << "no reader was made or dropped";
     bool logged = false;
     for (const QString& l : DiagLog::lines())
         logged = logged || l.startsWith(QLatin1String("m_datafile_LoadFromFile:  load failed: "));
     EXPECT_TRUE(logged) << DiagLog::lines().join(u'\n').toStdString();
 
-    // The program goes on: the next load works.
-    load(fixture("datafile_resaved.txt"));
-    EXPECT_TRUE(w->p_data_FileLoaded);
-    EXPECT_TRUE(panelsEnabled());
-    EXPECT_TRUE(saveEnabled());
-    EXPECT_EQ(title(), QStringLiteral("Smith Residence"));
+    // The test on screen is still usable: edited and saved as before.
+    w->Container_1_Title()->SetTitle(QStringLiteral("Edited"));
+    const QString out = tmpPath("kept.txt");
+    save(out);
+    EXPECT_TRUE(readBytes(out).startsWith("Title: Edited\nSubTitle: Second test\n")) << readBytes(out).left(80).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LoadFailure,
-                         ::testing::Values(FailureCase{"vanished.txt", false}, FailureCase{"folder.txt", true}),
-                         [](const auto& info) { return std::string(info.param.directory ? "Unreadable" : "Vanished"); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFile,
+    ::testing::Values(RefusedCase{"Vanished", nullptr, "no longer exists"},
+                      RefusedCase{"Folder", [](const QString& p) { QDir().mkpath(p); }, "not a regular file"},
+                      RefusedCase{"Pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); },
+                                  "not a regular file"},
+                      RefusedCase{"TooManyLines",
+                                  [](const QString& p) {
+                                      writeBytes(p, QByteArray(TextDataFile::kMaxLines + 1, '\n'));
+                                  },
+                                  "too large to be a data file of the unit"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DataFileTest, UnreadableFileReleasesTheFailedReaderAndKeepsNoLines) {
-    load(fixture("datafile_device_lf.txt"));
-    const QString dir = tmpPath("folder.txt");
-    ASSERT_TRUE(QDir().mkpath(dir));
-    DiagLog::clear();
-    load(dir);
-
-    EXPECT_EQ(w->p_pub_InputFile, nullptr);
-    EXPECT_TRUE(w->p_data_file_InputFile.empty());
-    EXPECT_TRUE(w->p_data_Values.empty());
-    EXPECT_EQ(loadLog(), (QStringList{QStringLiteral("unload"), QStringLiteral("TextDataFile destructor called"),
-                                      QStringLiteral("TextDataFile constructor called"),
-                                      QStringLiteral("TextDataFile destructor called")}));
-
-    // Nothing is left that a save could write, and the save says so.
-    dialogs.asked.clear();
-    DiagLog::clear();
-    w->button_SaveDataFile_Action();
-    EXPECT_TRUE(dialogs.asked.isEmpty());
-    EXPECT_EQ(DiagLog::lines(),
-              QStringList{QStringLiteral("button_SaveDataFile_Action:  nothing to save, no data file is loaded")});
-}
-
-// A window whose table code fails in the middle of a load.
+// A window whose table code fails in the middle of a load, after the
+// previous test was dropped.
 class FailingTableWindow : public Window1 {
 public:
-    void m_table_UpdateInputValues() override { throw std::runtime_error("table failure"); }
+    std::function<void()> fail;  // empty: no failure
+    void m_table_UpdateInputValues() override {
+        if (fail)
+            fail();
+        Window1::m_table_UpdateInputValues();
+    }
 };
 
-TEST_F(DataFileTest, TheLoadFlagIsClearedWhenTheLoadFailsUnexpectedly) {
-    delete Window1::instance();
-    // Built and opened the way the accessor does it.
-    auto* failing = new FailingTableWindow;
-    failing->m_ui_OpenControls();
-    failing->Event_Open();
-    w = Window1::Get();
-    ASSERT_EQ(w, failing);
+TEST_F(DataFileTest, AFailureAfterThePreviousTestWasDroppedLeavesNothingLoaded) {
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* told;
+    } cases[] = {
+        {"unexpected error", [] { throw std::runtime_error("table failure"); }, "table failure"},
+        {"out of memory", [] { throw std::bad_alloc(); }, "not enough memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete Window1::instance();
+        // Built and opened the way the accessor does it.
+        auto* failing = new FailingTableWindow;
+        failing->m_ui_OpenControls();
+        failing->Event_Open();
+        w = Window1::Get();
+        ASSERT_EQ(w, failing);
+        load(fixture("datafile_device_lf.txt"));
+        ASSERT_TRUE(w->p_data_FileLoaded);
+        alerts.shown.clear();
+
+        failing->fail = c.fail;
+        load(fixture("datafile_resaved.txt"));
+        ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String(c.told))) << alerts.shown.at(0).toStdString();
+        EXPECT_FALSE(w->p_data_FileLoaded);
+        EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
+        EXPECT_FALSE(panelsEnabled());
+        EXPECT_FALSE(saveEnabled());
+        EXPECT_FALSE(exportEnabled());
+        EXPECT_EQ(w->p_pub_InputFile, nullptr);
+        EXPECT_TRUE(w->p_pub_InputFileName.isEmpty());
+        EXPECT_TRUE(w->p_data_file_InputFile.empty());
+        EXPECT_TRUE(w->p_data_Values.empty());
+        EXPECT_TRUE(w->p_pub_plotData_X_Minutes.empty());
+        EXPECT_EQ(w->Figure1()->figure().GraphCount(), 0) << "the graph still shows";
+        EXPECT_TRUE(w->HTMLViewer1()->toPlainText().isEmpty()) << "the table still shows";
+
+        // Nothing is left that a save could write, and the save says so.
+        dialogs.asked.clear();
+        DiagLog::clear();
+        w->button_SaveDataFile_Action();
+        EXPECT_TRUE(dialogs.asked.isEmpty());
+
+        // The program goes on: the next load works.
+        failing->fail = nullptr;
+        alerts.shown.clear();
+        load(fixture("datafile_resaved.txt"));
+        EXPECT_TRUE(alerts.shown.isEmpty());
+        EXPECT_TRUE(w->p_data_FileLoaded);
+        EXPECT_TRUE(panelsEnabled());
+        EXPECT_TRUE(saveEnabled());
+        EXPECT_EQ(title(), QStringLiteral("Smith Residence"));
+    }
+}
+
+TEST_F(DataFileTest, ASmallFileAfterALargeOneGivesTheLargeOnesMemoryBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    const QString large = tmpPath("large.txt");
+    QByteArray bytes(kDeviceLines.left(kDeviceLines.indexOf("1\t0:00")));
+    for (int i = 0; i < 300000; ++i)
+        bytes += QByteArray::number(i) + "\t" + QByteArray::number(i / 6) + ":" + QByteArray::number(i % 6 * 10) +
+                 "\t" + QByteArray::number(4000 - i / 50) + "\t1\n";
+    writeBytes(large, bytes);
+    bytes = QByteArray();
     load(fixture("datafile_device_lf.txt"));
-    EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
-    ASSERT_EQ(alerts.shown.size(), 1);  // the last-resort report
-    EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("table failure"))) << alerts.shown.at(0).toStdString();
+    w->Figure1()->RenderToImage();
+    const std::int64_t before = testsupport::ResidentBytes();
+
+    load(large);
+    ASSERT_EQ(w->p_data_Values.size(), 300000u);
+    w->Figure1()->RenderToImage();
+    load(fixture("datafile_device_lf.txt"));
+    w->Figure1()->RenderToImage();
+    ASSERT_EQ(w->p_data_Values.size(), 5u);
+    // The large file took about 60 MB.
+    EXPECT_LT(testsupport::ResidentBytes() - before, 8 << 20);
 }
 
 // ---------------------------------------------------------------- saving
@@ -678,6 +769,78 @@ TEST_F(DataFileTest, PastedTitlesAreSavedAsTextAndLoadBackWhole) {
         EXPECT_EQ(title(), c.loaded);
         EXPECT_EQ(subtitle(), c.loaded);
     }
+}
+
+// A saved file that the next load would refuse is as good as lost: the save
+// says so and keeps the old file, whether a long title on top of a file near
+// the byte limit or the four header lines on top of a file at the line limit
+// would pass a limit.
+TEST_F(DataFileTest, ASaveTheReaderWouldRefuseKeepsTheOldFileAndSaysWhy) {
+    const QString out = tmpPath("old.txt");
+    const QByteArray old = "the old file\n";
+    struct Case {
+        const char* name;
+        std::function<void(Window1&)> grow;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"bytes",
+         [](Window1& win) {
+             const QString longLine(TextDataFile::kMaxFileBytes - 1'000'000, QLatin1Char('x'));
+             win.p_data_file_InputFile.push_back(longLine);
+             win.Container_1_Title()->SetTitle(QString(panels::kTitleFieldMaxLength, QLatin1Char('t')));
+         },
+         QStringLiteral("the saved file would be too large to load again (more than %1 bytes)")
+             .arg(TextDataFile::kMaxFileBytes)},
+        {"lines",
+         [](Window1& win) {
+             // With the four header lines on top, one line past the limit.
+             const QString line = QStringLiteral("1\t0:00\t1000\t1");
+             while (win.p_data_file_InputFile.size() < static_cast<size_t>(TextDataFile::kMaxLines) - 3)
+                 win.p_data_file_InputFile.push_back(line);
+         },
+         QStringLiteral("the saved file would be too large to load again (more than %1 lines)")
+             .arg(TextDataFile::kMaxLines)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(fixture("datafile_device_lf.txt"));
+        c.grow(*w);
+        writeBytes(out, old);
+        alerts.shown.clear();
+        DiagLog::clear();
+        save(out);
+        EXPECT_EQ(readBytes(out), old);
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.txt")});
+        EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("The data file could not be saved. | ") + out +
+                                            QStringLiteral("\n") + c.reason});
+        EXPECT_EQ(DiagLog::lines(), QStringList{QStringLiteral("button_SaveDataFile_Action:  save failed: ") + out +
+                                                QStringLiteral(": ") + c.reason});
+    }
+}
+
+// The fields hold a million characters: more than anyone types, and a line
+// drawn whole stays affordable. A loaded title beyond that is cut with a log
+// line, and the unit's own title line stays whole among the saved lines.
+TEST_F(DataFileTest, ATitleLongerThanTheFieldIsCutWithALogLineAndKeptInTheSavedLines) {
+    const QByteArray longTitle(panels::kTitleFieldMaxLength + 10, 'T');
+    const QString in = tmpPath("long-title.txt");
+    writeBytes(in, longTitle + "\n" + kDeviceLines.mid(kDeviceLines.indexOf('\n') + 1));
+    load(in);
+    ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+    EXPECT_EQ(title(), QString(panels::kTitleFieldMaxLength, QLatin1Char('T')));
+    EXPECT_TRUE(DiagLog::lines().contains(QStringLiteral("m_datafile_LoadFromFile:  title of %1 characters cut to %2")
+                                              .arg(longTitle.size())
+                                              .arg(panels::kTitleFieldMaxLength)));
+    const QString out = tmpPath("saved.txt");
+    save(out);
+    ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+    const QByteArray saved = readBytes(out);
+    EXPECT_TRUE(saved.contains("\n" + longTitle + "\nSAVE 03\n"));
+
+    // Typed or pasted text stops at the same length.
+    w->Container_2_SubTitle()->SetSubtitle(QString(panels::kTitleFieldMaxLength + 5, QLatin1Char('s')));
+    EXPECT_EQ(subtitle().size(), panels::kTitleFieldMaxLength);
 }
 
 TEST_F(DataFileTest, WithNothingLoadedTheSaveAsksNothingAndLogsWhy) {

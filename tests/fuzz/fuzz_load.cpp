@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         Finding("a readable file did not load");
 
     const std::vector<QByteArray> kept = testsupport::KeptLines(bytes);
-    const size_t header = testsupport::HeaderLineCount(kept[0]);
+    const size_t header = testsupport::HeaderLineCount(kept);
     if (w.p_data_file_InputFile.size() != kept.size())
         Finding("kept lines differ from the file's lines");
     const size_t samples = kept.size() - header;

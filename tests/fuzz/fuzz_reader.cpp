@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
 
     std::vector<std::string_view> plain = testsupport::SplitLines(bytes);
-    const size_t headerLines = testsupport::HeaderLineCount(plain.empty() ? std::string_view() : plain[0]);
+    const size_t headerLines = testsupport::HeaderLineCount(plain);
     if (plain.size() < headerLines)
         plain.resize(headerLines);
     if (lines.size() != plain.size())

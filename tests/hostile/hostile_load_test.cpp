@@ -5,6 +5,7 @@
 // file is untouched by the load, and saving it writes every one of its lines
 // back, so that loading the saved file gives the same lines again.
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -27,10 +28,13 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/window1.h"
+#include "data/text_data_file.h"
 #include "panels/proto_container_1_title.h"
 #include "panels/proto_container_5_reportrates.h"
 #include "panels/proto_container_6_unitsystem.h"
@@ -41,6 +45,7 @@
 #include "platform/macroman.h"
 #include "support/data_file_lines.h"
 #include "support/files.h"
+#include "support/memory.h"
 
 namespace {
 
@@ -209,7 +214,7 @@ TEST_P(HostileLoad, LoadsShowsAndLosesNothing) {
         ASSERT_EQ(f.write(original), original.size());
     }
     const std::vector<QByteArray> kept = KeptLines(original);
-    const size_t headerLines = testsupport::HeaderLineCount(kept[0]);
+    const size_t headerLines = testsupport::HeaderLineCount(kept);
 
     Load(path);
     ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
@@ -373,5 +378,101 @@ TEST_F(HostilePath, PipeOrDeviceIsRefusedWithoutWaiting) {
     }
     unblock.join();
 }
+
+// Files of every shape against the load's memory bound: each is loaded (and
+// its graph drawn) in a child process whose address space may grow by at most
+// 1 GiB, so a load that would take more fails here instead of swapping. Each
+// file either loads or is refused as too large; nothing runs out of memory.
+struct BoundCase {
+    const char* name;
+    std::function<void(const QString& path)> make;  // nothing made: `path` is used as given
+    const char* path;                                // nullptr: a file in the test's folder
+    bool loads;
+};
+
+// A file of `lines` sample lines of `width` bytes each, line end included.
+void WriteLines(const QString& path, qint64 lines, int width) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray line = QByteArray("1\t10:00\t50\t1").leftJustified(width - 1, ' ', true) + '\n';
+    const QByteArray piece = Repeat(line, 4096);
+    qint64 left = lines;
+    for (; left >= 4096; left -= 4096)
+        ASSERT_EQ(f.write(piece), piece.size());
+    ASSERT_EQ(f.write(Repeat(line, static_cast<int>(left))), line.size() * left);
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+const BoundCase kBoundCases[] = {
+    {"MillionSamples", [](const QString& p) { WriteLines(p, 1000000, 25); }, nullptr, true},
+    {"EmptyLinesUpToTheLimit", [](const QString& p) { WriteBytes(p, QByteArray(TextDataFile::kMaxLines, '\n')); },
+     nullptr, true},
+    {"BothLimitsAtOnce",
+     [](const QString& p) {
+         WriteLines(p, TextDataFile::kMaxLines, static_cast<int>(TextDataFile::kMaxFileBytes / TextDataFile::kMaxLines));
+     },
+     nullptr, true},
+    {"OneLineUpToTheLimit", [](const QString& p) { WriteBytes(p, QByteArray(TextDataFile::kMaxFileBytes, 'x')); },
+     nullptr, true},
+    {"TwentyMegabytesOfLineEnds", [](const QString& p) { WriteBytes(p, QByteArray(20 << 20, '\n')); }, nullptr,
+     false},
+    {"GigabyteOfNulsWithoutLineEnd",
+     [](const QString& p) {
+         QFile f(p);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         ASSERT_TRUE(f.resize(qint64(1) << 30));  // sparse: reads as NUL bytes
+     },
+     nullptr, false},
+    {"EndlessFileOfSizeZero", nullptr, "/proc/self/pagemap", false},
+};
+
+class HostileBound : public HostileSession, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(HostileBound, LoadsOrIsRefusedWithinAGigabyte) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space up front";
+#endif
+    const BoundCase& c = GetParam();
+    const QString path = c.path ? QString::fromLatin1(c.path) : tmp.filePath(QStringLiteral("bound.txt"));
+    if (c.make) {
+        c.make(path);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    w->show();
+    QCoreApplication::processEvents();
+    const std::int64_t own = testsupport::AddressSpaceBytes();
+    ASSERT_GT(own, 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto bound = static_cast<rlim_t>(own + (std::int64_t(1) << 30));
+        const rlimit limit{bound, bound};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(3);
+        Load(path);
+        const bool loaded = w->p_data_FileLoaded && alerts.shown.isEmpty();
+        const bool refused = !w->p_data_FileLoaded && alerts.shown.size() == 1 &&
+                             alerts.shown.at(0).contains(QLatin1String("too large to be a data file of the unit"));
+        if (loaded && w->Figure1()->RenderToImage().isNull())
+            _exit(4);
+        _exit(loaded == c.loads && (loaded || refused) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the load died (signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << (c.loads ? "did not load" : "was not refused as too large")
+                                      << " within the bound (1: wrong outcome, 3: no limit, 4: no graph)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileBound, ::testing::ValuesIn(kBoundCases),
+                         [](const ::testing::TestParamInfo<BoundCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

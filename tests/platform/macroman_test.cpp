@@ -64,10 +64,19 @@ TEST(MacRoman, SplitsLinesAtCrLfCrOrLfWithoutATrailingEmptyLine) {
         {"a\r\r\nb", {"a", "", "b"}},  // CR, then CRLF
         {"1\t0:00\t5\t0\r\n2\t0:30\t6\t0\r\n", {"1\t0:00\t5\t0", "2\t0:30\t6\t0"}},
         {std::string("a\0b\n", 4), {QString::fromLatin1("a\0b", 3)}},
+        // A CRLF across the counter's 255-byte blocks is still one line end.
+        {std::string(254, 'x') + "\r\n" + std::string(254, 'y') + "\r\r\n",
+         {QString(254, u'x'), QString(254, u'y'), ""}},
     };
     for (const auto& c : cases) {
         const QByteArray bytes(c.bytes.data(), static_cast<qsizetype>(c.bytes.size()));
         EXPECT_EQ(macroman::SplitLines(bytes), c.expected) << testing::PrintToString(c.bytes);
+        // The count of lines ahead agrees, from the start and after one line.
+        macroman::LineReader reader(bytes);
+        EXPECT_EQ(reader.remainingLineCount(), c.expected.size()) << testing::PrintToString(c.bytes);
+        reader.nextLineBytes();
+        EXPECT_EQ(reader.remainingLineCount(), c.expected.empty() ? 0 : c.expected.size() - 1)
+            << testing::PrintToString(c.bytes);
     }
 }
 

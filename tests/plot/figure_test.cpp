@@ -482,3 +482,24 @@ TEST(FigureMouse, DeselectAllClearsEveryFlag) {
     }
     EXPECT_FALSE(sc.fig->Graph(0)->Trace(0)->Selected);
 }
+
+// Nobody listens for traces: the mouse hit-tests no trace at all, which would
+// walk every point of a large series on every move. A trace that cannot be
+// hit-tested (fewer y than x values) shows whether the walk happens.
+TEST(FigureMouse, WithoutATraceHandlerNoTraceIsHitTested) {
+    MouseScene sc;
+    const auto [tx, ty] = sc.FirstPoint();
+    const std::string on = "@" + std::to_string(tx) + "," + std::to_string(ty);
+    sc.fig->Graph(0)->Traces()[0]->y.pop_back();
+    sc.fig->MouseOverTrace = nullptr;
+    sc.fig->MouseDownTrace = nullptr;
+    sc.fig->TraceClick = nullptr;
+    EXPECT_NO_THROW(sc.fig->Event_MouseMove(tx, ty));
+    EXPECT_NO_THROW(sc.fig->Event_MouseDown(tx, ty));
+    EXPECT_NO_THROW(sc.fig->Event_MouseUp(tx, ty));
+    EXPECT_EQ(sc.log, (std::vector<std::string>{"OverBox0" + on, "DownBox0" + on, "DownGraph0" + on, "DownFigure" + on,
+                                                "BoxClick0" + on, "GraphClick0" + on, "FigureClick" + on}));
+    sc.fig->MouseOverTrace = [](const std::shared_ptr<Graph>&, const std::shared_ptr<Trace>&, std::int64_t,
+                                std::int64_t, std::int64_t, double, double) { return false; };
+    EXPECT_THROW(sc.fig->Event_MouseMove(tx, ty), std::out_of_range);
+}

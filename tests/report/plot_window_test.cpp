@@ -6,6 +6,7 @@
 
 #include "panels/proto_container_1_title.h"
 #include "panels/proto_container_2_subtitle.h"
+#include "panels/title_field_layout.h"
 #include "platform/figure_widget.h"
 #include "plot/figure.h"
 #include "plot/graph.h"
@@ -163,6 +164,27 @@ TEST_F(ReportWindowTest, TitleLabelsAndLimits) {
     w->p_plot_control_ReportingUnits = static_cast<BasinscopeEnums::ReportingUnits>(2);
     w->m_graphplot_PlotData();
     EXPECT_EQ(GraphOf(w).YLabel, QString());
+}
+
+// The fields take titles of any length, but the graph shows only the
+// beginning of a long one: drawing megabytes of title on every refresh took
+// minutes and gigabytes. The field keeps the whole text.
+TEST_F(ReportWindowTest, AVeryLongTitleReachesTheGraphCut) {
+    LoadLine(*this);
+    const QString longTitle(panels::kTitleFieldMaxLength, QLatin1Char('T'));
+    // A character outside the basic plane straddling the cut is never halved.
+    const QString longSubtitle = QString(999, QLatin1Char('s')) + QString::fromUcs4(U"\U0001F30A") + QStringLiteral("tail");
+    w->Container_1_Title()->SetTitle(longTitle);
+    w->Container_2_SubTitle()->SetSubtitle(longSubtitle);
+    w->p_pub_InputFileName = QStringLiteral("SAVE03.TXT");
+    w->p_pub_InputFileCreationDateTime = QStringLiteral("2024-05-01 10:00:00");
+    w->m_graphplot_PlotData();
+    EXPECT_EQ(GraphOf(w).Title, QString(1000, QLatin1Char('T')) + QChar(0x2026) + QStringLiteral(" - (SAVE03.TXT) - ") +
+                                    QString(999, QLatin1Char('s')) + QChar(0x2026) +
+                                    QStringLiteral(" - 2024-05-01 10:00:00"));
+    EXPECT_EQ(w->Container_1_Title()->GetTextFieldValue(), longTitle);
+    const QImage picture = w->Figure1()->RenderToImage();
+    EXPECT_FALSE(picture.isNull());
 }
 
 TEST_F(ReportWindowTest, LimitsStayAutomaticUnlessFirstIsBelowLast) {

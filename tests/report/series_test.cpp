@@ -89,13 +89,13 @@ TEST(SeriesPreparation, TimeStampPartsReadAsLeadingNumbers) {
     }
 }
 
-TEST(SeriesPreparation, WithoutTimeStampsTheTotalKeepsThePreviousValue) {
+TEST(SeriesPreparation, WithoutTimeStampsNoTimeHasPassed) {
     Window1 w;
-    w.p_pub_data_TotalSeconds = 123;
+    w.p_pub_data_TotalSeconds = 123;  // from an earlier file
     w.p_pub_plotData_X_Minutes = {1, 2, 3};
     w.m_graphplot_PrepareTimeData(w.p_data_TimeStamps_Strings, w.p_pub_plotData_X_Minutes);
     EXPECT_TRUE(w.p_pub_plotData_X_Minutes.empty());
-    EXPECT_EQ(w.p_pub_data_TotalSeconds, 123);
+    EXPECT_EQ(w.p_pub_data_TotalSeconds, 0);
 }
 
 TEST(SeriesPreparation, ReadingsAreScaledAndNegated) {

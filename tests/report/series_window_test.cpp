@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "data/least_squares_regression.h"
 
@@ -128,7 +129,10 @@ TEST_F(ReportWindowTest, NoSamplesGiveEmptySeriesAndNoDailyLoss) {
     EXPECT_TRUE(w->p_plotData_BestFit.empty());
     EXPECT_TRUE(w->p_plotData_TranslatedBestFit.empty());
     EXPECT_TRUE(w->p_pub_plotData_ZeroAxisYValue.empty());
-    EXPECT_EQ(w->p_pub_data_TotalSeconds, 600);
+    // Nothing of the earlier file: no time, and an evaporation line of no length.
+    EXPECT_EQ(w->p_pub_data_TotalSeconds, 0);
+    EXPECT_EQ(w->p_plotData_EstimatedEvaporationRateX, (std::vector<double>{0, 0}));
+    EXPECT_EQ(w->p_plotData_EstimatedEvaporationRateY, (std::vector<double>{0, 0}));
     EXPECT_TRUE(std::isnan(w->p_table_data_input_US_TWL));
 }
 

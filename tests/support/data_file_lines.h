@@ -32,13 +32,27 @@ inline std::vector<std::string_view> SplitLines(std::string_view b) {
     return lines;
 }
 
-// The header's length: nine lines below a saved file's "Title" line, the
-// unit's five lines otherwise.
-inline std::size_t HeaderLineCount(std::string_view firstLine) {
-    return firstLine.substr(0, 5) == "Title" ? 9 : 5;
+// True when the first four lines begin with the four prefixes of the header
+// a save writes, in order (letter case counts).
+template <class Lines>
+inline bool BeginsWithSavedHeader(const Lines& lines) {
+    static constexpr std::string_view kPrefixes[] = {"Title: ", "SubTitle: ", "Estimated Evaporation Rate: ",
+                                                     "Pool Area: "};
+    if (lines.size() < 4)
+        return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string_view line(lines[i].data(), static_cast<std::size_t>(lines[i].size()));
+        if (!line.starts_with(kPrefixes[i]))
+            return false;
+    }
+    return true;
 }
-inline std::size_t HeaderLineCount(const QByteArray& firstLine) {
-    return HeaderLineCount(std::string_view(firstLine.constData(), static_cast<std::size_t>(firstLine.size())));
+
+// The header's length: nine lines below a saved header, the unit's five
+// otherwise.
+template <class Lines>
+inline std::size_t HeaderLineCount(const Lines& lines) {
+    return BeginsWithSavedHeader(lines) ? 9 : 5;
 }
 
 // The lines the program must keep: the file's lines, padded with empty lines
@@ -47,7 +61,7 @@ inline std::vector<QByteArray> KeptLines(const QByteArray& file) {
     std::vector<QByteArray> lines;
     for (std::string_view line : SplitLines(std::string_view(file.constData(), static_cast<std::size_t>(file.size()))))
         lines.emplace_back(line.data(), static_cast<qsizetype>(line.size()));
-    const std::size_t header = HeaderLineCount(lines.empty() ? QByteArray() : lines[0]);
+    const std::size_t header = HeaderLineCount(lines);
     if (lines.size() < header)
         lines.resize(header);
     return lines;
@@ -56,10 +70,8 @@ inline std::vector<QByteArray> KeptLines(const QByteArray& file) {
 // What a save writes below its own four header lines: every kept line, except
 // the four header lines of an earlier save, which the new ones replace.
 inline QByteArray ExpectedSavedBody(const std::vector<QByteArray>& kept) {
-    const bool savedHeader = kept.size() >= 4 && kept[0].startsWith("Title: ") && kept[1].startsWith("SubTitle: ") &&
-                             kept[2].startsWith("Estimated Evaporation Rate: ") && kept[3].startsWith("Pool Area: ");
     QByteArray out;
-    for (std::size_t i = savedHeader ? 4 : 0; i < kept.size(); ++i)
+    for (std::size_t i = BeginsWithSavedHeader(kept) ? 4 : 0; i < kept.size(); ++i)
         out += kept[i] + '\n';
     return out;
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The four lines this program writes on top of a data file it saves: the
+// report's title, subtitle, evaporation rate (inches per day) and pool area
+// (square feet), each behind its prefix. The reader takes a file as one this
+// program saved only when its first four lines carry the four prefixes in
+// order, and the save replaces exactly such lines instead of adding a second
+// set: both use the one test below.
+#include <QByteArray>
+#include <QLatin1StringView>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "platform/text_list.h"
+
+namespace savedheader {
+
+inline constexpr std::size_t kLineCount = 4;
+
+// The prefixes of the four lines, in their order.
+inline constexpr std::array<QLatin1StringView, kLineCount> kPrefixes = {
+    QLatin1StringView("Title: "), QLatin1StringView("SubTitle: "),
+    QLatin1StringView("Estimated Evaporation Rate: "), QLatin1StringView("Pool Area: ")};
+
+// True when the first four lines begin with the four prefixes, in order
+// (letter case counts). Fewer than four lines are never a saved header.
+bool BeginsWithSavedHeader(const std::vector<QString>& lines);
+bool BeginsWithSavedHeader(const macroman::TextList& lines);
+
+// The value that line `index` (0 to 3) of a saved header carries after its
+// prefix; a line without the prefix carries none and gives empty text.
+QString Value(const QString& line, std::size_t index);
+
+// Appends the four lines, Mac Roman with LF line ends. A line break inside
+// the title or subtitle is written as a blank (it must not shift the header),
+// other control characters but tab are dropped, and the text is composed
+// (NFC) before it is encoded.
+void Append(QByteArray& out, const QString& title, const QString& subTitle, const QString& rate,
+            const QString& area);
+
+}  // namespace savedheader

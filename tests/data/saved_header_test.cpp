@@ -1,0 +1,59 @@
+// The four lines a save writes on top of a data file, and the one test that
+// tells them from a unit's header.
+#include "data/saved_header.h"
+
+#include "platform/macroman.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(SavedHeader, OnlyTheFourPrefixesInOrderMakeASavedHeader) {
+    const struct {
+        const char* name;
+        std::vector<QString> lines;
+        bool saved;
+    } cases[] = {
+        {"the four prefixes", {"Title: A", "SubTitle: B", "Estimated Evaporation Rate: .1875", "Pool Area: 300.0", "x"},
+         true},
+        {"empty values", {"Title: ", "SubTitle: ", "Estimated Evaporation Rate: ", "Pool Area: "}, true},
+        {"a unit's title beginning with Title", {"Title Pool 7", "SAVE 01", "Saved: x", "u", "v"}, false},
+        {"Titleist", {"Titleist Country Club", "SubTitle: ", "Estimated Evaporation Rate: ", "Pool Area: "}, false},
+        {"three of four", {"Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Area: 2"}, false},
+        {"out of order", {"SubTitle: B", "Title: A", "Estimated Evaporation Rate: 1", "Pool Area: 2"}, false},
+        {"other letter case", {"title: A", "subtitle: B", "estimated evaporation rate: 1", "pool area: 2"}, false},
+        {"prefix not at the start", {" Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool Area: 2"},
+         false},
+        {"fewer than four lines", {"Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1"}, false},
+        {"no lines", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(savedheader::BeginsWithSavedHeader(c.lines), c.saved);
+        EXPECT_EQ(savedheader::BeginsWithSavedHeader(macroman::TextList(c.lines)), c.saved);
+    }
+}
+
+TEST(SavedHeader, ValueIsTheTextAfterItsOwnPrefixOnly) {
+    EXPECT_EQ(savedheader::Value(QStringLiteral("Title: Title: x"), 0), QStringLiteral("Title: x"));
+    EXPECT_EQ(savedheader::Value(QStringLiteral("Estimated Evaporation Rate: .2500"), 2), QStringLiteral(".2500"));
+    EXPECT_EQ(savedheader::Value(QStringLiteral("Pool Area: "), 3), QString());
+    // A line without its prefix carries no value, wherever the prefix stands.
+    EXPECT_EQ(savedheader::Value(QStringLiteral("2 Pool Area: 450"), 3), QString());
+    EXPECT_EQ(savedheader::Value(QStringLiteral("Pool Area: 450"), 2), QString());
+}
+
+TEST(SavedHeader, WritesFourMacRomanLinesThatReadBackAsASavedHeader) {
+    QByteArray out = "before\n";
+    savedheader::Append(out, QStringLiteral("Caf\u00E9\r\nPool"), QStringLiteral("Week\n2"), QStringLiteral(".1875"),
+                        QStringLiteral("300.0"));
+    EXPECT_EQ(out, QByteArray("before\nTitle: Caf\x8E  Pool\nSubTitle: Week 2\n"
+                              "Estimated Evaporation Rate: .1875\nPool Area: 300.0\n"));
+    const std::vector<QString> lines = macroman::SplitLines(out.mid(7));
+    EXPECT_TRUE(savedheader::BeginsWithSavedHeader(lines));
+    EXPECT_EQ(savedheader::Value(lines.at(0), 0), QStringLiteral("Caf\u00E9  Pool"));
+}
+
+}  // namespace
