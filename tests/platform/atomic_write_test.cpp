@@ -184,8 +184,9 @@ TEST_F(AtomicWriteTest, ALinkAnotherUserPlacedInASharedFolderIsRefused) {
         QString why;
         EXPECT_EQ(AtomicWrite::WriteFile(path("shared/report.txt"), "overwritten", why), c.followed);
         EXPECT_EQ(ReadAll(path("victim.txt")), c.followed ? "overwritten" : "precious");
-        if (!c.followed)
+        if (!c.followed) {
             EXPECT_EQ(why, "it is a link that another user placed in a shared folder");
+        }
     }
 }
 
