@@ -120,6 +120,21 @@ protected:
     bool saveEnabled() const { return w->button_SaveDataFile()->isEnabled(); }
     bool exportEnabled() const { return w->button_ExportPDF()->isEnabled(); }
 
+    // The window as the user meets it after a load ends: a test loaded and
+    // usable (panels, Save and Export enabled), or nothing loaded and nothing
+    // to act on; never a mix, and never still loading.
+    ::testing::AssertionResult inLoadState(bool loaded) const {
+        const bool flags[] = {w->p_data_FileLoaded, panelsEnabled(), saveEnabled(), exportEnabled()};
+        bool ok = !w->p_pub_InputFile_IsLoading;
+        for (bool f : flags)
+            ok = ok && f == loaded;
+        if (ok)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "loaded " << flags[0] << ", loading " << w->p_pub_InputFile_IsLoading << ", panels " << flags[1]
+               << ", Save " << flags[2] << ", Export " << flags[3] << " (expected all " << loaded << ")";
+    }
+
     QString tmpPath(const char* name) const { return tmp.filePath(QString::fromLatin1(name)); }
 
     ScriptedFileDialogs dialogs;
@@ -143,11 +158,7 @@ TEST_P(DeviceFileLoad, FillsPanelsHeaderAndColumnsWhateverTheLineEnds) {
     load(fixture(GetParam().file));
 
     EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
-    EXPECT_TRUE(w->p_data_FileLoaded);
-    EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
-    EXPECT_TRUE(panelsEnabled());
-    EXPECT_TRUE(saveEnabled());
-    EXPECT_TRUE(exportEnabled());
+    EXPECT_TRUE(inLoadState(true));
     EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("open:text/plain")});
 
     EXPECT_EQ(title(), QStringLiteral("Backyard Pool"));
@@ -328,10 +339,7 @@ TEST_F(DataFileTest, ADeviceTitleBeginningWithTitleLoadsAsADeviceFile) {
 TEST_F(DataFileTest, CancellingTheDialogChangesNothing) {
     // Before any load: nothing happens, the panels stay disabled.
     w->button_LoadDataFile_Action();  // an empty queue answers "cancel"
-    EXPECT_FALSE(w->p_data_FileLoaded);
-    EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
-    EXPECT_FALSE(panelsEnabled());
-    EXPECT_FALSE(saveEnabled());
+    EXPECT_TRUE(inLoadState(false));
     EXPECT_TRUE(loadLog().isEmpty());
     EXPECT_TRUE(alerts.shown.isEmpty());
 
@@ -342,11 +350,7 @@ TEST_F(DataFileTest, CancellingTheDialogChangesNothing) {
     DiagLog::clear();
     w->button_LoadDataFile_Action();  // cancel
 
-    EXPECT_TRUE(w->p_data_FileLoaded);
-    EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
-    EXPECT_TRUE(panelsEnabled());
-    EXPECT_TRUE(saveEnabled());
-    EXPECT_TRUE(exportEnabled());
+    EXPECT_TRUE(inLoadState(true));
     EXPECT_EQ(w->p_pub_InputFile, reader);
     EXPECT_EQ(w->p_data_file_InputFile.size(), 10u);
     EXPECT_EQ(w->p_data_Values.size(), 5u);
@@ -383,11 +387,7 @@ TEST_P(RefusedFile, IsReportedAndLeavesThePreviousTestLoaded) {
     ASSERT_EQ(alerts.shown.size(), 1);
     EXPECT_TRUE(alerts.shown.at(0).contains(bad)) << alerts.shown.at(0).toStdString();
     EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String(GetParam().reason))) << alerts.shown.at(0).toStdString();
-    EXPECT_TRUE(w->p_data_FileLoaded);
-    EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
-    EXPECT_TRUE(panelsEnabled());
-    EXPECT_TRUE(saveEnabled());
-    EXPECT_TRUE(exportEnabled());
+    EXPECT_TRUE(inLoadState(true));
     EXPECT_EQ(w->p_pub_InputFile, reader);
     EXPECT_EQ(w->p_pub_InputFileName, QStringLiteral("datafile_resaved.txt"));
     EXPECT_EQ(w->p_data_file_InputFile.size(), 14u);
@@ -460,11 +460,7 @@ TEST_F(DataFileTest, AFailureAfterThePreviousTestWasDroppedLeavesNothingLoaded) 
         load(fixture("datafile_resaved.txt"));
         ASSERT_EQ(alerts.shown.size(), 1);
         EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String(c.told))) << alerts.shown.at(0).toStdString();
-        EXPECT_FALSE(w->p_data_FileLoaded);
-        EXPECT_FALSE(w->p_pub_InputFile_IsLoading);
-        EXPECT_FALSE(panelsEnabled());
-        EXPECT_FALSE(saveEnabled());
-        EXPECT_FALSE(exportEnabled());
+        EXPECT_TRUE(inLoadState(false));
         EXPECT_EQ(w->p_pub_InputFile, nullptr);
         EXPECT_TRUE(w->p_pub_InputFileName.isEmpty());
         EXPECT_TRUE(w->p_data_file_InputFile.empty());
@@ -484,9 +480,7 @@ TEST_F(DataFileTest, AFailureAfterThePreviousTestWasDroppedLeavesNothingLoaded) 
         alerts.shown.clear();
         load(fixture("datafile_resaved.txt"));
         EXPECT_TRUE(alerts.shown.isEmpty());
-        EXPECT_TRUE(w->p_data_FileLoaded);
-        EXPECT_TRUE(panelsEnabled());
-        EXPECT_TRUE(saveEnabled());
+        EXPECT_TRUE(inLoadState(true));
         EXPECT_EQ(title(), QStringLiteral("Smith Residence"));
     }
 }

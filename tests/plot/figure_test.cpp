@@ -154,13 +154,19 @@ TEST(FigureDraw, BackgroundFrameAndPictureSize) {
     }
 }
 
+// One graph with one line from (0, 0) to (10, 10), on `host`.
+std::shared_ptr<Figure> OneLineFigure(FakeHost& host) {
+    auto fig = Figure::Create(&host);
+    fig->Initialize();
+    fig->Graph(0)->Plot({0, 10}, {0, 10}, "");
+    return fig;
+}
+
 TEST(FigureDraw, GraphsFillThePictureAtItsResolution) {
     FakeHost host;
     host.scale = 2;
-    auto fig = Figure::Create(&host);
-    fig->Initialize();
+    auto fig = OneLineFigure(host);
     auto g = fig->Graph(0);
-    g->Plot({0, 10}, {0, 10}, "");
     RecordingGraphics target(700, 490);
     fig->Event_Paint(target);
     EXPECT_EQ(g->Width(), 1400);
@@ -185,10 +191,8 @@ TEST(FigureDraw, GraphsFillThePictureAtItsResolution) {
 TEST(FigureDraw, AnExportAfterAMouseEventDrawsAtScaleOne) {
     FakeHost host;
     host.scale = 2;
-    auto fig = Figure::Create(&host);
-    fig->Initialize();
+    auto fig = OneLineFigure(host);
     auto g = fig->Graph(0);
-    g->Plot({0, 10}, {0, 10}, "");
     fig->Event_MouseMove(5, 5);
     ASSERT_EQ(fig->ScalingFactor, 2.0f);
     RecordingGraphics target(700, 490);

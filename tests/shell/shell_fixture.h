@@ -1,6 +1,7 @@
 #pragma once
 // The real main window, built and opened by its accessor, and destroyed the
 // way the user closes it.
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -10,8 +11,11 @@
 #include <functional>
 
 #include "app/window1.h"
+#include "panels/about_window.h"
+#include "panels/manual_window.h"
 #include "platform/alerts.h"
 #include "platform/diaglog.h"
+#include "platform/menu_handlers.h"
 
 namespace shelltest {
 
@@ -34,6 +38,20 @@ inline void CloseAndDestroy(Window1* w) {
         p->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete p.data();
+}
+
+// The About and Manual items are bound by name on the application object
+// `app` and open their windows from the window's menu; the windows are
+// closed again.
+inline void ExpectAboutAndManualOpenFrom(const QObject* app, Window1* w) {
+    EXPECT_TRUE(MenuHandlers::Has(app, QStringLiteral("FileAboutBasinscope")));
+    EXPECT_TRUE(MenuHandlers::Has(app, QStringLiteral("HelpManual")));
+    w->HelpManual()->trigger();
+    EXPECT_NE(ManualWindow::instance(), nullptr);
+    w->FileAboutBasinscope(1)->trigger();
+    EXPECT_NE(AboutWindow::instance(), nullptr);
+    delete AboutWindow::instance();
+    delete ManualWindow::instance();
 }
 
 class ShellTest : public ::testing::Test {

@@ -1,6 +1,4 @@
 // The start-up sequence, run on the test's own application object.
-#include <QAction>
-#include <QMenu>
 #include <QPushButton>
 
 #include <memory>
@@ -8,10 +6,7 @@
 
 #include "app/app.h"
 #include "data/file_type.h"
-#include "panels/about_window.h"
 #include "panels/main_menu_bar.h"
-#include "panels/manual_window.h"
-#include "platform/menu_handlers.h"
 #include "shell_fixture.h"
 
 using namespace shelltest;
@@ -49,16 +44,7 @@ TEST(StartupTest, RegistersTheFileTypeFirstAndOpensTheWindowLast) {
     EXPECT_FALSE(w->p_data_FileLoaded);
     EXPECT_FALSE(w->button_SaveDataFile()->isEnabled());
 
-    // The About and Manual items are bound on the application by name.
-    EXPECT_TRUE(MenuHandlers::Has(qApp, QStringLiteral("FileAboutBasinscope")));
-    EXPECT_TRUE(MenuHandlers::Has(qApp, QStringLiteral("HelpManual")));
-    w->HelpManual()->trigger();
-    EXPECT_NE(ManualWindow::instance(), nullptr);
-    w->FileAboutBasinscope(1)->trigger();
-    EXPECT_NE(AboutWindow::instance(), nullptr);
-
-    delete AboutWindow::instance();
-    delete ManualWindow::instance();
+    ExpectAboutAndManualOpenFrom(qApp, w);
     CloseAndDestroy(w);
 }
 
