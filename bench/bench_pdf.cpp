@@ -11,6 +11,8 @@
 #include <cstdint>
 
 #include "app/window1.h"
+#include "panels/proto_container_1_title.h"
+#include "panels/proto_container_2_subtitle.h"
 #include "platform/alerts.h"
 #include "platform/diaglog.h"
 #include "platform/figure_widget.h"
@@ -37,7 +39,9 @@ bool WriteDataFile(const QString& path, std::int64_t n) {
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
-void BM_ExportPdf(benchmark::State& state) {
+// The export; a title length above 0 sets the title and subtitle fields to
+// that many characters of words after the load.
+void RunExport(benchmark::State& state, qsizetype titleLength) {
     QTemporaryDir tmp;
     Folders::setTemporary(tmp.path());
     ScriptedFileDialogs dialogs;
@@ -53,6 +57,14 @@ void BM_ExportPdf(benchmark::State& state) {
     }
     dialogs.answers.push_back(data);
     w->button_LoadDataFile_Action();
+    if (titleLength > 0) {
+        QString text;
+        text.reserve(titleLength);
+        while (text.size() < titleLength) text += QStringLiteral("Backyard ");
+        text.truncate(titleLength);
+        w->Container_1_Title()->SetTitle(text);
+        w->Container_2_SubTitle()->SetSubtitle(text);
+    }
     w->cp_ui_radiobutton_ReportRates(static_cast<BasinscopeEnums::RatePeriods>(state.range(1)));
     w->m_pub_misc_NotificationCenter(BasinscopeEnums::Notification::RatePeriodChanged, QString());
     const QString pdf = tmp.filePath(QStringLiteral("report.pdf"));
@@ -69,12 +81,17 @@ void BM_ExportPdf(benchmark::State& state) {
     Alerts::setCurrent(nullptr);
     Folders::setTemporary(QString());
 }
+void BM_ExportPdf(benchmark::State& state) { RunExport(state, 0); }
 // Arguments: samples, report period (0 days: 2 columns, 2 both: 4 columns).
 BENCHMARK(BM_ExportPdf)
     ->Args({10000, 0})
     ->Args({10000, 2})
     ->Args({1000000, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The same with the title and subtitle fields at their longest.
+void BM_ExportPdfLongTitles(benchmark::State& state) { RunExport(state, 1'000'000); }
+BENCHMARK(BM_ExportPdfLongTitles)->Args({10000, 0})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -96,6 +96,28 @@ void BM_BuildGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildGraph)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The paint with the longest title the report view hands the graph: two
+// parts of 1,000 characters of words (the view's cap) around the file name,
+// far wider than the picture, so the title line is fitted on every paint.
+void BM_PaintLongTitle(benchmark::State& state) {
+    const Series s = MakeSeries(state.range(0));
+    auto fig = plot::Figure::Create();
+    Build(*fig, s);
+    QString part;
+    while (part.size() < 1000) part += QStringLiteral("Backyard ");
+    part.truncate(1000);
+    fig->Graph(0)->Title = part + QChar(0x2026) + QStringLiteral(" - (SAVE03.TXT) - ") + part + QChar(0x2026) +
+                           QStringLiteral(" - 2024-05-01 10:00:00");
+    for (auto _ : state) {
+        QImage img = QtGraphics::NewImage(700, 490);
+        QtGraphics g(&img, 700, 490);
+        fig->PaintAtScale(g, 1);
+        g.finish();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_PaintLongTitle)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/window1.h"
+#include "panels/proto_container_1_title.h"
+#include "panels/proto_container_2_subtitle.h"
 #include "panels/proto_container_3_estimatedevaprate.h"
 #include "platform/diaglog.h"
 #include "platform/figure_widget.h"
@@ -79,6 +81,20 @@ BENCHMARK(BM_FullRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Uni
 // The same refresh with noisy readings: a marker for nearly every sample.
 void BM_FullRefreshNoisy(benchmark::State& state) { RunFullRefresh(state, Shape::Noisy); }
 BENCHMARK(BM_FullRefreshNoisy)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same refresh with the title and subtitle fields at their longest
+// (1,000,000 characters of words each): the refresh must stay instant.
+void BM_FullRefreshLongTitles(benchmark::State& state) {
+    Window1* w = Window1::Get();
+    QString text;
+    text.reserve(1'000'000);
+    while (text.size() < 1'000'000) text += QStringLiteral("Backyard ");
+    text.truncate(1'000'000);
+    w->Container_1_Title()->SetTitle(text);
+    w->Container_2_SubTitle()->SetSubtitle(text);
+    RunFullRefresh(state, Shape::Steady);
+}
+BENCHMARK(BM_FullRefreshLongTitles)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The computations alone (no drawing): series and fits of both unit systems,
 // then the table.

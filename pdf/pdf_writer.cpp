@@ -1,10 +1,13 @@
 #include "pdf/pdf_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <new>
 
 #include "pdf/win_ansi.h"
 #include "platform/diaglog.h"
+#include "platform/line_fit.h"
 
 namespace pdfw {
 
@@ -98,42 +101,78 @@ void Page::TextLine(const QString& text, float left, float top, float right, flo
 }
 
 QByteArray Page::FitToWidth(const QByteArray& bytes, float width) {
-    // The library's own measure, so that what fits here is what the text
-    // rectangle sets: the number of bytes that fit, whole words only or not.
-    auto fitting = [&](const QByteArray& text, float w, bool wholeWords) -> int {
-        if (w <= 0 || text.isEmpty())
-            return 0;
-        const HPDF_UINT n = HPDF_Page_MeasureText(mHandle, text.constData(), w, wholeWords ? HPDF_TRUE : HPDF_FALSE,
-                                                  nullptr);
-        return mDoc->Check(HPDF_OK, "Page_MeasureText") ? static_cast<int>(n) : 0;
+    bool cut = false;
+    const QByteArray start = ShowableStart(bytes, width, 1, cut);
+    // The library's own measure, so that a line that fits here is one the
+    // text rectangle sets whole.
+    const auto fits = [&](const QString& line) {
+        const QByteArray text = line.toLatin1();
+        if (text.isEmpty())
+            return true;
+        if (width <= 0)
+            return false;
+        const HPDF_UINT n = HPDF_Page_MeasureText(mHandle, text.constData(), width, HPDF_FALSE, nullptr);
+        return mDoc->Check(HPDF_OK, "Page_MeasureText") && n >= static_cast<HPDF_UINT>(text.size());
     };
-    if (bytes.isEmpty() || fitting(bytes, width, false) >= bytes.size())
-        return bytes;
+    // Seen as Latin-1, every byte is one character, so the fitting cuts
+    // between bytes; "\x85" is the ellipsis in Windows-1252.
+    const QString line = textfit::FitLine(QString::fromLatin1(start), fits, QString(QChar(0x85)),
+                                          cut ? textfit::Given::Beginning : textfit::Given::Whole);
+    return line.toLatin1();
+}
 
-    static const QByteArray kEllipsis("\x85");  // "…" in Windows-1252
-    const float room = width - HPDF_Page_TextWidth(mHandle, kEllipsis.constData());
-    mDoc->Check(HPDF_OK, "Page_TextWidth");
-    // Whole words while at least one fits; otherwise the first word cut.
-    int keep = fitting(bytes, room, true);
-    if (keep == 0)
-        keep = fitting(bytes, room, false);
-    for (;;) {
-        QByteArray line = bytes.left(keep);
-        while (line.endsWith(' '))
-            line.chop(1);
-        line += kEllipsis;
-        // Rounding may leave the sum a hair wider than its parts.
-        if (keep == 0 || fitting(line, width, false) >= line.size())
-            return line;
-        --keep;
+QByteArray Page::ShowableStart(const QByteArray& bytes, float width, int lines, bool& cut) {
+    cut = false;
+    // The library refuses longer texts outright; one byte stays free for "…".
+    qsizetype most = HPDF_LIMIT_MAX_STRING_LEN - 1;
+    // Each glyph that takes room takes at least the narrowest one's width, so
+    // a line holds at most width / narrowest of them. The codes the font
+    // draws with no width at all (the C0 controls) do not count.
+    std::array<bool, 256> takesRoom{};
+    float narrowest = 0;
+    char one[2] = {0, 0};
+    for (int code = 1; code < 256; ++code) {
+        one[0] = static_cast<char>(code);
+        const float w = HPDF_Page_TextWidth(mHandle, one);
+        takesRoom.at(static_cast<size_t>(code)) = w > 0;
+        if (w > 0 && (narrowest == 0 || w < narrowest))
+            narrowest = w;
     }
+    if (!mDoc->Check(HPDF_OK, "Page_TextWidth"))
+        narrowest = 0;
+    if (narrowest > 0 && width > 0) {
+        // One glyph more than could ever show, so the beginning kept always
+        // overflows the rectangle when anything is left off.
+        const double showable = std::floor(double(width) / double(narrowest)) * std::max(lines, 1) + 1;
+        double seen = 0;
+        for (qsizetype i = 0; i < bytes.size() && i < most; ++i) {
+            if (takesRoom.at(static_cast<unsigned char>(bytes.at(i))) && ++seen > showable) {
+                most = i;
+                break;
+            }
+        }
+    }
+    if (bytes.size() <= most)
+        return bytes;
+    cut = true;
+    return bytes.left(most);
 }
 
 void Page::SetTextRect(const QByteArray& bytes, float left, float top, float right, float bottom, Align align) {
     if (!mHandle)
         return;
+    // The lines the rectangle could hold, counted generously: the library
+    // moves down by no less than the smaller of the font size and the leading.
+    const float size = HPDF_Page_GetCurrentFontSize(mHandle);
+    const float leading = HPDF_Page_GetTextLeading(mHandle);
+    const float advance = leading > 0 ? std::min(leading, size) : size;
+    int lines = 1;
+    if (advance > 0 && top > bottom)
+        lines += static_cast<int>(std::min(double(top - bottom) / double(advance), 1e6));
+    bool cut = false;
+    const QByteArray shown = ShowableStart(bytes, right - left, lines, cut);
     HPDF_UINT length = 0;
-    HPDF_STATUS st = HPDF_Page_TextRect(mHandle, left, top, right, bottom, bytes.constData(),
+    HPDF_STATUS st = HPDF_Page_TextRect(mHandle, left, top, right, bottom, shown.constData(),
                                         align == Align::Right ? HPDF_TALIGN_RIGHT : HPDF_TALIGN_CENTER, &length);
     // Not all of the text fitted: only the words that fit are set, as intended.
     if (st == HPDF_PAGE_INSUFFICIENT_SPACE)

@@ -76,12 +76,15 @@ public:
     // Sets as much of the text as fits into the rectangle, starting with the
     // top of the font's bounding box at `top`. The text is converted to the
     // font's Windows-1252 encoding first. A text that does not fit whole is
-    // expected here and not a failure.
+    // expected here and not a failure, whatever its length: the library takes
+    // at most 65,535 bytes, so what no line of the rectangle could show is
+    // left off before the library sees the text.
     void TextRect(const QString& text, float left, float top, float right, float bottom, Align align);
     // The same for a rectangle that holds one line, with nothing dropped
-    // silently: a text too wide for the line keeps the words that fit and ends
-    // with an ellipsis ("…"); a first word that alone is too wide is cut to fit
-    // with the ellipsis. A text that fits is set as TextRect sets it.
+    // silently: a text too wide for the line keeps its beginning up to the
+    // last whole word that fits and ends with an ellipsis ("…"); when not even
+    // the first word fits, that word is cut to fit with the ellipsis. A text
+    // that fits is set as TextRect sets it.
     void TextLine(const QString& text, float left, float top, float right, float bottom, Align align);
 
     // Ignored for a null image.
@@ -91,9 +94,14 @@ private:
     friend class Document;
     Page(Document* doc, HPDF_Page h) : mDoc(doc), mHandle(h) {}
     void SetTextRect(const QByteArray& bytes, float left, float top, float right, float bottom, Align align);
-    // The bytes, or their longest start that fits `width` followed by "…",
+    // The bytes, or their beginning that fits `width` followed by "…",
     // measured in the current font.
     QByteArray FitToWidth(const QByteArray& bytes, float width);
+    // The beginning of `bytes` beyond which nothing could show on `lines`
+    // lines of `width` in the current font (and never longer than the library
+    // takes, with room for an ellipsis); `cut` tells whether anything was
+    // left off.
+    QByteArray ShowableStart(const QByteArray& bytes, float width, int lines, bool& cut);
     Document* mDoc = nullptr;
     HPDF_Page mHandle = nullptr;
 };

@@ -1,4 +1,5 @@
 // Layout and painting of one Graph.
+#include "platform/line_fit.h"
 #include "platform/numbers.h"
 #include "plot/graph.h"
 #include "plot/kit_math.h"
@@ -70,9 +71,15 @@ void Graph::Draw(Graphics* g) {
     g->SetForeColor(TextColor);
     if (!Title.isEmpty()) {
         g->SetTextSize(TextSizeAt(TitleSize, s));
-        g->DrawString(Title,
-                      static_cast<double>(mLeft) + static_cast<double>(mWidth) / 2 - g->StringWidth(Title) / 2,
-                      dy0 - 10.0 * s);
+        // A title wider than the cell keeps its beginning (whole words, then
+        // "…") rather than losing both ends past the picture's edges.
+        const double room = static_cast<double>(mWidth);
+        const QString shown =
+            textfit::FitLine(Title, [g, room](const QString& line) { return g->StringWidth(line) <= room; });
+        if (!shown.isEmpty())
+            g->DrawString(shown,
+                          static_cast<double>(mLeft) + static_cast<double>(mWidth) / 2 - g->StringWidth(shown) / 2,
+                          dy0 - 10.0 * s);
     }
 
     if (Grid) {
