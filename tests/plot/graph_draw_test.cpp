@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "plot/figure.h"
 #include "plot/graph.h"
@@ -12,6 +13,7 @@
 #include "recording_graphics.h"
 
 using namespace plot;
+using plottest::Call;
 using plottest::RecordingGraphics;
 
 namespace {
@@ -304,4 +306,79 @@ TEST(GraphDraw, NothingWithoutASurface) {
     sc.g->MarginLeft(7);
     sc.g->Draw(nullptr);
     EXPECT_EQ(sc.g->MarginLeft(), 7);
+}
+
+namespace {
+
+// The title as drawn: its text and where it starts; none when no title was drawn.
+// The tick labels share the title's colour, not its size.
+std::optional<Call> DrawnTitle(Graph& g, double width) {
+    g.TitleSize = 12;
+    g.TickLabelSize = 11;
+    RecordingGraphics rec(width, 490);
+    g.Draw(&rec);
+    for (const Call& c : rec.calls) {
+        if (c.op == "DrawString" && c.size == 12.0f) return c;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// A title wider than its cell keeps its beginning, whole words, then "…",
+// centred on the cell, whatever the distance from the last word that fits to
+// the cell's edge: the cell grows a pixel at a time across more than the
+// widest word (the recording surface's characters are 6 pixels wide at size
+// 12, the ellipsis too).
+TEST(GraphDraw, OverlongTitleEndsWithAWholeWordAtEverySlack) {
+    const QString title =
+        QStringLiteral("Backyard Pool - (SAVE03.TXT) - Second leak test, east skimmer - 2024-05-01 10:00:00");
+    for (int width = 150; width < 250; ++width) {
+        SCOPED_TRACE(width);
+        Scene sc;
+        Graph& g = *sc.g;
+        g.Width(width);
+        g.Title = title;
+        const std::optional<Call> drawn = DrawnTitle(g, width);
+        ASSERT_TRUE(drawn.has_value());
+        const QString& line = drawn->text;
+        ASSERT_TRUE(line.endsWith(QChar(0x2026))) << line.toStdString();
+        const QString kept = line.chopped(1);
+        ASSERT_TRUE(title.startsWith(kept)) << line.toStdString();
+        EXPECT_EQ(title.at(kept.size()), QLatin1Char(' ')) << "a word was cut: " << line.toStdString();
+        EXPECT_LE(6.0 * line.size(), width);
+        qsizetype next = title.indexOf(QLatin1Char(' '), kept.size() + 1);
+        if (next < 0) next = title.size();
+        EXPECT_GT(6.0 * (next + 1), width) << "a further word would have fitted: " << line.toStdString();
+        EXPECT_DOUBLE_EQ(drawn->a[0], width / 2.0 - 6.0 * line.size() / 2);
+    }
+}
+
+TEST(GraphDraw, TitleThatFitsIsWholeAndAWordTooLongIsCut) {
+    struct Case {
+        const char* label;
+        QString title;
+        int width;
+        std::optional<QString> drawn;  // none: no title drawn
+    };
+    const Case cases[] = {
+        {"exactly as wide as the cell", "Backyard Pool", 78, "Backyard Pool"},
+        {"one pixel too wide", "Backyard Pool", 77, QStringLiteral("Backyard…")},
+        // No whole word fits: the one word is cut inside, with the ellipsis.
+        {"one word wider than the cell", QString(100, QLatin1Char('W')), 300, QString(49, QLatin1Char('W')) + "…"},
+        {"first word wider than the cell", "Backyardpoolleaktest east", 60, QStringLiteral("Backyardp…")},
+        {"not even the ellipsis fits", "Backyard Pool", 5, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scene sc;
+        Graph& g = *sc.g;
+        g.Width(c.width);
+        g.Title = c.title;
+        const std::optional<Call> drawn = DrawnTitle(g, c.width);
+        ASSERT_EQ(drawn.has_value(), c.drawn.has_value());
+        if (drawn) {
+            EXPECT_EQ(drawn->text, *c.drawn);
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/qt_graphics.h"
@@ -342,5 +343,77 @@ TEST(FigurePixels, DegenerateDataDrawsOnlyWhatHasAPlace) {
         }
         EXPECT_EQ(img.pixel(0, 0), kBlack);
         EXPECT_EQ(img.pixel(2, 2), 0xFFC0C0C0);
+    }
+}
+
+namespace {
+
+// The real surface, noting each text drawn with its size.
+class TextNotingGraphics : public QtGraphics {
+public:
+    using QtGraphics::QtGraphics;
+    struct Text {
+        QString text;
+        double x;
+        float size;
+    };
+    std::vector<Text> texts;
+    void SetTextSize(float s) override {
+        mSize = s;
+        QtGraphics::SetTextSize(s);
+    }
+    void DrawString(const QString& s, double x, double baseline) override {
+        texts.push_back({s, x, mSize});
+        QtGraphics::DrawString(s, x, baseline);
+    }
+
+private:
+    float mSize = 0;
+};
+
+}  // namespace
+
+// With the real font's uneven widths and kerning, a title wider than its
+// cell shows whole words and "…" inside the cell at every distance from the
+// last word that fits to the edge: the cell grows a pixel at a time across
+// more than the widest word. The next word would not have fitted.
+TEST(FigurePixels, OverlongTitleEndsWithAWholeWordAtEverySlack) {
+    const QString title = QStringLiteral(
+        "Backyard Pool - (SAVE03.TXT) - Second leak test, east skimmer, Wednesday afternoon - 2024-05-01 10:00:00");
+    auto fig = plot::Figure::Create();
+    fig->Initialize();
+    fig->ScalingFactor = 1;
+    auto g = fig->Graph(0);
+    g->Title = title;
+    g->TitleSize = 12;
+    g->TickLabelSize = 11;
+    for (int width = 300; width < 400; ++width) {
+        SCOPED_TRACE(width);
+        g->Left(0);
+        g->Top(0);
+        g->Width(width);
+        g->Height(490);
+        QImage img = White(width, 490);
+        TextNotingGraphics surface(&img, width, 490);
+        g->Draw(&surface);
+        const auto drawn = std::find_if(surface.texts.begin(), surface.texts.end(),
+                                        [](const TextNotingGraphics::Text& t) { return t.size == 12.0f; });
+        ASSERT_NE(drawn, surface.texts.end());
+        const QString& line = drawn->text;
+        surface.SetTextFont(g->TextFont);
+        surface.SetTextSize(12);
+        const auto widthOf = [&](const QString& s) { return surface.StringWidth(s); };
+        ASSERT_LT(widthOf(line), widthOf(title));
+        ASSERT_TRUE(line.endsWith(QChar(0x2026))) << line.toStdString();
+        const QString kept = line.chopped(1);
+        ASSERT_TRUE(title.startsWith(kept)) << line.toStdString();
+        EXPECT_EQ(title.at(kept.size()), QLatin1Char(' ')) << "a word was cut: " << line.toStdString();
+        EXPECT_GE(drawn->x, 0);
+        EXPECT_LE(drawn->x + widthOf(line), width);
+        qsizetype next = title.indexOf(QLatin1Char(' '), kept.size() + 1);
+        if (next < 0) next = title.size();
+        EXPECT_GT(widthOf(title.left(next) + QChar(0x2026)), width)
+            << "a further word would have fitted: " << line.toStdString();
+        surface.finish();
     }
 }

@@ -4,12 +4,15 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 #include "panels/proto_container_1_title.h"
 #include "panels/proto_container_2_subtitle.h"
 #include "panels/title_field_layout.h"
 #include "platform/figure_widget.h"
 #include "plot/figure.h"
 #include "plot/graph.h"
+#include "plot/recording_graphics.h"
 #include "plot/trace.h"
 
 namespace {
@@ -185,6 +188,55 @@ TEST_F(ReportWindowTest, AVeryLongTitleReachesTheGraphCut) {
     EXPECT_EQ(w->Container_1_Title()->GetTextFieldValue(), longTitle);
     const QImage picture = w->Figure1()->RenderToImage();
     EXPECT_FALSE(picture.isNull());
+}
+
+// The cap at its edge: a part of up to 1,000 characters reaches the graph
+// whole, a longer one as its first 1,000 and "…". Only what was cut says so.
+TEST_F(ReportWindowTest, TitlePartsAtTheCapGetAnEllipsisOnlyWhenCut) {
+    LoadLine(*this);
+    const struct {
+        qsizetype length;
+        QString shown;  // how the part reaches the graph
+    } cases[] = {
+        {999, QString(999, QLatin1Char('t'))},
+        {1000, QString(1000, QLatin1Char('t'))},
+        {1001, QString(1000, QLatin1Char('t')) + QChar(0x2026)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString part(c.length, QLatin1Char('t'));
+        w->Container_1_Title()->SetTitle(part);
+        w->Container_2_SubTitle()->SetSubtitle(part);
+        w->m_graphplot_PlotData();
+        EXPECT_EQ(GraphOf(w).Title, c.shown + QStringLiteral(" - (A.TXT) - ") + c.shown + QStringLiteral(" - 2024-01-02 03:04:05"));
+    }
+}
+
+// Painted, the window's title line keeps its beginning inside the picture:
+// whole words of the title panel's text, then "…".
+TEST_F(ReportWindowTest, LongTitleLineShowsItsBeginningInThePicture) {
+    LoadLine(*this);
+    QString title;
+    while (title.size() < panels::kTitleFieldMaxLength)
+        title += QStringLiteral("Backyard pool leak test ");
+    title.truncate(panels::kTitleFieldMaxLength);
+    w->Container_1_Title()->SetTitle(title);
+    w->m_graphplot_PlotData();
+    plottest::RecordingGraphics rec(700, 490);
+    w->Figure1()->figure().PaintAtScale(rec, 1);
+    // The figure paints into a picture of its own, then shows it.
+    ASSERT_EQ(rec.pictures.size(), 1u);
+    const auto strings = rec.pictures.front()->Of("DrawString");
+    const auto drawn = std::find_if(strings.begin(), strings.end(),
+                                    [](const plottest::Call& c) { return c.text.startsWith(QStringLiteral("Backyard")); });
+    ASSERT_NE(drawn, strings.end());
+    const QString line = drawn->text;
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Backyard pool leak test Backyard"))) << line.toStdString();
+    ASSERT_TRUE(line.endsWith(QChar(0x2026))) << line.toStdString();
+    EXPECT_TRUE(title.startsWith(line.chopped(1)));
+    EXPECT_EQ(title.at(line.size() - 1), QLatin1Char(' ')) << line.toStdString();
+    EXPECT_GE(drawn->a[0], 0);
+    EXPECT_LE(drawn->a[0] + rec.StringWidth(line), 700);
 }
 
 TEST_F(ReportWindowTest, LimitsStayAutomaticUnlessFirstIsBelowLast) {
