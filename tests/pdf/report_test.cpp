@@ -545,6 +545,37 @@ TEST_F(ReportTest, OverlongTitleLinesKeepWhatFitsAndEndWithAnEllipsis) {
     }
 }
 
+// The header's texts at the fields' longest (a million characters; the PDF
+// library measures at most 65,535 bytes): each line shows its beginning, the
+// title and subtitle with whole words and "…", the date as much as fits.
+TEST_F(ReportTest, HeaderOfMillionCharacterTextsShowsTheirBeginnings) {
+    const auto repeat = [](const QString& unit) {
+        QString text;
+        text.reserve(1'000'000 + unit.size());
+        while (text.size() < 1'000'000)
+            text += unit;
+        text.truncate(1'000'000);
+        return text;
+    };
+    const QString title = repeat(QStringLiteral("Backyard Pool "));
+    const QString subtitle = repeat(QStringLiteral("Leak test "));
+    w->Container_1_Title()->SetTitle(title);
+    w->Container_2_SubTitle()->SetSubtitle(subtitle);
+    w->p_table_data_Current_2_Column_Table_Contents->header_Date = repeat(QStringLiteral("2023-06-14 10:22 "));
+    const QString pdf = out("million.pdf");
+    exportAs(RP::Days, pdf);
+    const QStringList texts = TextItems(pdf);
+    ASSERT_GE(texts.size(), 3);
+    for (const auto& [line, text] : {std::pair{texts.at(0), title}, std::pair{texts.at(1), subtitle}}) {
+        EXPECT_TRUE(line.startsWith(text.left(30))) << line.toStdString();
+        ASSERT_TRUE(line.endsWith(QChar(0x2026))) << line.toStdString();
+        EXPECT_TRUE(text.startsWith(line.chopped(1))) << line.toStdString();
+        EXPECT_EQ(text.at(line.size() - 1), QLatin1Char(' ')) << line.toStdString();
+    }
+    EXPECT_TRUE(texts.at(2).startsWith(QStringLiteral("2023-06-14 10:22 2023-06-14 10:22"))) << texts.at(2).toStdString();
+    EXPECT_TRUE(DiagLog::lines().filter(QStringLiteral("PDF writer")).isEmpty()) << DiagLog::lines().join('\n').toStdString();
+}
+
 // An empty R² text joins the caption's two parts.
 TEST_F(ReportTest, EmptyAndOverlongTexts) {
     w->p_table_data_Current_2_Column_Table_Contents->r_Squared_Label.clear();
