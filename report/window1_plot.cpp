@@ -23,8 +23,9 @@ constexpr plot::Color kBlack = 0x000000;
 
 // The graph is a few hundred pixels wide, so a title or subtitle of thousands
 // of characters cannot show there, and shaping all of it would take seconds
-// and gigabytes on every refresh. The graph gets the beginning and a "…"; the
-// field, the saved file and the report keep the text whole.
+// and gigabytes on every refresh. The graph gets the beginning and a "…" (and
+// fits the whole title line to its picture when it draws); the field, the
+// saved file and the report keep the text whole.
 constexpr qsizetype kGraphTitlePartMost = 1000;
 
 QString ForGraphTitle(const QString& text) {

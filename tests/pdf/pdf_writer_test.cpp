@@ -136,7 +136,8 @@ TEST(PdfWriter, OverlongLineEndsWithAWholeWordAtEverySlack) {
     QString why;
     int errors = -1;
     const QStringList lines = SetLines(titles, 9, true, why, errors);
-    ASSERT_EQ(lines.size(), static_cast<qsizetype>(titles.size())) << why.toStdString() << lines.join('\n').toStdString();
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(titles.size()))
+        << why.toStdString() << lines.join('\n').toStdString();
     EXPECT_EQ(errors, 0);
     Helvetica font(9);
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -169,9 +170,9 @@ TEST(PdfWriter, TextsOfAnyLengthShowTheirBeginning) {
     struct Case {
         const char* label;
         QString text;
-        bool fitted;       // set as a title line, or as a plain text rectangle
-        QString start;     // what the line shows first
-        bool ellipsis;     // the line ends with "…"
+        bool fitted;    // set as a title line, or as a plain text rectangle
+        QString start;  // what the line shows first
+        bool ellipsis;  // the line ends with "…"
     };
     const std::vector<Case> cases = {
         {"words at the limit", words(65535), true, "Backyard Backyard", true},

@@ -572,8 +572,10 @@ TEST_F(ReportTest, HeaderOfMillionCharacterTextsShowsTheirBeginnings) {
         EXPECT_TRUE(text.startsWith(line.chopped(1))) << line.toStdString();
         EXPECT_EQ(text.at(line.size() - 1), QLatin1Char(' ')) << line.toStdString();
     }
-    EXPECT_TRUE(texts.at(2).startsWith(QStringLiteral("2023-06-14 10:22 2023-06-14 10:22"))) << texts.at(2).toStdString();
-    EXPECT_TRUE(DiagLog::lines().filter(QStringLiteral("PDF writer")).isEmpty()) << DiagLog::lines().join('\n').toStdString();
+    EXPECT_TRUE(texts.at(2).startsWith(QStringLiteral("2023-06-14 10:22 2023-06-14 10:22")))
+        << texts.at(2).toStdString();
+    EXPECT_TRUE(DiagLog::lines().filter(QStringLiteral("PDF writer")).isEmpty())
+        << DiagLog::lines().join('\n').toStdString();
 }
 
 // An empty R² text joins the caption's two parts.

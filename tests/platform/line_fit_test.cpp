@@ -85,7 +85,8 @@ TEST(FitLine, CutsBetweenWholeCharacters) {
 // The measure is asked a few times, not once per character.
 TEST(FitLine, MeasuresLogarithmicallyOften) {
     QString text;
-    for (int i = 0; i < 5000; ++i) text += QStringLiteral("word ");
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("word ");
     int asked = 0;
     const QString line = FitLine(text, [&](const QString& s) {
         ++asked;

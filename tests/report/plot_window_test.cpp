@@ -208,7 +208,8 @@ TEST_F(ReportWindowTest, TitlePartsAtTheCapGetAnEllipsisOnlyWhenCut) {
         w->Container_1_Title()->SetTitle(part);
         w->Container_2_SubTitle()->SetSubtitle(part);
         w->m_graphplot_PlotData();
-        EXPECT_EQ(GraphOf(w).Title, c.shown + QStringLiteral(" - (A.TXT) - ") + c.shown + QStringLiteral(" - 2024-01-02 03:04:05"));
+        EXPECT_EQ(GraphOf(w).Title,
+                  c.shown + QStringLiteral(" - (A.TXT) - ") + c.shown + QStringLiteral(" - 2024-01-02 03:04:05"));
     }
 }
 
@@ -227,8 +228,9 @@ TEST_F(ReportWindowTest, LongTitleLineShowsItsBeginningInThePicture) {
     // The figure paints into a picture of its own, then shows it.
     ASSERT_EQ(rec.pictures.size(), 1u);
     const auto strings = rec.pictures.front()->Of("DrawString");
-    const auto drawn = std::find_if(strings.begin(), strings.end(),
-                                    [](const plottest::Call& c) { return c.text.startsWith(QStringLiteral("Backyard")); });
+    const auto drawn = std::find_if(strings.begin(), strings.end(), [](const plottest::Call& c) {
+        return c.text.startsWith(QStringLiteral("Backyard"));
+    });
     ASSERT_NE(drawn, strings.end());
     const QString line = drawn->text;
     EXPECT_TRUE(line.startsWith(QStringLiteral("Backyard pool leak test Backyard"))) << line.toStdString();
