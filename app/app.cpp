@@ -2,6 +2,7 @@
 
 #include <QIcon>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -81,6 +82,9 @@ void _MakeDefaultView() {
 }
 
 void Start(int& argc, char** argv, std::unique_ptr<QApplication>& app, const AppFactory& newApp) {
+    // A write beyond the user's file-size limit then fails with "File too
+    // large", which the save reports, instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Qt 6 always draws at the screen's scale; pass fractional factors through
     // unrounded (only possible before an application object exists).
     if (!QCoreApplication::instance())

@@ -1,19 +1,11 @@
 #include "data/text_data_file.h"
 
-#include <QFile>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "data/saved_header.h"
 #include "data/units.h"
 #include "platform/diaglog.h"
+#include "platform/file_io.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -51,12 +43,6 @@ double fieldNumber(std::string_view field) {
     return start == 1 ? -d : d;
 }
 
-// Closes a descriptor when the scope ends, however it ends.
-struct ScopedFd {
-    int fd;
-    ~ScopedFd() { ::close(fd); }
-};
-
 }  // namespace
 
 TextDataFile::TextDataFile(const QString& file) {
@@ -69,53 +55,26 @@ TextDataFile::~TextDataFile() {
 }
 
 QByteArray TextDataFile::ReadFile(const QString& file) {
-    // Opened without blocking and checked on the open descriptor: a named pipe
-    // would wait for a writer forever and a device such as /dev/zero never
-    // ends, so only a regular file is read.
     const auto failure = [&file](const char* step, const std::string& reason) {
         return DataFileError("cannot " + std::string(step) + " data file \"" + file.toStdString() +
                              "\": " + reason);
     };
-    const QByteArray path = QFile::encodeName(file);
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw failure("open", std::strerror(errno));
-    const ScopedFd closeAtEnd{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        throw failure("open", "not a regular file");
-
-    // Read in pieces until the end or past the limit. The reported size only
-    // sizes the buffer up front: a file in /proc reports 0 and may never end.
-    // Room the size promised is filled in place; beyond it, pieces go through
-    // a buffer of their own and the array grows only when bytes do come.
     const auto tooLarge = [&](const std::string& what) {
         return failure("load", "too large to be a data file of the unit (more than " + what + ")");
     };
-    const qsizetype limit = kMaxFileBytes;
     QByteArray bytes;
-    bytes.reserve(std::min<qsizetype>(info.st_size > 0 ? static_cast<qsizetype>(info.st_size) : 0, limit) + 1);
-    char piece[1 << 16];
-    for (;;) {
-        const qsizetype have = bytes.size();
-        if (have > limit)
-            throw tooLarge(std::to_string(limit) + " bytes");
-        const qsizetype room = bytes.capacity() - have;
-        const bool inPlace = room >= static_cast<qsizetype>(sizeof piece);
-        if (inPlace)
-            bytes.resize(bytes.capacity());
-        char* const to = inPlace ? bytes.data() + have : piece;
-        const ssize_t got = ::read(fd, to, inPlace ? static_cast<size_t>(room) : sizeof piece);
-        if (inPlace)
-            bytes.resize(have + std::max<ssize_t>(got, 0));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw failure("read", std::strerror(errno));
-        if (got == 0)
-            break;
-        if (!inPlace)
-            bytes.append(piece, got);
+    const FileIo::ReadResult read = FileIo::ReadRegularFile(file, kMaxFileBytes, bytes);
+    switch (read.status) {
+    case FileIo::ReadStatus::Read:
+        break;
+    case FileIo::ReadStatus::CannotOpen:
+        throw failure("open", FileIo::SystemReason(read.error).toStdString());
+    case FileIo::ReadStatus::NotARegularFile:
+        throw failure("open", "not a regular file");
+    case FileIo::ReadStatus::TooLarge:
+        throw tooLarge(std::to_string(kMaxFileBytes) + " bytes");
+    case FileIo::ReadStatus::CannotRead:
+        throw failure("read", FileIo::SystemReason(read.error).toStdString());
     }
     if (macroman::LineReader(bytes).remainingLineCount() > static_cast<size_t>(kMaxLines))
         throw tooLarge(std::to_string(kMaxLines) + " lines");

@@ -4,12 +4,13 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/file_io.h"
 
 // Written on the descriptors directly rather than through QSaveFile: QSaveFile
 // buffers small writes, so a full disk shows only inside commit(), which
@@ -19,16 +20,9 @@ namespace AtomicWrite {
 
 namespace {
 
-QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
-// Closes a descriptor on every path.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
+using FileIo::Calls;
+using FileIo::Fd;
+using FileIo::SystemReason;
 
 // What a destination that is not a regular file is, for the message.
 QString NotARegularFile(mode_t mode) {
@@ -56,7 +50,7 @@ bool WriteAll(int fd, const QByteArray& bytes, int& err) {
     const char* p = bytes.constData();
     size_t left = static_cast<size_t>(bytes.size());
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = Calls().write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -82,49 +76,127 @@ QByteArray TemporaryName(const QByteArray& name) {
     return out;
 }
 
+// The new content, whole, in the open file `fd`, with what the replaced file
+// `old` had (if any), and on the disk. The system's error number, or 0.
+int Fill(int fd, const QByteArray& bytes, const struct stat* old) {
+    int err = 0;
+    if (!WriteAll(fd, bytes, err))
+        return err;
+    if (old) {
+        // Owner and group as before where the system lets this user keep them
+        // (root, or a group the user belongs to); the permissions always, but
+        // the set-user and set-group bits only with the owner and group they
+        // lend their rights from: the user's own copy must not run as the
+        // user for whoever starts it.
+        if (Calls().fchown(fd, old->st_uid, old->st_gid) != 0)
+            (void)Calls().fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+        struct stat now {};
+        if (::fstat(fd, &now) != 0)
+            return errno;
+        mode_t keep = old->st_mode & 07777;
+        if (now.st_uid != old->st_uid)
+            keep &= ~mode_t(S_ISUID | S_ISGID);
+        if (now.st_gid != old->st_gid)
+            keep &= ~mode_t(S_ISGID);
+        if (Calls().fchmod(fd, keep) != 0)
+            return errno;
+    }
+    // Some file systems report a full disk only when the data reaches it.
+    if (Calls().fsync(fd) != 0)
+        return errno;
+    return 0;
+}
+
+enum class Linked { Yes, Failed, Unsupported };
+
+// Gives the unnamed file `fd` a fresh hidden name in the folder. Through
+// /proc any user may; without /proc, linking the descriptor itself takes a
+// privilege. Unsupported: neither way is open here, so the named way must
+// serve.
+Linked LinkUnderFreshName(int dirFd, int fd, const QByteArray& name, QByteArray& temporary, int& err) {
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray fresh = TemporaryName(name);
+        if (Calls().linkat(AT_FDCWD, self.constData(), dirFd, fresh.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary = fresh;
+            return Linked::Yes;
+        }
+        err = errno;
+        if (err == ENOENT) {
+            if (Calls().linkat(fd, "", dirFd, fresh.constData(), AT_EMPTY_PATH) == 0) {
+                temporary = fresh;
+                return Linked::Yes;
+            }
+            err = errno;
+            if (err == ENOENT || err == EPERM)
+                return Linked::Unsupported;
+        }
+        if (err != EEXIST)
+            return Linked::Failed;
+    }
+    return Linked::Failed;
+}
+
+// Makes the rename itself reach the disk. The folder is reopened for this: it
+// may be open only as a place (O_PATH), which cannot be synced, and in a
+// folder the user may not list it cannot be reopened either. A failure here
+// loses nothing.
+void SyncFolder(int dirFd) {
+    const Fd folder(Calls().openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (folder.isOpen())
+        (void)Calls().fsync(folder.get());
+}
+
 // The writing itself: `old` is the file being replaced, if there is one.
 bool Replace(int dirFd, const QByteArray& name, const QByteArray& bytes, const struct stat* old, mode_t mode,
              QString& why) {
-    Fd file;
-    QByteArray temporary;
-    for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-        temporary = TemporaryName(name);
-        file.fd = ::openat(dirFd, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                           old ? mode_t(0600) : mode);
-        if (file.fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (file.fd < 0) {
-        why = ErrnoText(errno);
-        return false;
-    }
+    const mode_t fresh = old ? mode_t(0600) : mode;
+    QByteArray temporary;  // the new content's name in the folder, once it has one
     const auto fail = [&](int err) {
-        ::unlinkat(dirFd, temporary.constData(), 0);
-        why = ErrnoText(err);
+        if (!temporary.isEmpty())
+            (void)Calls().unlinkat(dirFd, temporary.constData(), 0);
+        why = SystemReason(err);
         return false;
     };
     int err = 0;
-    if (!WriteAll(file.fd, bytes, err))
-        return fail(err);
-    if (old) {
-        // Owner and group as before where the system lets this user keep them
-        // (root, or a group the user belongs to); the permissions always.
-        if (::fchown(file.fd, old->st_uid, old->st_gid) != 0)
-            (void)::fchown(file.fd, static_cast<uid_t>(-1), old->st_gid);
-        if (::fchmod(file.fd, old->st_mode & 07777) != 0)
-            return fail(errno);
+    // Where the file system offers it, the content goes into a file without a
+    // name and gets one only once it is complete and on the disk: a crash
+    // before that leaves nothing behind.
+    Fd file(Calls().openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, fresh));
+    if (file.isOpen()) {
+        if ((err = Fill(file.get(), bytes, old)) != 0)
+            return fail(err);
+        switch (LinkUnderFreshName(dirFd, file.get(), name, temporary, err)) {
+        case Linked::Yes:
+            break;
+        case Linked::Failed:
+            return fail(err);
+        case Linked::Unsupported:
+            file.reset();
+            break;
+        }
     }
-    // Some file systems report a full disk only when the data reaches it.
-    if (::fsync(file.fd) != 0)
+    // Elsewhere a hidden file of a fresh name takes the content.
+    if (!file.isOpen()) {
+        QByteArray candidate;
+        for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
+            candidate = TemporaryName(name);
+            file.reset(Calls().openat(dirFd, candidate.constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, fresh));
+            if (!file.isOpen() && errno != EEXIST)
+                break;
+        }
+        if (!file.isOpen())
+            return fail(errno);
+        temporary = candidate;
+        if ((err = Fill(file.get(), bytes, old)) != 0)
+            return fail(err);
+    }
+    if ((err = file.close()) != 0 && err != EINTR)
+        return fail(err);
+    if (Calls().renameat(dirFd, temporary.constData(), dirFd, name.constData()) != 0)
         return fail(errno);
-    const int fd = file.fd;
-    file.fd = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        return fail(errno);
-    if (::renameat(dirFd, temporary.constData(), dirFd, name.constData()) != 0)
-        return fail(errno);
-    // The rename itself reaches the disk; a failure here loses nothing.
-    (void)::fsync(dirFd);
+    SyncFolder(dirFd);
     return true;
 }
 
@@ -135,7 +207,7 @@ bool MayFollow(const QByteArray& link, const struct stat& linkInfo, QString& why
         return true;
     struct stat folder {};
     if (::stat(FolderOf(link).constData(), &folder) != 0) {
-        why = ErrnoText(errno);
+        why = SystemReason(errno);
         return false;
     }
     const mode_t shared = S_ISVTX | S_IWOTH;
@@ -151,7 +223,7 @@ bool MayFollow(const QByteArray& link, const struct stat& linkInfo, QString& why
 bool WriteFile(const QString& path, const QByteArray& bytes, QString& why) {
     QByteArray target = QFile::encodeName(path);
     if (target.isEmpty()) {
-        why = ErrnoText(ENOENT);
+        why = SystemReason(ENOENT);
         return false;
     }
     // Follow links to the file they name, one at a time, so that each one is
@@ -162,7 +234,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString& why) {
         if (::lstat(target.constData(), &info) != 0) {
             const int err = errno;
             if (err != ENOENT) {
-                why = ErrnoText(err);
+                why = SystemReason(err);
                 return false;
             }
             if (hops > 0) {
@@ -176,7 +248,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString& why) {
             break;
         }
         if (hops == 40) {
-            why = ErrnoText(ELOOP);
+            why = SystemReason(ELOOP);
             return false;
         }
         if (!MayFollow(target, info, why))
@@ -184,7 +256,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString& why) {
         QByteArray text(PATH_MAX, '\0');
         const ssize_t n = ::readlink(target.constData(), text.data(), static_cast<size_t>(text.size()));
         if (n < 0 || n >= text.size()) {
-            why = ErrnoText(n < 0 ? errno : ENAMETOOLONG);
+            why = SystemReason(n < 0 ? errno : ENAMETOOLONG);
             return false;
         }
         text.truncate(n);
@@ -202,16 +274,17 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString& why) {
     // A file the user may not change is not replaced either, though its folder
     // would allow the rename.
     if (existing && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
-        why = ErrnoText(errno);
+        why = SystemReason(errno);
         return false;
     }
-    Fd folder;
-    folder.fd = ::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder.fd < 0) {
-        why = ErrnoText(errno);
+    // Opened only as a place to make files in: a folder the user may write
+    // but not list (a drop box) serves as well as any.
+    const Fd folder(Calls().openat(AT_FDCWD, FolderOf(target).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+    if (!folder.isOpen()) {
+        why = SystemReason(errno);
         return false;
     }
-    return Replace(folder.fd, name, bytes, existing ? &*existing : nullptr, 0666, why);
+    return Replace(folder.get(), name, bytes, existing ? &*existing : nullptr, 0666, why);
 }
 
 bool ReplaceAt(int dirFd, const QByteArray& name, const QByteArray& bytes, mode_t mode, QString& why) {

@@ -9,11 +9,13 @@
 namespace AtomicWrite {
 
 // Replaces the file at `path` with `bytes`. The bytes go to a fresh file
-// beside it, are forced to the disk, and that file is renamed over the old one
-// only when every step succeeded; after any failure the old file is unchanged
-// and the fresh file is gone. An existing file keeps its permissions (and,
-// where allowed, its owner and group); a new one gets the usual 0666 less the
-// umask.
+// beside it (one without a name where the file system offers it, so that a
+// crash leaves nothing behind), are forced to the disk, and that file is
+// renamed over the old one only when every step succeeded; after any failure
+// the old file is unchanged and the fresh file is gone. An existing file keeps
+// its permissions (and, where allowed, its owner and group; the set-user and
+// set-group bits only with them); a new one gets the usual 0666 less the
+// umask. The folder needs only write and search permission, not read.
 // A link is followed to the file it names (the link stays), except a link
 // that names nothing and a link that another user placed in a shared sticky
 // folder such as /tmp. A destination that is not a regular file (a folder, a

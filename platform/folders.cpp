@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/diaglog.h"
+#include "platform/file_io.h"
 
 namespace {
 QString& resourcesOverride() {
@@ -24,20 +24,9 @@ QString& temporaryOverride() {
     return s;
 }
 
-QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
 const QString kSystemTemporary = QStringLiteral("/tmp");
 
 QString PrivateName() { return QStringLiteral("basinscope-reporter-%1").arg(::geteuid()); }
-
-// Closes a descriptor on every path.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 enum class Outcome { Open, Unusable, Refused };
 
@@ -49,32 +38,30 @@ Outcome OpenIn(const QString& base, int& out, QString& path, QString& why) {
         why = QStringLiteral("the temporary folder \"%1\" is not an absolute path").arg(base);
         return Outcome::Unusable;
     }
-    Fd parent;
-    parent.fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent.fd < 0) {
-        why = QStringLiteral("cannot open the temporary folder %1: %2").arg(base, ErrnoText(errno));
+    const FileIo::Fd parent(::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.isOpen()) {
+        why = QStringLiteral("cannot open the temporary folder %1: %2").arg(base, FileIo::SystemReason(errno));
         return Outcome::Unusable;
     }
     path = QDir(base).filePath(PrivateName());
     const QByteArray name = QFile::encodeName(PrivateName());
-    if (::mkdirat(parent.fd, name.constData(), 0700) != 0 && errno != EEXIST) {
-        why = QStringLiteral("cannot create the folder %1: %2").arg(path, ErrnoText(errno));
+    if (::mkdirat(parent.get(), name.constData(), 0700) != 0 && errno != EEXIST) {
+        why = QStringLiteral("cannot create the folder %1: %2").arg(path, FileIo::SystemReason(errno));
         return Outcome::Unusable;
     }
     // Opened without following a link, then checked on the open descriptor,
     // so the checks and the repair apply to the very folder that is there.
-    Fd f;
-    f.fd = ::openat(parent.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (f.fd < 0) {
+    FileIo::Fd f(::openat(parent.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!f.isOpen()) {
         const int err = errno;
         why = err == ELOOP || err == ENOTDIR
                   ? QStringLiteral("%1 is not a folder of its own (a link or a file)").arg(path)
-                  : QStringLiteral("cannot open the folder %1: %2").arg(path, ErrnoText(err));
+                  : QStringLiteral("cannot open the folder %1: %2").arg(path, FileIo::SystemReason(err));
         return Outcome::Refused;
     }
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0) {
-        why = QStringLiteral("cannot inspect the folder %1: %2").arg(path, ErrnoText(errno));
+    if (::fstat(f.get(), &st) != 0) {
+        why = QStringLiteral("cannot inspect the folder %1: %2").arg(path, FileIo::SystemReason(errno));
         return Outcome::Refused;
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -85,11 +72,11 @@ Outcome OpenIn(const QString& base, int& out, QString& path, QString& why) {
         why = QStringLiteral("the folder %1 belongs to another user").arg(path);
         return Outcome::Refused;
     }
-    if ((st.st_mode & 077) != 0 && ::fchmod(f.fd, 0700) != 0) {
-        why = QStringLiteral("cannot close the folder %1 to other users: %2").arg(path, ErrnoText(errno));
+    if ((st.st_mode & 077) != 0 && ::fchmod(f.get(), 0700) != 0) {
+        why = QStringLiteral("cannot close the folder %1 to other users: %2").arg(path, FileIo::SystemReason(errno));
         return Outcome::Refused;
     }
-    out = std::exchange(f.fd, -1);
+    out = f.release();
     return Outcome::Open;
 }
 

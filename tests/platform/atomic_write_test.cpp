@@ -2,6 +2,7 @@
 // says why in the system's words; links, pipes and devices are handled before
 // anything is opened.
 #include "platform/atomic_write.h"
+#include "platform/file_io.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -10,16 +11,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/files.h"
+#include "support/ordinary_user.h"
 
 namespace {
 
@@ -161,21 +170,27 @@ TEST_F(AtomicWriteTest, ALinkAnotherUserPlacedInASharedFolderIsRefused) {
         GTEST_SKIP() << "only root can give a link another owner";
     constexpr uid_t kStranger = 4242;
     put(path("victim.txt"), "precious");
+    constexpr uid_t kFolderOwner = 4343;
     struct Case {
         mode_t folderMode;
+        uid_t folderOwner;
         uid_t linkOwner;
         bool followed;
     };
     const Case cases[] = {
-        {01777, kStranger, false},  // shared sticky folder, someone else's link
-        {01777, 0, true},           // the user's (and the folder owner's) own link
-        {0777, kStranger, true},    // not sticky: the kernel's rule does not apply
+        {01777, 0, kStranger, false},               // shared sticky folder, someone else's link
+        {01777, 0, 0, true},                        // the user's (and the folder owner's) own link
+        {01777, kFolderOwner, kFolderOwner, true},  // placed by the folder's owner
+        {01777, kFolderOwner, kStranger, false},    // by a third user
+        {0777, 0, kStranger, true},                 // not sticky: the kernel's rule does not apply
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folderMode);
+        SCOPED_TRACE(c.folderOwner);
         SCOPED_TRACE(c.linkOwner);
         QDir(path("shared")).removeRecursively();
         ASSERT_TRUE(QDir(tmp.path()).mkdir("shared"));
+        ASSERT_EQ(::chown(native("shared").constData(), c.folderOwner, c.folderOwner), 0);
         ASSERT_EQ(::chmod(native("shared").constData(), c.folderMode), 0);
         const QByteArray link = native("shared/report.txt");
         ASSERT_EQ(::symlink(native("victim.txt").constData(), link.constData()), 0);
@@ -188,6 +203,297 @@ TEST_F(AtomicWriteTest, ALinkAnotherUserPlacedInASharedFolderIsRefused) {
             EXPECT_EQ(why, "it is a link that another user placed in a shared folder");
         }
     }
+}
+
+// The write's own system calls, recorded in order; one kind of step can be
+// made to fail with a given error, the first time or every time.
+struct CallLog {
+    std::vector<std::string> steps;
+    std::set<int> written;  // descriptors the content was written to
+    std::string failing;    // the step that fails; empty: none
+    int error = 0;
+    bool every = false;
+    bool refuseUnnamed = false;  // the file system offers no unnamed files
+    bool failed = false;
+
+    bool shouldFail(const std::string& step) {
+        steps.push_back(step);
+        if (step != failing || (failed && !every))
+            return false;
+        failed = true;
+        errno = error;
+        return true;
+    }
+    // Where a step first and last appears; -1 when it does not.
+    long first(const std::string& step) const {
+        const auto it = std::find(steps.begin(), steps.end(), step);
+        return it == steps.end() ? -1 : long(it - steps.begin());
+    }
+    long last(const std::string& step) const {
+        const auto it = std::find(steps.rbegin(), steps.rend(), step);
+        return it == steps.rend() ? -1 : long(steps.rend() - it) - 1;
+    }
+};
+CallLog& Log() {
+    static CallLog log;
+    return log;
+}
+
+bool IsFolder(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+const FileIo::SystemCalls kRecordingCalls{
+    [](int dirFd, const char* path, int flags, mode_t mode) {
+        const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+        if (unnamed && Log().refuseUnnamed) {
+            Log().steps.push_back("unnamed refused");
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        const char* step = unnamed             ? "open unnamed"
+                           : (flags & O_CREAT) ? "open named"
+                           : (flags & O_PATH)  ? "open folder"
+                                               : "open folder to sync";
+        return Log().shouldFail(step) ? -1 : FileIo::RealCalls().openat(dirFd, path, flags, mode);
+    },
+    [](int fd, void* to, size_t size) { return FileIo::RealCalls().read(fd, to, size); },
+    [](int fd, const void* from, size_t size) -> ssize_t {
+        Log().written.insert(fd);
+        return Log().shouldFail("write") ? -1 : FileIo::RealCalls().write(fd, from, size);
+    },
+    [](int fd, uid_t owner, gid_t group) {
+        return Log().shouldFail("fchown") ? -1 : FileIo::RealCalls().fchown(fd, owner, group);
+    },
+    [](int fd, mode_t mode) { return Log().shouldFail("fchmod") ? -1 : FileIo::RealCalls().fchmod(fd, mode); },
+    [](int fd) {
+        return Log().shouldFail(IsFolder(fd) ? "fsync folder" : "fsync file") ? -1 : FileIo::RealCalls().fsync(fd);
+    },
+    [](int fd) {
+        // Like the kernel's, a failing close still closes.
+        if (!Log().written.count(fd))
+            return FileIo::RealCalls().close(fd);
+        Log().written.erase(fd);
+        const int result = FileIo::RealCalls().close(fd);
+        return Log().shouldFail("close file") ? -1 : result;
+    },
+    [](int fromDir, const char* from, int toDir, const char* to, int flags) {
+        return Log().shouldFail("link") ? -1 : FileIo::RealCalls().linkat(fromDir, from, toDir, to, flags);
+    },
+    [](int fromDir, const char* from, int toDir, const char* to) {
+        return Log().shouldFail("rename") ? -1 : FileIo::RealCalls().renameat(fromDir, from, toDir, to);
+    },
+    [](int dirFd, const char* path, int flags) {
+        return Log().shouldFail("unlink") ? -1 : FileIo::RealCalls().unlinkat(dirFd, path, flags);
+    },
+};
+
+// Puts the recording calls in while it lives.
+struct RecordedCalls {
+    explicit RecordedCalls(CallLog log) {
+        Log() = std::move(log);
+        FileIo::Calls() = kRecordingCalls;
+    }
+    ~RecordedCalls() { FileIo::Calls() = FileIo::RealCalls(); }
+};
+
+size_t OpenDescriptors() {
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+}
+
+// Every step of the write in its place, both where the file system offers an
+// unnamed file and where it refuses one (the named file serves then); then
+// each step failing in turn: the old file stays byte for byte, the system's
+// reason is given, and nothing is left in the folder or open.
+TEST_F(AtomicWriteTest, StepsRunInOrderAndAnyFailingStepKeepsTheOldFile) {
+    struct Case {
+        const char* failing;  // nullptr: nothing fails
+        int error;
+        bool every;
+        bool written;  // the write succeeds all the same
+    };
+    const Case cases[] = {
+        {nullptr, 0, false, true},
+        {"write", ENOSPC, false, false},
+        {"fchmod", EPERM, false, false},
+        {"fsync file", EIO, false, false},
+        {"close file", EDQUOT, false, false},
+        {"rename", EXDEV, false, false},
+        {"link", EIO, false, false},
+        {"open named", EACCES, false, false},
+        // Without /proc, and without the privilege to link a descriptor.
+        {"link", ENOENT, true, true},
+    };
+    const QByteArray old(100'000, 'o');
+    const QByteArray fresh = QByteArray(200'000, 'n');
+    for (const bool unnamedRefused : {false, true}) {
+        for (const Case& c : cases) {
+            const bool unnamedOnly = c.failing && std::string(c.failing) == "link";
+            const bool namedOnly = c.failing && std::string(c.failing) == "open named";
+            if ((unnamedRefused && unnamedOnly) || (!unnamedRefused && namedOnly))
+                continue;
+            SCOPED_TRACE(std::string(c.failing ? c.failing : "nothing") + " fails" +
+                         (unnamedRefused ? ", no unnamed files here" : ""));
+            put(path("old.txt"), old);
+            ASSERT_EQ(::chmod(native("old.txt").constData(), 0640), 0);
+            const size_t descriptors = OpenDescriptors();
+            CallLog script;
+            script.failing = c.failing ? c.failing : "";
+            script.error = c.error;
+            script.every = c.every;
+            script.refuseUnnamed = unnamedRefused;
+            QString why;
+            bool written = false;
+            {
+                const RecordedCalls recorded(script);
+                written = AtomicWrite::WriteFile(path("old.txt"), fresh, why);
+            }
+            EXPECT_EQ(OpenDescriptors(), descriptors);
+            EXPECT_EQ(entries(), QStringList{"old.txt"});
+            const CallLog& log = Log();
+            if (!c.written) {
+                EXPECT_FALSE(written);
+                EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(c.error)));
+                EXPECT_TRUE(ReadAll(path("old.txt")) == old) << "the old file changed";
+                continue;
+            }
+            ASSERT_TRUE(written) << why.toStdString();
+            EXPECT_TRUE(ReadAll(path("old.txt")) == fresh);
+            EXPECT_EQ(modeOf(native("old.txt")) & 07777, 0640u);
+            // The content is whole and on the disk before it takes the name;
+            // then the rename itself is made to last. (Where the unnamed file
+            // cannot be linked, the named one is written after it: the last
+            // of each step is the file that took the name.)
+            const bool named = unnamedRefused || c.every;
+            EXPECT_GE(log.first(named ? "open named" : "open unnamed"), 0);
+            EXPECT_LT(log.last("write"), log.last("fsync file"));
+            EXPECT_LT(log.last("fchmod"), log.last("fsync file"));
+            EXPECT_LT(log.last("fsync file"), log.last("close file"));
+            EXPECT_LT(log.last("close file"), log.first("rename"));
+            if (!named) {
+                EXPECT_LT(log.last("fsync file"), log.first("link"));
+                EXPECT_LT(log.last("link"), log.first("rename"));
+            }
+            EXPECT_LT(log.first("rename"), log.last("fsync folder"));
+        }
+    }
+}
+
+// A save cut short by a crash while the content goes to the disk: where the
+// file system offers unnamed files, nothing of it is left beside the old one.
+TEST_F(AtomicWriteTest, ACrashBeforeTheNewFileIsCompleteLeavesNothingBehind) {
+    const int probe = ::open(QFile::encodeName(tmp.path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system offers no unnamed files: " << std::strerror(errno);
+    ::close(probe);
+    put(path("old.txt"), "old");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        FileIo::Calls().fsync = [](int fd) {
+            if (!IsFolder(fd))
+                ::raise(SIGKILL);
+            return ::fsync(fd);
+        };
+        QString why;
+        (void)AtomicWrite::WriteFile(path("old.txt"), QByteArray(1 << 20, 'n'), why);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write did not reach its fsync";
+    EXPECT_EQ(entries(), QStringList{"old.txt"});
+    EXPECT_EQ(ReadAll(path("old.txt")), "old");
+}
+
+// As an ordinary user (CI runs as root, whom no permission stops): a folder
+// one may write but not list takes a save; a file the user made read-only and
+// a folder closed to writing are refused with the system's reason and left
+// as they were; a set-user-ID file of root's that the user may write becomes
+// the user's file without its set-ID bits.
+TEST_F(AtomicWriteTest, AnOrdinaryUserWritesWhereThePermissionsAllowAndNowhereElse) {
+    const bool root = ::geteuid() == 0;
+    const auto own = [root](const QByteArray& file) {
+        return !root || ::lchown(file.constData(), testsupport::kOrdinaryUid, testsupport::kOrdinaryGid) == 0;
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
+    for (const char* folder : {"drop", "mine", "locked"})
+        ASSERT_TRUE(QDir(tmp.path()).mkdir(folder));
+    // Opened again however the test ends, so that the folders can be removed.
+    const struct Reopen {
+        QByteArray drop, locked;
+        ~Reopen() {
+            ::chmod(drop.constData(), 0755);
+            ::chmod(locked.constData(), 0755);
+        }
+    } reopen{native("drop"), native("locked")};
+    put(path("mine/readonly.txt"), "kept");
+    put(path("locked/file.txt"), "kept");
+    ASSERT_TRUE(own(native("mine")) && own(native("mine/readonly.txt")) && own(native("locked/file.txt")));
+    ASSERT_EQ(::chmod(native("mine/readonly.txt").constData(), 0444), 0);
+    ASSERT_EQ(::chmod(native("locked/file.txt").constData(), 0666), 0);
+    if (root) {
+        put(path("mine/setid.txt"), "root's");
+        ASSERT_EQ(::chmod(native("mine/setid.txt").constData(), 06777), 0);
+    }
+    // Write and search, no read: for the user as owner, or as anyone else.
+    ASSERT_EQ(::chmod(native("drop").constData(), root ? 0733 : 0333), 0);
+    ASSERT_EQ(::chmod(native("locked").constData(), 0555), 0);
+
+    const QString reason = QString::fromLocal8Bit(std::strerror(EACCES));
+    const testsupport::ChildOutcome child = testsupport::RunAsOrdinaryUser([&](std::string& message) {
+        // Each write, then whether it went as it should, with the reason given.
+        const auto expect = [&message](const char* what, const QString& file, const QByteArray& bytes, bool shouldWrite,
+                                       const QString& reason) {
+            QString why;
+            const bool written = AtomicWrite::WriteFile(file, bytes, why);
+            if (written != shouldWrite || (!written && why != reason))
+                message += std::string(what) + ": " + (written ? "written" : why.toStdString()) + "; ";
+        };
+        expect("new file in the drop box", path("drop/report.txt"), "first", true, {});
+        expect("replaced in the drop box", path("drop/report.txt"), "second", true, {});
+        expect("read-only file", path("mine/readonly.txt"), "x", false, reason);
+        expect("closed folder", path("locked/file.txt"), "x", false, reason);
+        if (root)
+            expect("set-ID file", path("mine/setid.txt"), "the user's", true, {});
+        return message.empty();
+    });
+    EXPECT_TRUE(child.succeeded) << child.message;
+
+    ASSERT_EQ(::chmod(native("drop").constData(), 0755), 0);  // for the test to list it
+    EXPECT_EQ(QDir(path("drop")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"report.txt"});
+    EXPECT_EQ(ReadAll(path("drop/report.txt")), "second");
+    EXPECT_EQ(ReadAll(path("mine/readonly.txt")), "kept");
+    EXPECT_EQ(ReadAll(path("locked/file.txt")), "kept");
+    EXPECT_EQ(QDir(path("locked")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"file.txt"});
+    if (root) {
+        struct stat st {};
+        ASSERT_EQ(::stat(native("mine/setid.txt").constData(), &st), 0);
+        EXPECT_EQ(ReadAll(path("mine/setid.txt")), "the user's");
+        EXPECT_EQ(st.st_uid, testsupport::kOrdinaryUid);
+        EXPECT_EQ(st.st_mode & 07777, 0777u);
+    }
+}
+
+// What only root can do: a file replaced for another user stays theirs, with
+// its group and every mode bit.
+TEST_F(AtomicWriteTest, AReplacedFileKeepsItsOwnerGroupAndSetIdBits) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file another owner";
+    put(path("theirs.txt"), "old");
+    ASSERT_EQ(::chown(native("theirs.txt").constData(), 4242, 4343), 0);
+    ASSERT_EQ(::chmod(native("theirs.txt").constData(), 06755), 0);
+    QString why;
+    ASSERT_TRUE(AtomicWrite::WriteFile(path("theirs.txt"), "new", why)) << why.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(native("theirs.txt").constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4242u);
+    EXPECT_EQ(st.st_gid, 4343u);
+    EXPECT_EQ(st.st_mode & 07777, 06755u);
+    EXPECT_EQ(ReadAll(path("theirs.txt")), "new");
 }
 
 }  // namespace

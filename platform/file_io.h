@@ -1,0 +1,85 @@
+#pragma once
+// The program's one place for system calls on files: the descriptor guard,
+// the system's reason for a failure, the bounded read of a whole file, and
+// the table of calls the atomic write makes, which a test can replace to
+// watch their order or make one of them fail.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <utility>
+
+#include <sys/types.h>
+
+namespace FileIo {
+
+// The calls through which files are written and read. Every entry holds the
+// plain system call until a test puts its own in.
+struct SystemCalls {
+    int (*openat)(int dirFd, const char* path, int flags, mode_t mode);
+    ssize_t (*read)(int fd, void* to, size_t size);
+    ssize_t (*write)(int fd, const void* from, size_t size);
+    int (*fchown)(int fd, uid_t owner, gid_t group);
+    int (*fchmod)(int fd, mode_t mode);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*linkat)(int fromDirFd, const char* from, int toDirFd, const char* to, int flags);
+    int (*renameat)(int fromDirFd, const char* from, int toDirFd, const char* to);
+    int (*unlinkat)(int dirFd, const char* path, int flags);
+};
+// The table in use.
+SystemCalls& Calls();
+// The plain system calls, to restore the table.
+const SystemCalls& RealCalls();
+
+// Closes a descriptor when the scope ends, however it ends.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : mFd(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd&& other) noexcept : mFd(std::exchange(other.mFd, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            reset();
+            mFd = std::exchange(other.mFd, -1);
+        }
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    int get() const { return mFd; }
+    bool isOpen() const { return mFd >= 0; }
+    // Gives the descriptor up without closing it.
+    int release() { return std::exchange(mFd, -1); }
+    // Closes it now; the system's error number, or 0.
+    int close();
+    void reset(int fd = -1);
+
+private:
+    int mFd = -1;
+};
+
+// The system's own words for an error number ("Permission denied").
+QString SystemReason(int err);
+
+// What a bounded read found.
+enum class ReadStatus {
+    Read,             // every byte is in the result
+    CannotOpen,       // `error` says why
+    NotARegularFile,  // a folder, a pipe, a device, a socket: not read at all
+    TooLarge,         // more than the limit
+    CannotRead,       // `error` says why
+};
+struct ReadResult {
+    ReadStatus status = ReadStatus::Read;
+    int error = 0;
+};
+
+// Reads every byte of the regular file at `path`, up to `maxBytes`. Anything
+// else is refused without waiting: a named pipe would wait for a writer
+// forever and a device such as /dev/zero never ends.
+ReadResult ReadRegularFile(const QString& path, std::int64_t maxBytes, QByteArray& bytes);
+
+}  // namespace FileIo

@@ -1,0 +1,89 @@
+#pragma once
+// Runs part of a test as an ordinary user. CI runs the suite as root, for whom
+// every permission check passes; a rule that depends on permissions is only
+// tested in a process without that privilege.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include <grp.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+// The user and group an ordinary user is dropped to when the suite runs as root.
+constexpr uid_t kOrdinaryUid = 65534;
+constexpr gid_t kOrdinaryGid = 65534;
+
+struct ChildOutcome {
+    bool succeeded = false;
+    std::string message;  // what the child wrote for the parent, or why it failed
+};
+
+// Forks; the child drops to kOrdinaryUid:kOrdinaryGid with no other groups
+// when it is root (else keeps its user), runs `body` and exits with its
+// result. `body` returns true for success and may put text for the parent in
+// its argument. The child never returns into the test: gtest's assertions do
+// not reach the parent, so report failures through the result and the text.
+inline ChildOutcome RunAsOrdinaryUser(const std::function<bool(std::string& message)>& body) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {false, std::string("pipe: ") + std::strerror(errno)};
+    std::fflush(nullptr);  // nothing buffered is written twice
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return {false, std::string("fork: ") + std::strerror(errno)};
+    }
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        std::string message;
+        bool ok = false;
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryGid) != 0 ||
+                                 ::setuid(kOrdinaryUid) != 0 || ::geteuid() == 0)) {
+            message = std::string("cannot drop to an ordinary user: ") + std::strerror(errno);
+        } else {
+            try {
+                ok = body(message);
+            } catch (const std::exception& e) {
+                message += std::string("exception: ") + e.what();
+            } catch (...) {
+                message += "unknown exception";
+            }
+        }
+        for (size_t done = 0; done < message.size();) {
+            const ssize_t n = ::write(pipeFds[1], message.data() + done, message.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(ok ? 0 : 1);  // no exit handlers: they belong to the parent
+    }
+    ::close(pipeFds[1]);
+    ChildOutcome outcome;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        outcome.message.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status))
+        outcome.message += "; the child was killed by signal " + std::to_string(WTERMSIG(status));
+    outcome.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return outcome;
+}
+
+}  // namespace testsupport
