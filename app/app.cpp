@@ -15,6 +15,7 @@
 #include "platform/folders.h"
 #include "platform/last_resort.h"
 #include "platform/menu_handlers.h"
+#include "platform/program_name.h"
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -62,6 +63,8 @@ void _NewAppInstance(int& argc, char** argv, std::unique_ptr<QApplication>& app,
     if (!QCoreApplication::instance())
         throw std::runtime_error("no application object");
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    // Message boxes and the window manager show this rather than the executable's name.
+    QGuiApplication::setApplicationDisplayName(QString(kProgramDisplayName));
     QApplication::setWindowIcon(QIcon(Folders::resources() + QStringLiteral("/basinscope-reporter.png")));
     MainMenuBar* bar = MainMenuBar::Get();
     if (App* a = App::instance())

@@ -6,12 +6,43 @@ namespace savedheader {
 
 namespace {
 
+// True when `line` begins with `prefix`, ASCII letters compared without
+// regard to case (the prefixes are ASCII; no other character matches one).
+bool StartsWithAnyCase(QStringView line, QLatin1StringView prefix) {
+    if (line.size() < prefix.size())
+        return false;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        if (lower(line[i].unicode()) != lower(prefix[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// How much of `line` the prefix of line `index` takes: the prefix in any
+// letter case, or, for an empty value, the prefix without its blank followed
+// by nothing but blanks (what an editor that trims trailing blanks leaves of
+// "SubTitle: "). -1 when the line does not carry the prefix.
+qsizetype PrefixLength(QStringView line, std::size_t index) {
+    const QLatin1StringView prefix = kPrefixes.at(index);
+    if (StartsWithAnyCase(line, prefix))
+        return prefix.size();
+    const QLatin1StringView bare = prefix.chopped(1);  // without the blank
+    if (!StartsWithAnyCase(line, bare))
+        return -1;
+    for (const QChar c : line.sliced(bare.size())) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            return -1;
+    }
+    return line.size();
+}
+
 template <class Lines>
 bool Begins(const Lines& lines) {
     if (lines.size() < kLineCount)
         return false;
     for (std::size_t i = 0; i < kLineCount; ++i) {
-        if (!lines.at(i).startsWith(kPrefixes[i]))
+        if (PrefixLength(lines.at(i), i) < 0)
             return false;
     }
     return true;
@@ -41,10 +72,8 @@ bool BeginsWithSavedHeader(const std::vector<QString>& lines) { return Begins(li
 bool BeginsWithSavedHeader(const macroman::TextList& lines) { return Begins(lines); }
 
 QString Value(const QString& line, std::size_t index) {
-    const QLatin1StringView prefix = kPrefixes.at(index);
-    if (!line.startsWith(prefix))
-        return QString();
-    return line.sliced(prefix.size());
+    const qsizetype length = PrefixLength(line, index);
+    return length < 0 ? QString() : line.sliced(length);
 }
 
 void Append(QByteArray& out, const QString& title, const QString& subTitle, const QString& rate,

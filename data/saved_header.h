@@ -19,18 +19,23 @@ namespace savedheader {
 
 inline constexpr std::size_t kLineCount = 4;
 
-// The prefixes of the four lines, in their order.
+// The prefixes of the four lines, in their order, as the save writes them.
 inline constexpr std::array<QLatin1StringView, kLineCount> kPrefixes = {
     QLatin1StringView("Title: "), QLatin1StringView("SubTitle: "),
     QLatin1StringView("Estimated Evaporation Rate: "), QLatin1StringView("Pool Area: ")};
 
-// True when the first four lines begin with the four prefixes, in order
-// (letter case counts). Fewer than four lines are never a saved header.
+// True when the first four lines begin with the four prefixes, in order. A
+// file an editor has touched still counts: letter case is ignored, and a line
+// with an empty value may have lost the blank after its colon (or have
+// blanks of any number after it). A unit's title such as "Titleist Country
+// Club" or "Title Pool 7" is not a prefix. Fewer than four lines are never a
+// saved header.
 bool BeginsWithSavedHeader(const std::vector<QString>& lines);
 bool BeginsWithSavedHeader(const macroman::TextList& lines);
 
 // The value that line `index` (0 to 3) of a saved header carries after its
-// prefix; a line without the prefix carries none and gives empty text.
+// prefix (and the prefix's blank), matched as above; a line without the
+// prefix carries none and gives empty text.
 QString Value(const QString& line, std::size_t index);
 
 // Appends the four lines, Mac Roman with LF line ends. A line break inside

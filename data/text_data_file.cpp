@@ -93,6 +93,9 @@ void TextDataFile::ParseHeaderSection(HeaderData& header, macroman::TextList& li
 }
 
 void TextDataFile::ParseHeaderSection(HeaderData& header, std::vector<QString>& lines) {
+    // A byte-order mark that an editor put before line 1 is no part of it:
+    // it would hide a saved header and start the unit's title.
+    p_TextInput.skipUtf8ByteOrderMark();
     // Past the end of the file a line reads as empty text, like any other.
     std::vector<QString> top;
     for (size_t i = 0; i < savedheader::kLineCount; ++i)

@@ -52,7 +52,8 @@ public:
 
     // Reads the header into `header` (only the fields of its form) and appends
     // its lines to `lines`. Lines beyond the end of a short file read as empty
-    // text and are appended too.
+    // text and are appended too. A UTF-8 byte-order mark before line 1 is
+    // skipped, in either form.
     virtual void ParseHeaderSection(HeaderData& header, macroman::TextList& lines);
     virtual void ParseHeaderSection(HeaderData& header, std::vector<QString>& lines);
 

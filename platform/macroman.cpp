@@ -149,6 +149,13 @@ std::string_view LineReader::nextLineBytes() {
     return line;
 }
 
+bool LineReader::skipUtf8ByteOrderMark() {
+    if (mPos != 0 || !mBytes.startsWith("\xEF\xBB\xBF"))
+        return false;
+    mPos = 3;
+    return true;
+}
+
 // GCC vectorises the counting loop below only with its full cost model
 // (clang does at -O2): eight to ten times faster on a file of short lines.
 #if defined(__GNUC__) && !defined(__clang__)

@@ -41,6 +41,11 @@ public:
     // The next line decoded; empty text once atEnd().
     QString readLine() { return Decode(nextLineBytes()); }
 
+    // At the very start of the buffer only: steps over the bytes EF BB BF of
+    // a UTF-8 byte-order mark, which an editor may put before line 1 and which
+    // Mac Roman would read as three characters of that line. True when it did.
+    bool skipUtf8ByteOrderMark();
+
     // How many lines are left, by the rules above: for reserving room up
     // front and for refusing a file of too many lines before reading them.
     size_t remainingLineCount() const;

@@ -16,15 +16,26 @@ TEST(SavedHeader, OnlyTheFourPrefixesInOrderMakeASavedHeader) {
         std::vector<QString> lines;
         bool saved;
     } cases[] = {
-        {"the four prefixes", {"Title: A", "SubTitle: B", "Estimated Evaporation Rate: .1875", "Pool Area: 300.0", "x"},
+        {"the four prefixes",
+         {"Title: A", "SubTitle: B", "Estimated Evaporation Rate: .1875", "Pool Area: 300.0", "x"},
          true},
         {"empty values", {"Title: ", "SubTitle: ", "Estimated Evaporation Rate: ", "Pool Area: "}, true},
         {"a unit's title beginning with Title", {"Title Pool 7", "SAVE 01", "Saved: x", "u", "v"}, false},
         {"Titleist", {"Titleist Country Club", "SubTitle: ", "Estimated Evaporation Rate: ", "Pool Area: "}, false},
         {"three of four", {"Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Area: 2"}, false},
         {"out of order", {"SubTitle: B", "Title: A", "Estimated Evaporation Rate: 1", "Pool Area: 2"}, false},
-        {"other letter case", {"title: A", "subtitle: B", "estimated evaporation rate: 1", "pool area: 2"}, false},
-        {"prefix not at the start", {" Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool Area: 2"},
+        // What an editor leaves of a saved file: letter case changed, the
+        // blank after an empty value's colon trimmed (or blanks added).
+        {"other letter case", {"title: A", "SUBTITLE: B", "Estimated evaporation rate: 1", "pool AREA: 2"}, true},
+        {"empty values trimmed", {"Title:", "SubTitle:", "Estimated Evaporation Rate:", "Pool Area:"}, true},
+        {"blanks after a trimmed colon",
+         {"TITLE:  ", "subtitle:\t", "Estimated Evaporation Rate:", "Pool Area:"},
+         true},
+        {"no blank before a value", {"Title:A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool Area: 2"}, false},
+        {"Title Pool 7", {"Title Pool 7", "SubTitle: ", "Estimated Evaporation Rate: ", "Pool Area: "}, false},
+        {"prefix without its colon", {"Title", "SubTitle", "Estimated Evaporation Rate", "Pool Area"}, false},
+        {"prefix not at the start",
+         {" Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool Area: 2"},
          false},
         {"fewer than four lines", {"Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1"}, false},
         {"no lines", {}, false},
@@ -40,6 +51,11 @@ TEST(SavedHeader, ValueIsTheTextAfterItsOwnPrefixOnly) {
     EXPECT_EQ(savedheader::Value(QStringLiteral("Title: Title: x"), 0), QStringLiteral("Title: x"));
     EXPECT_EQ(savedheader::Value(QStringLiteral("Estimated Evaporation Rate: .2500"), 2), QStringLiteral(".2500"));
     EXPECT_EQ(savedheader::Value(QStringLiteral("Pool Area: "), 3), QString());
+    EXPECT_EQ(savedheader::Value(QStringLiteral("SUBTITLE: Week 2"), 1), QStringLiteral("Week 2"));
+    EXPECT_EQ(savedheader::Value(QStringLiteral("pool area: 450.0"), 3), QStringLiteral("450.0"));
+    EXPECT_EQ(savedheader::Value(QStringLiteral("SubTitle:"), 1), QString());
+    EXPECT_EQ(savedheader::Value(QStringLiteral("subtitle: \t"), 1), QStringLiteral("\t"));
+    EXPECT_EQ(savedheader::Value(QStringLiteral("SubTitle:\t "), 1), QString());
     // A line without its prefix carries no value, wherever the prefix stands.
     EXPECT_EQ(savedheader::Value(QStringLiteral("2 Pool Area: 450"), 3), QString());
     EXPECT_EQ(savedheader::Value(QStringLiteral("Pool Area: 450"), 2), QString());

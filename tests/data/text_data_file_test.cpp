@@ -120,6 +120,89 @@ TEST(TextDataFile, HeaderFormsAndFields) {
     }
 }
 
+// A saved file an editor has touched is still a saved file, whatever its line
+// ends: its rate and area are read and its four lines never become samples
+// (of level 0 at time 0, which would enter the fit). A unit's title that
+// merely begins with "Title" keeps the unit's form, and a byte-order mark is
+// part of neither form's first line.
+TEST(TextDataFile, ASavedHeaderAnEditorTouchedIsStillRead) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::vector<std::string> unitLines = {"Backyard Pool", "SAVE 03", "Saved: 2023-06-14 10:22", "Unit",
+                                                "Pt\tTime\tLevel\tMark"};
+    const std::vector<std::string> samples = {"1\t0:00\t1000\t7", "2\t30:00\t994\t7", "3\t60:00\t989\t8"};
+    const struct {
+        const char* name;
+        std::string start;                      // bytes before line 1
+        std::vector<std::string> top;           // the lines above the unit's five
+        std::vector<const char*> expectFields;  // new_Title, new_SubTitle, new_EER, new_PoolArea
+        const char* expectOriginalTitle;
+    } cases[] = {
+        {"as saved",
+         "",
+         {"Title: My Pool", "SubTitle: Week 2", "Estimated Evaporation Rate: .2500", "Pool Area: 450.0"},
+         {"My Pool", "Week 2", ".2500", "450.0"},
+         "Backyard Pool"},
+        {"empty subtitle trimmed",
+         "",
+         {"Title: My Pool", "SubTitle:", "Estimated Evaporation Rate: .2500", "Pool Area: 450.0"},
+         {"My Pool", "", ".2500", "450.0"},
+         "Backyard Pool"},
+        {"empty title and subtitle trimmed, blanks left",
+         "",
+         {"Title:", "SubTitle:   ", "Estimated Evaporation Rate: .2500", "Pool Area: 450.0"},
+         {"", "  ", ".2500", "450.0"},
+         "Backyard Pool"},
+        {"byte-order mark",
+         bom,
+         {"Title: My Pool", "SubTitle: Week 2", "Estimated Evaporation Rate: .2500", "Pool Area: 450.0"},
+         {"My Pool", "Week 2", ".2500", "450.0"},
+         "Backyard Pool"},
+        {"capitals",
+         "",
+         {"TITLE: My Pool", "SUBTITLE: Week 2", "ESTIMATED EVAPORATION RATE: .2500", "POOL AREA: 450.0"},
+         {"My Pool", "Week 2", ".2500", "450.0"},
+         "Backyard Pool"},
+        {"all at once",
+         bom,
+         {"title: My Pool", "Subtitle:", "estimated Evaporation rate: .2500", "pool area: 450.0"},
+         {"My Pool", "", ".2500", "450.0"},
+         "Backyard Pool"},
+        {"a unit's title Titleist", "", {}, {"keep", "keep", "keep", "keep"}, "Titleist Country Club"},
+        {"a unit's title Title Pool 7 behind a byte-order mark",
+         bom,
+         {},
+         {"keep", "keep", "keep", "keep"},
+         "Title Pool 7"},
+    };
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (end[0] == '\n' ? " LF" : end[1] ? " CRLF" : " CR"));
+            std::vector<std::string> lines = c.top;
+            lines.insert(lines.end(), unitLines.begin(), unitLines.end());
+            if (c.top.empty())
+                lines.front() = c.expectOriginalTitle;
+            lines.insert(lines.end(), samples.begin(), samples.end());
+            std::string bytes = c.start;
+            for (const std::string& l : lines)
+                bytes += l + end;
+
+            const Loaded r = load(bytes, marked());
+            EXPECT_EQ(r.header.new_Title, c.expectFields.at(0));
+            EXPECT_EQ(r.header.new_SubTitle, c.expectFields.at(1));
+            EXPECT_EQ(r.header.new_EER, c.expectFields.at(2));
+            EXPECT_EQ(r.header.new_PoolArea, c.expectFields.at(3));
+            EXPECT_EQ(r.header.original_Title, c.expectOriginalTitle);
+            EXPECT_EQ(r.header.original_SaveSet, "SAVE 03");
+            EXPECT_EQ(r.values, (std::vector<double>{1000, 994, 989}));
+            EXPECT_EQ(r.stamps, (std::vector<QString>{"0:00", "30:00", "60:00"}));
+            // Every line kept as read, the byte-order mark no part of any.
+            ASSERT_EQ(r.lines.size(), lines.size());
+            for (size_t i = 0; i < lines.size(); ++i)
+                EXPECT_EQ(r.lines.at(i), QString::fromStdString(lines.at(i)));
+        }
+    }
+}
+
 TEST(TextDataFile, LineListKeepsEveryLineAsDecodedNulsIncluded) {
     const std::string bytes("T\0I\nSLOT\n\x8A\0\n4\n5\n1\t0:00\t1\t0\0\n\n", 29);
     const Loaded r = load(bytes);

@@ -600,7 +600,7 @@ INSTANTIATE_TEST_SUITE_P(
                    4},
         HeaderCase{"DeviceTitleLooksLikeAHeader", {"Title: Dev", "SAVE 01", "Saved: x", "a", "b"}, 0},
         HeaderCase{"LowerCasePrefixes",
-                   {"title: Old", "subtitle: Older", "estimated evaporation rate: .3000", "pool area: 1.0"}, 0},
+                   {"title: Old", "subtitle: Older", "estimated evaporation rate: .3000", "pool area: 1.0"}, 4},
         HeaderCase{"PrefixesOutOfOrder",
                    {"SubTitle: Older", "Title: Old", "Estimated Evaporation Rate: .3000", "Pool Area: 1.0"}, 0},
         HeaderCase{"ShortFileWithEmptyLines", {"Dev", "", "", "", ""}, 0}),
@@ -843,6 +843,42 @@ TEST_F(DataFileTest, WithNothingLoadedTheSaveAsksNothingAndLogsWhy) {
     EXPECT_TRUE(alerts.shown.isEmpty());
     EXPECT_EQ(DiagLog::lines(),
               QStringList{QStringLiteral("button_SaveDataFile_Action:  nothing to save, no data file is loaded")});
+}
+
+// A saved file that an editor touched loads as the saved file it is: its
+// title, subtitle, rate and area in the panels, and only the unit's samples
+// in the graph and the fit.
+TEST_F(DataFileTest, ASavedFileAnEditorTouchedLoadsWithItsRateAndArea) {
+    const QByteArray unit = kDeviceLines;
+    const struct {
+        const char* name;
+        QByteArray top;
+        const char* end;
+        const char* subtitle;  // an empty saved subtitle shows the unit's save slot
+    } cases[] = {
+        {"empty subtitle trimmed, CRLF",
+         "Title: Smith\nSubTitle:\nEstimated Evaporation Rate: .2500\nPool Area: 450.0\n", "\r\n", "SAVE 03"},
+        {"byte-order mark, CR",
+         "\xEF\xBB\xBFTitle: Smith\nSubTitle: Week 2\nEstimated Evaporation Rate: .2500\n"
+         "Pool Area: 450.0\n",
+         "\r", "Week 2"},
+        {"capitals, LF", "TITLE: Smith\nSUBTITLE: Week 2\nESTIMATED EVAPORATION RATE: .2500\nPOOL AREA: 450.0\n", "\n",
+         "Week 2"},
+    };
+    const QString in = tmpPath("edited.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(in, QByteArray(c.top + unit).replace("\n", c.end));
+        alerts.shown.clear();
+        load(in);
+        ASSERT_TRUE(inLoadState(true)) << alerts.shown.join(u'\n').toStdString();
+        EXPECT_EQ(title(), QStringLiteral("Smith"));
+        EXPECT_EQ(subtitle(), QString::fromLatin1(c.subtitle));
+        EXPECT_DOUBLE_EQ(rate(), 0.25);
+        EXPECT_DOUBLE_EQ(area(), 450.0);
+        EXPECT_EQ(w->p_data_FileHeader_Title, QStringLiteral("Backyard Pool"));
+        EXPECT_EQ(w->p_data_Values, (std::vector<double>{1000, 994, 989, 983, 978}));
+    }
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ import expected
 from desktop import DriveError, wait_for
 
 WINDOW_TITLE = "Basinscope 2"
+# The window manager's title bar: Qt adds the program's display name to it.
+TITLE_BAR = WINDOW_TITLE + " \u2014 Basinscope Reporter"
 RATE_TYPED = "0.22"      # inches per day
 AREA_TYPED = "430"       # square feet
 RATE = 0.22
@@ -90,8 +92,8 @@ def run_session(program_path, fixture, work):
         frame = program.main_frame(WINDOW_TITLE)
         name = subprocess.run(["xdotool", "getwindowname", program.main_window_ids[0]],
                               capture_output=True, text=True).stdout.strip()
-        if name != WINDOW_TITLE:
-            raise DriveError(f'the title bar reads "{name}", expected "{WINDOW_TITLE}"')
+        if name != TITLE_BAR:
+            raise DriveError(f'the title bar reads "{name}", expected "{TITLE_BAR}"')
         save_button = program.control("push button", "Save Data File")
         export_button = program.control("push button", "Export as PDF")
         for b in (save_button, export_button):

@@ -1,37 +1,114 @@
 #include "platform/diaglog.h"
 
+#include <syslog.h>
+
 #include <gtest/gtest.h>
 
-TEST(DiagLogTest, KeepsLinesInOrderAndTakesFormatCharactersLiterally) {
-    DiagLog::setSyslogEnabled(false);
-    DiagLog::clear();
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the system log received: the calls of a sink installed in place of
+// ::openlog and ::syslog.
+struct Received {
+    std::vector<std::string> opened;  // "ident option facility"
+    std::vector<int> priorities;
+    std::vector<std::string> formats;
+    std::vector<std::string> texts;  // the "%s" argument; empty under any other format
+};
+Received gReceived;
+
+void RecordOpen(const char* ident, int option, int facility) {
+    gReceived.opened.push_back(std::string(ident) + " " + std::to_string(option) + " " + std::to_string(facility));
+}
+
+void RecordLine(int priority, const char* format, ...) {
+    gReceived.priorities.push_back(priority);
+    gReceived.formats.emplace_back(format);
+    std::string text;
+    // Only a plain "%s" is expanded: a line passed as the format must be
+    // seen as such, not interpreted.
+    if (std::string(format) == "%s") {
+        va_list args;
+        va_start(args, format);
+        text = va_arg(args, const char*);
+        va_end(args);
+    }
+    gReceived.texts.push_back(text);
+}
+
+// Installs the recording sink for one test and restores the previous one.
+class DiagLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gReceived = {};
+        previous_ = DiagLog::setSyslogSink({&RecordOpen, &RecordLine});
+        DiagLog::setSyslogEnabled(true);
+        DiagLog::clear();
+    }
+    void TearDown() override {
+        DiagLog::setSyslogEnabled(false);
+        DiagLog::setSyslogSink(previous_);
+        DiagLog::clear();
+    }
+    DiagLog::SyslogSink previous_{};
+};
+
+TEST_F(DiagLogTest, KeepsLinesInOrderAndHandsEachToSyslogAsAnArgumentOfPlainPercentS) {
     DiagLog::write("m_table_Invalidate:  reason = Title changed");
     DiagLog::write("%s %n %x");  // must never be used as a format
     const QStringList expected{"m_table_Invalidate:  reason = Title changed", "%s %n %x"};
     EXPECT_EQ(DiagLog::lines(), expected);
+    EXPECT_EQ(gReceived.opened, std::vector<std::string>{"basinscope-reporter " + std::to_string(LOG_PID) + " " +
+                                                         std::to_string(LOG_USER)});
+    EXPECT_EQ(gReceived.priorities, (std::vector<int>{LOG_USER | LOG_NOTICE, LOG_USER | LOG_NOTICE}));
+    EXPECT_EQ(gReceived.formats, (std::vector<std::string>{"%s", "%s"}));
+    EXPECT_EQ(gReceived.texts, (std::vector<std::string>{expected[0].toStdString(), expected[1].toStdString()}));
     DiagLog::clear();
     EXPECT_TRUE(DiagLog::lines().isEmpty());
 }
 
-// Outside text in a line (a file name, a reason) cannot split it into a
-// second, forged line, nor send a terminal escape sequence; tab stays.
-TEST(DiagLogTest, ControlCharactersAreWrittenAsEscapes) {
-    DiagLog::setSyslogEnabled(false);
+// Outside text in a line (a file name, a reason) cannot split it into a second,
+// forged line, send a terminal escape sequence, hide or reorder what it shows,
+// or pass for an escape of its own; tab and ordinary letters stay. The system
+// log gets exactly the escaped line that the kept copy holds.
+TEST_F(DiagLogTest, OutsideTextIsEscapedInWhatTheSystemLogReceives) {
     struct Case {
         QString line;
-        QString kept;
+        QString logged;
     };
     const Case cases[] = {
         {"save failed: /tmp/a\nbasinscope-reporter[1]: fake", "save failed: /tmp/a\\nbasinscope-reporter[1]: fake"},
         {"name\r\x1b[2Jx\x7f", "name\\r\\x1b[2Jx\\x7f"},
-        {QString::fromUtf16(u"nul\u0000 nel\u0085 ls\u2028", 13), "nul\\x00 nel\\x85 ls\\u2028"},
+        {QString::fromUtf16(u"nul\u0000 nel\u0085 ls\u2028 ps\u2029", 17), "nul\\x00 nel\\x85 ls\\u2028 ps\\u2029"},
+        // The two characters backslash and n, as in a file name, against a real line feed.
+        {"C:\\new\\x41.txt", "C:\\\\new\\\\x41.txt"},
+        {"a\\\nb", "a\\\\\\nb"},
+        // Bidirectional marks, embeddings, overrides and isolates.
+        {QString::fromUtf16(u"\u200E\u200F\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069"),
+         "\\u200e\\u200f\\u202a\\u202b\\u202c\\u202d\\u202e\\u2066\\u2067\\u2068\\u2069"},
+        {QString::fromUtf16(u"report\u202Etxt.exe"), "report\\u202etxt.exe"},
+        // Other invisible format characters, one beyond the 16-bit range.
+        {QString::fromUtf16(u"ad\u200Bmin\uFEFF \u061C \u00AD"), "ad\\u200bmin\\ufeff \\u061c \\xad"},
+        {QString::fromUcs4(U"tag\U000E0041\U000E007F"), "tag\\U000e0041\\U000e007f"},
+        // A lone surrogate half, which UTF-8 cannot carry; a whole pair stays.
+        {QStringLiteral("lone") + QChar(0xD800) + QStringLiteral("x"), "lone\\ud800x"},
+        {QString::fromUcs4(U"pair \U0001F30A"), QString::fromUcs4(U"pair \U0001F30A")},
         {"col\tcol", "col\tcol"},
-        {"caf\u00e9", "caf\u00e9"},
+        {QString::fromUtf16(u"caf\u00e9 \u00c5"), QString::fromUtf16(u"caf\u00e9 \u00c5")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged.toStdString());
+        gReceived.texts.clear();
+        gReceived.formats.clear();
         DiagLog::clear();
         DiagLog::write(c.line);
-        EXPECT_EQ(DiagLog::lines(), QStringList{c.kept});
+        EXPECT_EQ(DiagLog::lines(), QStringList{c.logged});
+        EXPECT_EQ(gReceived.formats, std::vector<std::string>{"%s"});
+        EXPECT_EQ(gReceived.texts, std::vector<std::string>{c.logged.toStdString()});
     }
-    DiagLog::clear();
 }
+
+}  // namespace

@@ -32,6 +32,8 @@ TEST(StartupOwnApp, MakesTheAppBeforeItBindsTheMenuHandlersOnIt) {
     EXPECT_EQ(App::instance(), app.get());
     EXPECT_EQ(FileTypeGroup1::AllFileTypes().size(), typesBefore + 1);
     EXPECT_EQ(App::instance()->menuBar(), MainMenuBar::Get());
+    // The name message boxes and the window manager show, not the executable's.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Basinscope Reporter"));
 
     Window1* w = Window1::instance();
     ASSERT_NE(w, nullptr);

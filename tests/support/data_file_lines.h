@@ -6,14 +6,18 @@
 #include <QByteArray>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace testsupport {
 
-// The lines of a file's bytes: a line ends at CRLF, CR or LF, and a line end
-// at the very end adds no empty line.
+// The lines of a data file's bytes: a line ends at CRLF, CR or LF, a line end
+// at the very end adds no empty line, and a UTF-8 byte-order mark at the very
+// start is no part of line 1.
 inline std::vector<std::string_view> SplitLines(std::string_view b) {
+    if (b.starts_with("\xEF\xBB\xBF"))
+        b.remove_prefix(3);
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     std::size_t i = 0;
@@ -32,17 +36,23 @@ inline std::vector<std::string_view> SplitLines(std::string_view b) {
     return lines;
 }
 
-// True when the first four lines begin with the four prefixes of the header
-// a save writes, in order (letter case counts).
+// True when the first four lines carry the four prefixes of the header a
+// save writes, in order: in any letter case, and for an empty value also
+// without the blank after the colon, with nothing but blanks after it.
 template <class Lines>
 inline bool BeginsWithSavedHeader(const Lines& lines) {
-    static constexpr std::string_view kPrefixes[] = {"Title: ", "SubTitle: ", "Estimated Evaporation Rate: ",
-                                                     "Pool Area: "};
+    static constexpr std::string_view kPrefixes[] = {
+        "title: ", "subtitle: ", "estimated evaporation rate: ", "pool area: "};
     if (lines.size() < 4)
         return false;
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::string_view line(lines[i].data(), static_cast<std::size_t>(lines[i].size()));
-        if (!line.starts_with(kPrefixes[i]))
+        std::string line(lines[i].data(), static_cast<std::size_t>(lines[i].size()));
+        for (char& c : line)
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        const std::string_view prefix = kPrefixes[i];
+        const std::string_view bare = prefix.substr(0, prefix.size() - 1);
+        const bool trimmed = line.starts_with(bare) && line.find_first_not_of(" \t", bare.size()) == std::string::npos;
+        if (!line.starts_with(prefix) && !trimmed)
             return false;
     }
     return true;
