@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,10 +88,27 @@ void AsOrdinaryUser(const std::function<void()>& body) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the ordinary user's part failed (3: root could not be given up)";
 }
 
-// A test's own folder, which QTemporaryDir makes 0700, opened so that the
-// ordinary user can reach what the test puts in it.
-bool ReachableByTheOrdinaryUser(const QTemporaryDir& tmp) {
-    return tmp.isValid() && ::chmod(QFile::encodeName(tmp.path()).constData(), 0755) == 0;
+// Whether others may pass through every folder above `path`.
+bool OthersCanPass(const QString& path) {
+    for (QString above = QFileInfo(path).absolutePath();; above = QFileInfo(above).path()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(above).constData(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+            return false;
+        if (above == QLatin1String("/"))
+            return true;
+    }
+}
+
+// A folder of the test's own that the ordinary user can reach: in the
+// temporary folder, or in /tmp when a folder above that is closed to others
+// (as one made by mktemp is). Opened to others, as QTemporaryDir makes it 0700.
+std::unique_ptr<QTemporaryDir> FolderForTheOrdinaryUser() {
+    auto tmp = std::make_unique<QTemporaryDir>();
+    if (::geteuid() == 0 && tmp->isValid() && !OthersCanPass(tmp->path()))
+        tmp = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/basinscope-folders-test-XXXXXX"));
+    if (tmp->isValid() && ::chmod(QFile::encodeName(tmp->path()).constData(), 0755) != 0)
+        tmp->remove();
+    return tmp;
 }
 
 // Points the program's temporary folder elsewhere while it lives.
@@ -204,12 +222,12 @@ TEST(FoldersTest, TemporaryFolderIsTmpdirOnlyWhenItIsAnAbsolutePath) {
 // line that names it. The folder made in /tmp is the ordinary user's and is
 // removed again, so that the test leaves nothing behind.
 TEST(FoldersTest, UnusableTemporaryFolderFallsBackToTmp) {
-    QTemporaryDir tmp;
-    ASSERT_TRUE(ReachableByTheOrdinaryUser(tmp));
-    QFile plain(tmp.filePath("plain-file"));
+    const std::unique_ptr<QTemporaryDir> tmp = FolderForTheOrdinaryUser();
+    ASSERT_TRUE(tmp->isValid());
+    QFile plain(tmp->filePath("plain-file"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    const QString readOnly = tmp.filePath("read-only");
+    const QString readOnly = tmp->filePath("read-only");
     ASSERT_TRUE(QDir().mkpath(readOnly));
     ASSERT_EQ(::chmod(Native(readOnly).constData(), 0555), 0);
     const QString name = QStringLiteral("basinscope-reporter-%1").arg(OrdinaryUser());
@@ -218,8 +236,8 @@ TEST(FoldersTest, UnusableTemporaryFolderFallsBackToTmp) {
         QString logStart;
     };
     const Case cases[] = {
-        {tmp.filePath("missing"), "cannot open the temporary folder " + tmp.filePath("missing")},
-        {tmp.filePath("plain-file"), "cannot open the temporary folder " + tmp.filePath("plain-file")},
+        {tmp->filePath("missing"), "cannot open the temporary folder " + tmp->filePath("missing")},
+        {tmp->filePath("plain-file"), "cannot open the temporary folder " + tmp->filePath("plain-file")},
         {readOnly, "cannot create the folder " + QDir(readOnly).filePath(name)},
     };
     AsOrdinaryUser([&] {
@@ -238,7 +256,7 @@ TEST(FoldersTest, UnusableTemporaryFolderFallsBackToTmp) {
             EXPECT_TRUE(DiagLog::lines().at(0).startsWith(c.logStart)) << DiagLog::lines().at(0).toStdString();
         }
     });
-    EXPECT_EQ(Entries(tmp.path()), (QStringList{"plain-file", "read-only"}));
+    EXPECT_EQ(Entries(tmp->path()), (QStringList{"plain-file", "read-only"}));
     EXPECT_TRUE(Entries(readOnly).isEmpty());
 }
 
@@ -246,9 +264,9 @@ TEST(FoldersTest, UnusableTemporaryFolderFallsBackToTmp) {
 // 0700, and its mode is changed before the first entry appears in it (the
 // program's own file is written with the calls the program uses).
 TEST(FoldersTest, PrivateFolderOfEveryStartingModeIsClosedBeforeTheFirstWrite) {
-    QTemporaryDir tmp;
-    ASSERT_TRUE(ReachableByTheOrdinaryUser(tmp));
-    const QString base = SharedFolder(tmp, "shared");
+    const std::unique_ptr<QTemporaryDir> tmp = FolderForTheOrdinaryUser();
+    ASSERT_TRUE(tmp->isValid());
+    const QString base = SharedFolder(*tmp, "shared");
     ASSERT_FALSE(base.isEmpty());
     AsOrdinaryUser([&] {
         const RemovedUnlessThere fallback(QStringLiteral("/tmp/basinscope-reporter-%1").arg(::geteuid()));
@@ -287,8 +305,8 @@ TEST(FoldersTest, PrivateFolderOfEveryStartingModeIsClosedBeforeTheFirstWrite) {
 // of it changes, and no other folder serves instead.
 TEST(FoldersTest, PrivateFolderThatIsNotTheUsersOwnIsRefused) {
     const bool root = ::geteuid() == 0;
-    QTemporaryDir tmp;
-    ASSERT_TRUE(ReachableByTheOrdinaryUser(tmp));
+    const std::unique_ptr<QTemporaryDir> tmp = FolderForTheOrdinaryUser();
+    ASSERT_TRUE(tmp->isValid());
     struct Case {
         const char* name;
         const char* reason;
@@ -341,7 +359,7 @@ TEST(FoldersTest, PrivateFolderThatIsNotTheUsersOwnIsRefused) {
             skipped << c.name;
             continue;
         }
-        Planted p{&c, SharedFolder(tmp, c.name), {}, {}, 0, 0};
+        Planted p{&c, SharedFolder(*tmp, c.name), {}, {}, 0, 0};
         ASSERT_FALSE(p.base.isEmpty()) << c.name;
         p.place = QDir(p.base).filePath(name);
         p.aside = QDir(p.base).filePath("aside");
