@@ -139,21 +139,21 @@ QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// A folder that this scope may make (the ordinary user's private folder in
-// /tmp) is removed at its end, however the scope is left, unless it was there
-// before.
+// The ordinary user's private folder in /tmp, which a fallback makes, removed
+// at the end of the scope however it is left, unless it was there before.
+// Only when empty: another process of the same user may have put files there.
 class RemovedUnlessThere {
 public:
-    explicit RemovedUnlessThere(const QString& folder) : mPath(folder), mWasThere(QFileInfo(folder).exists()) {}
+    explicit RemovedUnlessThere(const QString& folder) : mPath(Native(folder)), mWasThere(QFileInfo::exists(folder)) {}
     ~RemovedUnlessThere() {
         if (!mWasThere)
-            QDir(mPath).removeRecursively();
+            ::rmdir(mPath.constData());
     }
     RemovedUnlessThere(const RemovedUnlessThere&) = delete;
     RemovedUnlessThere& operator=(const RemovedUnlessThere&) = delete;
 
 private:
-    QString mPath;
+    QByteArray mPath;
     bool mWasThere;
 };
 
@@ -262,14 +262,14 @@ TEST(FoldersTest, UnusableTemporaryFolderFallsBackToTmp) {
 
 // A private folder that is already there, open to others in any way, ends at
 // 0700, and its mode is changed before the first entry appears in it (the
-// program's own file is written with the calls the program uses).
+// program's own file is written with the calls the program uses); as whoever
+// runs the tests and as an ordinary user, for whom a change of mode can fail.
 TEST(FoldersTest, PrivateFolderOfEveryStartingModeIsClosedBeforeTheFirstWrite) {
     const std::unique_ptr<QTemporaryDir> tmp = FolderForTheOrdinaryUser();
     ASSERT_TRUE(tmp->isValid());
     const QString base = SharedFolder(*tmp, "shared");
     ASSERT_FALSE(base.isEmpty());
-    AsOrdinaryUser([&] {
-        const RemovedUnlessThere fallback(QStringLiteral("/tmp/basinscope-reporter-%1").arg(::geteuid()));
+    const auto everyMode = [&] {
         const TemporaryFolder redirected(base);
         const QString path = Folders::privateTemporary();
         for (const mode_t start : {0755, 0750, 0705, 0777, 01777, 0700}) {
@@ -287,8 +287,8 @@ TEST(FoldersTest, PrivateFolderOfEveryStartingModeIsClosedBeforeTheFirstWrite) {
             }
             EXPECT_EQ(ModeOf(path) & 07777, 0700u);
             const QStringList seen = events.take();
-            const auto firstEntry = std::find_if(seen.begin(), seen.end(),
-                                                 [](const QString& e) { return e.startsWith(QLatin1String("entry ")); });
+            const auto firstEntry = std::find_if(
+                seen.begin(), seen.end(), [](const QString& e) { return e.startsWith(QLatin1String("entry ")); });
             ASSERT_NE(firstEntry, seen.end()) << "nothing was written: " << seen.join(", ").toStdString();
             if (start != 0700) {
                 EXPECT_NE(std::find(seen.begin(), firstEntry, QStringLiteral("mode")), firstEntry)
@@ -296,7 +296,12 @@ TEST(FoldersTest, PrivateFolderOfEveryStartingModeIsClosedBeforeTheFirstWrite) {
             }
             ASSERT_TRUE(QDir(path).removeRecursively());
         }
-    });
+    };
+    everyMode();
+    if (::geteuid() == 0) {
+        SCOPED_TRACE("as an ordinary user");
+        AsOrdinaryUser(everyMode);
+    }
 }
 
 // Something other than the ordinary user's own folder in the private folder's
@@ -341,7 +346,7 @@ TEST(FoldersTest, PrivateFolderThatIsNotTheUsersOwnIsRefused) {
         {"FileInItsPlace", "is not a folder of its own", false,
          [&](const QByteArray& place, const QByteArray&) {
              const int fd = ::open(place.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-             return fd >= 0 && ::write(fd, "kept", 4) == 4 && ::close(fd) == 0 && ::chmod(place.constData(), 0666) == 0;
+             return fd >= 0 && ::close(fd) == 0 && ::chmod(place.constData(), 0666) == 0;
          }},
     };
     // Each case in a shared folder of its own, all planted before the
@@ -370,7 +375,6 @@ TEST(FoldersTest, PrivateFolderThatIsNotTheUsersOwnIsRefused) {
     }
     AsOrdinaryUser([&] {
         DiagLog::setSyslogEnabled(false);
-        const RemovedUnlessThere fallback(QStringLiteral("/tmp/") + name);
         for (const Planted& p : planted) {
             SCOPED_TRACE(p.c->name);
             const TemporaryFolder redirected(p.base);
