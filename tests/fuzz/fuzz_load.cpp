@@ -29,7 +29,9 @@
 #include "platform/diaglog.h"
 #include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
+#include "platform/folders.h"
 #include "support/data_file_lines.h"
+#include "support/remove_when_process_ends.h"
 
 namespace {
 
@@ -72,11 +74,21 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static char* qtArgv[] = {(*argv)[0], nullptr};
     (void)argc;
     Harness& h = H();
-    h.app = new QApplication(qtArgc, qtArgv);
-    DiagLog::setSyslogEnabled(false);
+    // Every file of the run, the program's private folder among them, lies in
+    // one folder that goes with the process: libFuzzer ends a run with exit()
+    // or, on a finding, with _Exit().
     h.dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/basinscope-fuzz-XXXXXX"));
     if (!h.dir->isValid())
         Finding("no temporary folder");
+    h.dir->setAutoRemove(false);
+    testsupport::RemoveWhenProcessEnds(QFile::encodeName(h.dir->path()).toStdString());
+    Folders::setTemporary(h.dir->path());
+    // Without a session's runtime folder Qt makes one in the temporary folder
+    // and leaves it there; the run's own folder (0700) serves instead.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(h.dir->path()));
+    h.app = new QApplication(qtArgc, qtArgv);
+    DiagLog::setSyslogEnabled(false);
     h.input = h.dir->filePath(QStringLiteral("unit.txt"));
     h.saved = h.dir->filePath(QStringLiteral("saved.txt"));
     FileDialogs::setCurrent(&h.dialogs);

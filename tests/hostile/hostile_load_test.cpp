@@ -42,6 +42,7 @@
 #include "platform/diaglog.h"
 #include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
+#include "platform/folders.h"
 #include "platform/macroman.h"
 #include "support/data_file_lines.h"
 #include "support/files.h"
@@ -160,11 +161,14 @@ std::string Show(const QByteArray& b) {
 }
 
 // The real main window with scripted dialogs and recorded messages, put back
-// after each test whether it passed or not.
+// after each test whether it passed or not. The program's temporary files go
+// to the test's own folder: a child process that loads and _exit()s removes
+// nothing, and its folder goes with the test's.
 class HostileSession : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
+        Folders::setTemporary(tmp.path());
         FileDialogs::setCurrent(&dialogs);
         Alerts::setCurrent(&alerts);
         w = Window1::Get();
@@ -174,6 +178,7 @@ protected:
         delete Window1::instance();
         FileDialogs::setCurrent(nullptr);
         Alerts::setCurrent(nullptr);
+        Folders::setTemporary(QString());
         DiagLog::clear();
     }
 

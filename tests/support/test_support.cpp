@@ -1,6 +1,9 @@
 // Shared by every test executable.
 #include <clocale>
 #include <cstdlib>
+#include <string>
+
+#include "support/remove_when_process_ends.h"
 
 namespace {
 // Emulates what QApplication does on start-up (setlocale(LC_ALL, "")), so the
@@ -8,6 +11,22 @@ namespace {
 const bool kLocaleSet = [] {
     if (std::getenv("BASINSCOPE_SET_LOCALE"))
         std::setlocale(LC_ALL, "");
+    return true;
+}();
+
+// Qt makes a runtime folder in the temporary folder when the session names
+// none (XDG_RUNTIME_DIR, which a desktop login sets and a test run often
+// lacks), and leaves it there. Each test process gets one of its own instead,
+// which goes with the process.
+const bool kRuntimeFolder = [] {
+    if (const char* set = std::getenv("XDG_RUNTIME_DIR"); set && *set)
+        return true;
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string folder = std::string(tmpdir && *tmpdir == '/' ? tmpdir : "/tmp") + "/basinscope-test-runtime-XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr)
+        return false;
+    testsupport::RemoveWhenProcessEnds(folder);
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     return true;
 }();
 }  // namespace
