@@ -31,6 +31,7 @@
 
 #include "platform/atomic_write.h"
 #include "platform/diaglog.h"
+#include "support/ordinary_user.h"
 
 namespace {
 
@@ -60,33 +61,9 @@ private:
 // on CI, where every access check passes. So the cases run as an ordinary
 // user: in a forked child that gives up root for this uid and gid, or here
 // when the tests run as an ordinary user already.
-constexpr uid_t kOrdinaryUser = 65534;
+constexpr uid_t kOrdinaryUser = testsupport::kOrdinaryUid;
 
 uid_t OrdinaryUser() { return ::geteuid() == 0 ? kOrdinaryUser : ::geteuid(); }
-
-// Runs `body` as the ordinary user. A child's failures are printed as they
-// happen and come back as its exit status.
-void AsOrdinaryUser(const std::function<void()>& body) {
-    if (::geteuid() != 0) {
-        body();
-        return;
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0) << std::strerror(errno);
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0)
-            ::_exit(3);
-        body();
-        std::fflush(stdout);
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the ordinary user's part died of signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the ordinary user's part failed (3: root could not be given up)";
-}
 
 // Whether others may pass through every folder above `path`.
 bool OthersCanPass(const QString& path) {
@@ -240,7 +217,7 @@ TEST(FoldersTest, UnusableTemporaryFolderFallsBackToTmp) {
         {tmp->filePath("plain-file"), "cannot open the temporary folder " + tmp->filePath("plain-file")},
         {readOnly, "cannot create the folder " + QDir(readOnly).filePath(name)},
     };
-    AsOrdinaryUser([&] {
+    testsupport::AsOrdinaryUser([&] {
         DiagLog::setSyslogEnabled(false);
         const QString system = QStringLiteral("/tmp/") + name;
         const RemovedUnlessThere systemFolder(system);
@@ -300,7 +277,7 @@ TEST(FoldersTest, PrivateFolderOfEveryStartingModeIsClosedBeforeTheFirstWrite) {
     everyMode();
     if (::geteuid() == 0) {
         SCOPED_TRACE("as an ordinary user");
-        AsOrdinaryUser(everyMode);
+        testsupport::AsOrdinaryUser(everyMode);
     }
 }
 
@@ -373,7 +350,7 @@ TEST(FoldersTest, PrivateFolderThatIsNotTheUsersOwnIsRefused) {
         p.asideMode = ModeOf(p.aside);
         planted.push_back(p);
     }
-    AsOrdinaryUser([&] {
+    testsupport::AsOrdinaryUser([&] {
         DiagLog::setSyslogEnabled(false);
         for (const Planted& p : planted) {
             SCOPED_TRACE(p.c->name);

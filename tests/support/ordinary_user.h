@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 // The user and group an ordinary user is dropped to when the suite runs as root.
@@ -84,6 +86,22 @@ inline ChildOutcome RunAsOrdinaryUser(const std::function<bool(std::string& mess
         outcome.message += "; the child was killed by signal " + std::to_string(WTERMSIG(status));
     outcome.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return outcome;
+}
+
+// The same for a body written with gtest's assertions: run directly when the
+// suite is not root, else in the dropped child, whose failed assertions (printed
+// by the child) fail the calling test.
+inline void AsOrdinaryUser(const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    const ChildOutcome outcome = RunAsOrdinaryUser([&](std::string&) {
+        body();
+        std::fflush(nullptr);
+        return !::testing::Test::HasFailure();
+    });
+    EXPECT_TRUE(outcome.succeeded) << "the ordinary user's part failed" << outcome.message;
 }
 
 }  // namespace testsupport
