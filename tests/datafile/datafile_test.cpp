@@ -498,8 +498,8 @@ TEST_F(DataFileTest, AFailureAfterThePreviousTestWasDroppedLeavesNothingLoaded) 
         EXPECT_TRUE(w->HTMLViewer1()->toPlainText().isEmpty()) << "the table still shows";
         // Nothing of the failed file stays on screen: the fields it filled are
         // empty, and the rate it set is the one the panel held before.
-        EXPECT_EQ(title(), QString());
-        EXPECT_EQ(subtitle(), QString());
+        EXPECT_EQ(title().toStdString(), "");
+        EXPECT_EQ(subtitle().toStdString(), "");
         EXPECT_DOUBLE_EQ(rate(), 0.1875);
         EXPECT_DOUBLE_EQ(area(), 300.0);
 
