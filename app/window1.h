@@ -116,7 +116,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 public:
-
     // ===================================================================
     // Unit conversions and text filter (app/window1_util.cpp)
     // ===================================================================
@@ -298,7 +297,6 @@ private:
     void m_datafile_TakeHeaderFromPanels();
 
 public:
-
     // ===================================================================
     // Export dispatch, diagnostics (app/window1_export.cpp) and the
     // PDF report builders (pdf/)

@@ -77,18 +77,30 @@ void Release(std::vector<T>& v) {
 
 // The 24 rate-table values, which every load starts from 0.
 constexpr double Window1::*kTableValues[] = {
-    &Window1::p_table_data_US_1_IPD_TWL,         &Window1::p_table_data_US_1_IPD_EER,
-    &Window1::p_table_data_US_1_IPD_EstimatedLeak, &Window1::p_table_data_US_2_IPH_TWL,
-    &Window1::p_table_data_US_2_IPH_EER,         &Window1::p_table_data_US_2_IPH_EstimatedLeak,
-    &Window1::p_table_data_US_3_GPD_TWL,         &Window1::p_table_data_US_3_GPD_EER,
-    &Window1::p_table_data_US_3_GPD_EstimatedLeak, &Window1::p_table_data_US_4_GPH_TWL,
-    &Window1::p_table_data_US_4_GPH_EER,         &Window1::p_table_data_US_4_GPH_EstimatedLeak,
-    &Window1::p_table_data_Metric_1_CPD_TWL,     &Window1::p_table_data_Metric_1_CPD_EER,
-    &Window1::p_table_data_Metric_1_CPD_EstimatedLeak, &Window1::p_table_data_Metric_2_CPH_TWL,
-    &Window1::p_table_data_Metric_2_CPH_EER,     &Window1::p_table_data_Metric_2_CPH_EstimatedLeak,
-    &Window1::p_table_data_Metric_3_LPD_TWL,     &Window1::p_table_data_Metric_3_LPD_EER,
-    &Window1::p_table_data_Metric_3_LPD_EstimatedLeak, &Window1::p_table_data_Metric_4_LPH_TWL,
-    &Window1::p_table_data_Metric_4_LPH_EER,     &Window1::p_table_data_Metric_4_LPH_EstimatedLeak,
+    &Window1::p_table_data_US_1_IPD_TWL,
+    &Window1::p_table_data_US_1_IPD_EER,
+    &Window1::p_table_data_US_1_IPD_EstimatedLeak,
+    &Window1::p_table_data_US_2_IPH_TWL,
+    &Window1::p_table_data_US_2_IPH_EER,
+    &Window1::p_table_data_US_2_IPH_EstimatedLeak,
+    &Window1::p_table_data_US_3_GPD_TWL,
+    &Window1::p_table_data_US_3_GPD_EER,
+    &Window1::p_table_data_US_3_GPD_EstimatedLeak,
+    &Window1::p_table_data_US_4_GPH_TWL,
+    &Window1::p_table_data_US_4_GPH_EER,
+    &Window1::p_table_data_US_4_GPH_EstimatedLeak,
+    &Window1::p_table_data_Metric_1_CPD_TWL,
+    &Window1::p_table_data_Metric_1_CPD_EER,
+    &Window1::p_table_data_Metric_1_CPD_EstimatedLeak,
+    &Window1::p_table_data_Metric_2_CPH_TWL,
+    &Window1::p_table_data_Metric_2_CPH_EER,
+    &Window1::p_table_data_Metric_2_CPH_EstimatedLeak,
+    &Window1::p_table_data_Metric_3_LPD_TWL,
+    &Window1::p_table_data_Metric_3_LPD_EER,
+    &Window1::p_table_data_Metric_3_LPD_EstimatedLeak,
+    &Window1::p_table_data_Metric_4_LPH_TWL,
+    &Window1::p_table_data_Metric_4_LPH_EER,
+    &Window1::p_table_data_Metric_4_LPH_EstimatedLeak,
 };
 static_assert(std::size(kTableValues) == 24);
 
@@ -152,8 +164,8 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
     HeaderData header;
     p_pub_InputFile->ParseHeaderSection(header, p_data_file_InputFile);
     m_datafile_TakeHeader(header);
-    p_pub_InputFile->ParseDataSection(p_data_MarkNumbers_LUnits, p_data_PointNumbers_LUnits,
-                                      p_data_TimeStamps_Strings, p_data_Values, p_data_file_InputFile);
+    p_pub_InputFile->ParseDataSection(p_data_MarkNumbers_LUnits, p_data_PointNumbers_LUnits, p_data_TimeStamps_Strings,
+                                      p_data_Values, p_data_file_InputFile);
 
     m_ui_EnableWidgets(true);
 
@@ -323,10 +335,9 @@ void Window1::button_SaveDataFile_Action() {
             return;
         const QString path = *chosen;
 
-        const savedfile::Built built =
-            savedfile::Build({p_data_FileHeader_New_Title, p_data_FileHeader_New_SubTitle, p_data_FileHeader_New_EER,
-                              p_data_FileHeader_New_PoolArea},
-                             p_data_file_InputFile);
+        const savedfile::Built built = savedfile::Build({p_data_FileHeader_New_Title, p_data_FileHeader_New_SubTitle,
+                                                         p_data_FileHeader_New_EER, p_data_FileHeader_New_PoolArea},
+                                                        p_data_file_InputFile);
         // Written to a fresh file and renamed over the destination only when
         // everything reached the disk: a failure leaves the old file as it was.
         QString why = built.refusal;

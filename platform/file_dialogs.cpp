@@ -30,7 +30,8 @@ QStringList QtFileDialogs::NameFilters(const QStringList& filters) {
         if (type.isValid() && type.isDefault())
             names << QString(FileDialogs::kAllFiles);
         else if (type.isValid() && !type.globPatterns().isEmpty())
-            names << type.comment() + QStringLiteral(" (") + type.globPatterns().join(QLatin1Char(' ')) + QLatin1Char(')');
+            names << type.comment() + QStringLiteral(" (") + type.globPatterns().join(QLatin1Char(' ')) +
+                         QLatin1Char(')');
         // Otherwise the system knows no file name for it: nothing to offer.
     }
     return names;

@@ -46,10 +46,12 @@ TEST(SavedFile, ReplacesAnEarlierHeaderAndNeverDoublesIt) {
           "1\t0:00\t5\t1"},
          4},
         {"a unit's title that looks like a header", {"Title: Dev", "SAVE 01", "Saved: x", "a", "b"}, 0},
-        {"lower-case prefixes", {"title: Old", "subtitle: Older", "estimated evaporation rate: .3000", "pool area: 1.0"},
+        {"lower-case prefixes",
+         {"title: Old", "subtitle: Older", "estimated evaporation rate: .3000", "pool area: 1.0"},
          0},
         {"prefixes out of order",
-         {"SubTitle: Older", "Title: Old", "Estimated Evaporation Rate: .3000", "Pool Area: 1.0"}, 0},
+         {"SubTitle: Older", "Title: Old", "Estimated Evaporation Rate: .3000", "Pool Area: 1.0"},
+         0},
         {"a short file's empty lines", {"Dev", "", "", "", ""}, 0},
         {"only a saved header", {"Title: ", "SubTitle: ", "Estimated Evaporation Rate: ", "Pool Area: "}, 4},
     };
@@ -71,10 +73,10 @@ TEST(SavedFile, KeepsTheReadBytesAndWritesTheHeaderAsOneLineEach) {
     macroman::TextList kept;
     kept.pushMacRoman(file, std::string_view(file.constData(), 10));
     kept.pushMacRoman(file, std::string_view(file.constData() + 11, 9));
-    const savedfile::Built built = savedfile::Build(
-        {QStringLiteral("Back\nyard \u00e9"), QStringLiteral("two\r\nlines"), QStringLiteral(".2500"),
-         QStringLiteral("450.0")},
-        kept);
+    const savedfile::Built built =
+        savedfile::Build({QStringLiteral("Back\nyard \u00e9"), QStringLiteral("two\r\nlines"), QStringLiteral(".2500"),
+                          QStringLiteral("450.0")},
+                         kept);
     EXPECT_EQ(built.bytes, Bytes("Title: Back yard \x8E\nSubTitle: two  lines\nEstimated Evaporation Rate: .2500\n"
                                  "Pool Area: 450.0\n") +
                                file);

@@ -1,6 +1,6 @@
 // Loading a data file into the main window and saving it again.
-#include <QByteArray>
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -716,9 +716,9 @@ TEST_F(DataFileTest, APipeOrADanglingLinkAsDestinationIsRefusedAndLeftAsItWas) {
         SCOPED_TRACE(c.destination.toStdString());
         alerts.shown.clear();
         save(QFile::decodeName(c.destination));
-        EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("The data file could not be saved. | File: ") +
-                                            QFile::decodeName(c.destination) + QStringLiteral("\nReason: ") +
-                                            c.reason});
+        EXPECT_EQ(alerts.shown,
+                  QStringList{QStringLiteral("The data file could not be saved. | File: ") +
+                              QFile::decodeName(c.destination) + QStringLiteral("\nReason: ") + c.reason});
         struct stat st {};
         ASSERT_EQ(::lstat(c.destination.constData(), &st), 0);
         EXPECT_EQ(st.st_mode & S_IFMT, c.type);

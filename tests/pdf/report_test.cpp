@@ -426,9 +426,13 @@ TEST_F(ReportTest, MissingOrBrokenLogoLeavesItOut) {
     const Case cases[] = {
         {RP::Days, kPngLogo, std::nullopt, {}, "PDF logo not drawn: cannot read", 0},
         {RP::Days, kPngLogo, QByteArray("\x89PNG broken"), {}, "PDF logo not drawn: cannot read", 0},
-        {RP::Both, kJpegLogo, std::nullopt,
-         {"Could not open stream | File: " + res(kJpegLogo) + "\nReason: " + QString::fromLocal8Bit(std::strerror(ENOENT))},
-         "PDF logo not drawn: no data from", 0},
+        {RP::Both,
+         kJpegLogo,
+         std::nullopt,
+         {"Could not open stream | File: " + res(kJpegLogo) +
+          "\nReason: " + QString::fromLocal8Bit(std::strerror(ENOENT))},
+         "PDF logo not drawn: no data from",
+         0},
         {RP::Both, kJpegLogo, QByteArray(), {}, "PDF logo not drawn: no data from", 0},
         {RP::Both, kJpegLogo, QByteArray("garbage, not a JPEG"), {}, "is not a JPEG picture", 1},
     };
