@@ -1,8 +1,9 @@
 #pragma once
 // The program's one main window. The class is declared here once; its members
 // are defined in the folder of the area that owns them:
-//   app/     the shell, layout, lifecycle, load, save, notification hub, unit switch
-//   data/    the unit conversions and the NUL filter (thin statics over data/ functions)
+//   app/     the shell, layout, lifecycle, load, save, notification hub, unit
+//            switch, and the unit conversions and NUL filter (thin statics in
+//            app/window1_util.cpp over the free functions of data/units.h)
 //   report/  graph series, plotting, rate table, table-text records, HTML
 //   pdf/     the two report builders
 // Each area keeps to its own section below.
@@ -18,6 +19,7 @@
 
 class TextDataFile;
 class LeastSquaresRegression;
+struct HeaderData;
 struct TableStrings_2_Col;
 struct TableStrings_4_Col;
 class FigureWidget;
@@ -114,11 +116,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 public:
-
     // ===================================================================
-    // Unit conversions and text filter (data/)
+    // Unit conversions and text filter (app/window1_util.cpp)
     // ===================================================================
-    // Statics over the data/ functions, so the data core needs no window.
+    // Thin statics over the free functions of data/units.h, which the data
+    // core calls itself, so that it needs no window.
     static double m_util_CentimetersToInches(double x);
     static double m_util_InchesToCentimeters(double x);
     static double m_util_SquareFeetToSquareMeters(double x);
@@ -211,6 +213,16 @@ public:
     std::vector<double> p_pub_plotData_ZeroAxisYValue;
 
     // The 24 rate-table values, computed from the three U.S. inputs.
+    // Abbreviations in these names, in the table inputs' above and in the table:
+    //   IPD, IPH  inches per day, per hour       (U.S. level loss)
+    //   GPD, GPH  gallons per day, per hour      (U.S. volume loss)
+    //   CPD, CPH  centimetres per day, per hour  (metric level loss)
+    //   LPD, LPH  litres per day, per hour       (metric volume loss)
+    //   TWL       total water loss, the fitted loss of level (the unit's reading)
+    //   EER       estimated evaporation rate, the panel's value
+    //   EstimatedLeak  TWL minus EER
+    //   US, Metric     U.S. customary or metric units; 1 to 4 number the
+    //                  four units of each system in the order above
     double p_table_data_US_1_IPD_TWL = 0;
     double p_table_data_US_1_IPD_EER = 0;
     double p_table_data_US_1_IPD_EstimatedLeak = 0;
@@ -247,14 +259,44 @@ public:
     virtual void m_misc_HandleUnitsChange(BasinscopeEnums::ReportingUnits newUnits);
 
     // ===================================================================
-    // Load and save of the data file (app/)
+    // Load and save of the data file (app/window1_datafile.cpp)
     // ===================================================================
+    // The load, in its steps. The file is chosen and read whole before
+    // anything of the test on screen changes: a cancelled dialog, a file that
+    // is gone, a pipe or a file too large is told to the user (or, cancelled,
+    // not) and leaves the loaded test shown, usable and saveable. Only then
+    // is the previous test dropped (the point of no return); whatever fails
+    // after it is undone to one clean state, nothing loaded and nothing shown.
     void button_LoadDataFile_Action();
+    // From the point of no return on: the chosen file's bytes become the test
+    // on screen (reader, header, columns, panels, graph, table, buttons).
     void m_datafile_LoadFromFile(const QString& path, QByteArray bytes);
     void m_datafile_ResetAll();
-    void m_datafile_ShowNothingLoaded();
+    // The save: the panels' values, in inches per day and square feet, on top
+    // of the kept lines, written whole or not at all.
     void button_SaveDataFile_Action();
 
+private:
+    // Asks for a file and reads it; false when none was chosen or it was
+    // refused (the user has been told why). Changes nothing of the window.
+    bool m_datafile_ChooseAndRead(QString& path, QByteArray& bytes);
+    // The point of no return: the previous test goes (its reader unloaded and
+    // released, its data reset, the 24 table values at 0, nothing enabled).
+    void m_datafile_DropPreviousTest();
+    // The header's fields into the window: fallbacks to the unit's own
+    // lines, the date without "Saved: ", the table records' header texts.
+    void m_datafile_TakeHeader(HeaderData& header);
+    // The panels' values from the header: title, subtitle, and the rate and
+    // area a saved file carries, in the unit system shown.
+    void m_datafile_FillPanelsFromHeader();
+    // What a load that failed after the point of no return leaves: nothing
+    // loaded and nothing of the failed file shown; the rate and area panels
+    // hold again what they held before the load.
+    void m_datafile_ShowNothingLoaded(double rateBefore, double areaBefore);
+    // The header fields a save writes, from the panels, in the file's units.
+    void m_datafile_TakeHeaderFromPanels();
+
+public:
     // ===================================================================
     // Export dispatch, diagnostics (app/window1_export.cpp) and the
     // PDF report builders (pdf/)

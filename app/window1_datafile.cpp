@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 #include <QString>
 
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -17,18 +18,18 @@
 #include "app/window1.h"
 #include "data/header_data.h"
 #include "data/least_squares_regression.h"
-#include "data/saved_header.h"
+#include "data/saved_file.h"
 #include "data/text_data_file.h"
 #include "panels/proto_container_1_title.h"
 #include "panels/proto_container_2_subtitle.h"
 #include "panels/proto_container_3_estimatedevaprate.h"
 #include "panels/proto_container_4_poolarea.h"
 #include "panels/title_field_layout.h"
-#include "platform/alerts.h"
 #include "platform/atomic_write.h"
 #include "platform/diaglog.h"
-#include "platform/file_dialogs.h"
+#include "platform/failure.h"
 #include "platform/figure_widget.h"
+#include "platform/file_dialogs.h"
 #include "platform/file_stamp.h"
 #include "platform/last_resort.h"
 #include "platform/macroman.h"
@@ -53,9 +54,19 @@ private:
 
 // A file that could not be loaded: the log says why and the user is told.
 void ReportLoadFailure(const QString& path, const QString& reason) {
-    DiagLog::write(QStringLiteral("m_datafile_LoadFromFile:  load failed: ") + reason);
-    Alerts::current().message(QStringLiteral("The data file could not be loaded."),
-                              path + QStringLiteral("\n") + reason);
+    Failure::Report({.where = QStringLiteral("m_datafile_LoadFromFile:  load failed"),
+                     .what = QStringLiteral("The data file could not be loaded."),
+                     .file = path,
+                     .why = reason});
+}
+
+// The reader's refusal names the file; the report names it once itself, so
+// only the reason after the name is kept.
+QString ReasonOf(const DataFileError& e, const QString& path) {
+    const QString message = QString::fromStdString(e.what());
+    const QString named = QLatin1Char('"') + path + QStringLiteral("\": ");
+    const qsizetype at = message.lastIndexOf(named);
+    return at < 0 ? message : message.sliced(at + named.size());
 }
 
 // Empties a vector and gives its memory back.
@@ -64,45 +75,120 @@ void Release(std::vector<T>& v) {
     std::vector<T>().swap(v);
 }
 
+// The 24 rate-table values, which every load starts from 0.
+constexpr double Window1::*kTableValues[] = {
+    &Window1::p_table_data_US_1_IPD_TWL,
+    &Window1::p_table_data_US_1_IPD_EER,
+    &Window1::p_table_data_US_1_IPD_EstimatedLeak,
+    &Window1::p_table_data_US_2_IPH_TWL,
+    &Window1::p_table_data_US_2_IPH_EER,
+    &Window1::p_table_data_US_2_IPH_EstimatedLeak,
+    &Window1::p_table_data_US_3_GPD_TWL,
+    &Window1::p_table_data_US_3_GPD_EER,
+    &Window1::p_table_data_US_3_GPD_EstimatedLeak,
+    &Window1::p_table_data_US_4_GPH_TWL,
+    &Window1::p_table_data_US_4_GPH_EER,
+    &Window1::p_table_data_US_4_GPH_EstimatedLeak,
+    &Window1::p_table_data_Metric_1_CPD_TWL,
+    &Window1::p_table_data_Metric_1_CPD_EER,
+    &Window1::p_table_data_Metric_1_CPD_EstimatedLeak,
+    &Window1::p_table_data_Metric_2_CPH_TWL,
+    &Window1::p_table_data_Metric_2_CPH_EER,
+    &Window1::p_table_data_Metric_2_CPH_EstimatedLeak,
+    &Window1::p_table_data_Metric_3_LPD_TWL,
+    &Window1::p_table_data_Metric_3_LPD_EER,
+    &Window1::p_table_data_Metric_3_LPD_EstimatedLeak,
+    &Window1::p_table_data_Metric_4_LPH_TWL,
+    &Window1::p_table_data_Metric_4_LPH_EER,
+    &Window1::p_table_data_Metric_4_LPH_EstimatedLeak,
+};
+static_assert(std::size(kTableValues) == 24);
+
 }  // namespace
+
+// ---------------------------------------------------------------- loading
 
 void Window1::button_LoadDataFile_Action() {
     LastResort::run([&] {
         p_pub_InputFile_IsLoading = true;
         const ScopeExit loadEnds([this] { p_pub_InputFile_IsLoading = false; });
 
-        // Until the chosen file has been read whole, nothing of the test on
-        // screen changes: a cancel or a refused file leaves it loaded, shown
-        // and editable.
-        const std::optional<QString> chosen = FileDialogs::current().openFile(QStringLiteral("text/plain"));
-        if (!chosen || chosen->isEmpty())
-            return;
-        const QString path = *chosen;
+        QString path;
         QByteArray bytes;
-        try {
-            if (!QFileInfo::exists(path))
-                throw DataFileError("the file no longer exists");
-            bytes = TextDataFile::ReadFile(path);
-        } catch (const DataFileError& e) {
-            ReportLoadFailure(path, QString::fromStdString(e.what()));
+        if (!m_datafile_ChooseAndRead(path, bytes))
             return;
-        }
 
-        // From here on the previous test is gone. Whatever fails leaves one
-        // clean state: nothing loaded, nothing shown, nothing to save.
+        // What the panels held before: a failed load puts it back.
+        const double rateBefore = NEED(Container_3_EstimatedEvapRate()).GetEvaporationRateValue();
+        const double areaBefore = NEED(Container_4_PoolArea()).GetPoolAreaValue();
         try {
             m_datafile_LoadFromFile(path, std::move(bytes));
         } catch (const std::bad_alloc&) {
-            m_datafile_ShowNothingLoaded();
+            m_datafile_ShowNothingLoaded(rateBefore, areaBefore);
             ReportLoadFailure(path, QStringLiteral("there is not enough memory to load it"));
         } catch (...) {
-            m_datafile_ShowNothingLoaded();
+            m_datafile_ShowNothingLoaded(rateBefore, areaBefore);
             throw;
         }
     });
 }
 
+bool Window1::m_datafile_ChooseAndRead(QString& path, QByteArray& bytes) {
+    // A unit names its files without an extension as often as with one: the
+    // plain-text choice comes first, every file is the second.
+    const std::optional<QString> chosen =
+        FileDialogs::current().openFile({QStringLiteral("text/plain"), FileDialogs::kAllFiles});
+    if (!chosen || chosen->isEmpty())
+        return false;
+    path = *chosen;
+    try {
+        if (!QFileInfo::exists(path))
+            throw DataFileError("the file no longer exists");
+        bytes = TextDataFile::ReadFile(path);
+    } catch (const DataFileError& e) {
+        ReportLoadFailure(path, ReasonOf(e, path));
+        return false;
+    }
+    return true;
+}
+
 void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
+    m_datafile_DropPreviousTest();
+
+    p_pub_InputFileName = QFileInfo(path).fileName();
+    // Birth time where the filesystem keeps one, else the modification time.
+    p_pub_InputFileCreationDateTime = FileCreationDateTime(path);
+
+    p_pub_InputFile = std::make_shared<TextDataFile>(path);
+    p_pub_InputFile->Open(std::move(bytes));
+    HeaderData header;
+    p_pub_InputFile->ParseHeaderSection(header, p_data_file_InputFile);
+    m_datafile_TakeHeader(header);
+    p_pub_InputFile->ParseDataSection(p_data_MarkNumbers_LUnits, p_data_PointNumbers_LUnits, p_data_TimeStamps_Strings,
+                                      p_data_Values, p_data_file_InputFile);
+
+    m_ui_EnableWidgets(true);
+
+    // From here on the panels' change notices reach the hub: the title,
+    // subtitle and rate set below each rebuild the table (their re-plot
+    // waits for the end of the load).
+    p_data_FileLoaded = true;
+    m_datafile_FillPanelsFromHeader();
+
+    // The rate notice above ran while the area panel still held the
+    // previous area, and setting the area posts no notice: only this
+    // brings the loaded area into the table inputs.
+    m_table_UpdateInputValues();
+
+    m_graphPlot_PrepareAll();
+    m_graphplot_PlotData();
+    m_table_Invalidate(QStringLiteral("data file loading"));
+
+    NEED(button_SaveDataFile()).setEnabled(true);
+    NEED(button_ExportPDF()).setEnabled(true);
+}
+
+void Window1::m_datafile_DropPreviousTest() {
     m_ui_EnableWidgets(false);
     if (QPushButton* b = button_SaveDataFile())
         b->setEnabled(false);
@@ -113,41 +199,11 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
         p_pub_InputFile.reset();  // the reader and its data go now
     }
     m_datafile_ResetAll();
+    for (double Window1::*value : kTableValues)
+        this->*value = 0;
+}
 
-    p_table_data_US_1_IPD_TWL = 0;
-    p_table_data_US_1_IPD_EER = 0;
-    p_table_data_US_1_IPD_EstimatedLeak = 0;
-    p_table_data_US_2_IPH_TWL = 0;
-    p_table_data_US_2_IPH_EER = 0;
-    p_table_data_US_2_IPH_EstimatedLeak = 0;
-    p_table_data_US_3_GPD_TWL = 0;
-    p_table_data_US_3_GPD_EER = 0;
-    p_table_data_US_3_GPD_EstimatedLeak = 0;
-    p_table_data_US_4_GPH_TWL = 0;
-    p_table_data_US_4_GPH_EER = 0;
-    p_table_data_US_4_GPH_EstimatedLeak = 0;
-    p_table_data_Metric_1_CPD_TWL = 0;
-    p_table_data_Metric_1_CPD_EER = 0;
-    p_table_data_Metric_1_CPD_EstimatedLeak = 0;
-    p_table_data_Metric_2_CPH_TWL = 0;
-    p_table_data_Metric_2_CPH_EER = 0;
-    p_table_data_Metric_2_CPH_EstimatedLeak = 0;
-    p_table_data_Metric_3_LPD_TWL = 0;
-    p_table_data_Metric_3_LPD_EER = 0;
-    p_table_data_Metric_3_LPD_EstimatedLeak = 0;
-    p_table_data_Metric_4_LPH_TWL = 0;
-    p_table_data_Metric_4_LPH_EER = 0;
-    p_table_data_Metric_4_LPH_EstimatedLeak = 0;
-
-    p_pub_InputFileName = QFileInfo(path).fileName();
-    // Birth time where the filesystem keeps one, else the modification time.
-    p_pub_InputFileCreationDateTime = FileCreationDateTime(path);
-
-    p_pub_InputFile = std::make_shared<TextDataFile>(path);
-    p_pub_InputFile->Open(std::move(bytes));
-    HeaderData header;
-    p_pub_InputFile->ParseHeaderSection(header, p_data_file_InputFile);
-
+void Window1::m_datafile_TakeHeader(HeaderData& header) {
     if (header.new_Title.isEmpty())
         header.new_Title = header.original_Title;
     if (header.new_SubTitle.isEmpty())
@@ -173,17 +229,9 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
     four.header_Title = p_data_FileHeader_New_Title;
     four.header_SubTItle = p_data_FileHeader_New_SubTitle;
     four.header_Date = p_data_FileHeader_SavedTimeStamp;
+}
 
-    p_pub_InputFile->ParseDataSection(p_data_MarkNumbers_LUnits, p_data_PointNumbers_LUnits,
-                                      p_data_TimeStamps_Strings, p_data_Values, p_data_file_InputFile);
-
-    m_ui_EnableWidgets(true);
-
-    // From here on the panels' change notices reach the hub: the title,
-    // subtitle and rate set below each rebuild the table (their re-plot
-    // waits for the end of the load).
-    p_data_FileLoaded = true;
-
+void Window1::m_datafile_FillPanelsFromHeader() {
     const QString& title = p_data_FileHeader_New_Title.isEmpty() ? p_data_FileHeader_Title : p_data_FileHeader_New_Title;
     const QString& subtitle =
         p_data_FileHeader_New_SubTitle.isEmpty() ? p_data_FileHeader_SaveSet : p_data_FileHeader_New_SubTitle;
@@ -198,7 +246,7 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
     NEED(Container_2_SubTitle()).SetSubtitle(subtitle);
 
     // A saved file holds inches per day and square feet; the panels show
-    // the selected unit system.
+    // the selected unit system. An empty value leaves the panel as it is.
     const bool metric = p_plot_control_ReportingUnits == BasinscopeEnums::ReportingUnits::Metric;
     if (!p_data_FileHeader_New_EER.isEmpty()) {
         double rate = num::LeadingNumber(p_data_FileHeader_New_EER);
@@ -212,18 +260,6 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
             area = m_util_SquareFeetToSquareMeters(area);
         NEED(Container_4_PoolArea()).SetPoolAreaValue(area);
     }
-
-    // The rate notice above ran while the area panel still held the
-    // previous area, and setting the area posts no notice: only this
-    // brings the loaded area into the table inputs.
-    m_table_UpdateInputValues();
-
-    m_graphPlot_PrepareAll();
-    m_graphplot_PlotData();
-    m_table_Invalidate(QStringLiteral("data file loading"));
-
-    NEED(button_SaveDataFile()).setEnabled(true);
-    NEED(button_ExportPDF()).setEnabled(true);
 }
 
 void Window1::m_datafile_ResetAll() {
@@ -259,13 +295,19 @@ void Window1::m_datafile_ResetAll() {
 #endif
 }
 
-// Nothing loaded and nothing shown: what a load leaves when it fails after
-// the previous test was dropped.
-void Window1::m_datafile_ShowNothingLoaded() {
+void Window1::m_datafile_ShowNothingLoaded(double rateBefore, double areaBefore) {
     p_pub_InputFile.reset();
-    m_datafile_ResetAll();
+    m_datafile_ResetAll();  // the hub ignores the notices of the fields cleared below
     p_pub_InputFileName.clear();
     p_pub_InputFileCreationDateTime.clear();
+    if (Proto_Container_1_Title* title = Container_1_Title())
+        title->SetTitle(QString());
+    if (Proto_Container_2_SubTitle* subtitle = Container_2_SubTitle())
+        subtitle->SetSubtitle(QString());
+    if (Proto_Container_3_EstimatedEvapRate* rate = Container_3_EstimatedEvapRate())
+        rate->SetEvaporationRateValue(rateBefore);
+    if (Proto_Container_4_PoolArea* area = Container_4_PoolArea())
+        area->SetPoolAreaValue(areaBefore);
     m_ui_EnableWidgets(false);
     if (QPushButton* b = button_SaveDataFile())
         b->setEnabled(false);
@@ -275,6 +317,8 @@ void Window1::m_datafile_ShowNothingLoaded() {
         table->clear();
 }
 
+// ---------------------------------------------------------------- saving
+
 void Window1::button_SaveDataFile_Action() {
     LastResort::run([&] {
         // The button is enabled only while a file's lines are kept; the handler can
@@ -283,18 +327,7 @@ void Window1::button_SaveDataFile_Action() {
             DiagLog::write(QStringLiteral("button_SaveDataFile_Action:  nothing to save, no data file is loaded"));
             return;
         }
-
-        double rate = NEED(Container_3_EstimatedEvapRate()).GetEvaporationRateValue();
-        double area = NEED(Container_4_PoolArea()).GetPoolAreaValue();
-        // The file always holds inches per day and square feet.
-        if (p_plot_control_ReportingUnits == BasinscopeEnums::ReportingUnits::Metric) {
-            rate = m_util_CentimetersToInches(rate);
-            area = m_util_SquareMetersToSquareFeet(area);
-        }
-        p_data_FileHeader_New_EER = num::FormatMask(rate, u"#.0000");
-        p_data_FileHeader_New_PoolArea = num::FormatMask(area, u"#.0");
-        p_data_FileHeader_New_Title = NEED(Container_1_Title()).GetTextFieldValue();
-        p_data_FileHeader_New_SubTitle = NEED(Container_2_SubTitle()).GetTextFieldValue();
+        m_datafile_TakeHeaderFromPanels();
 
         const std::optional<QString> chosen =
             FileDialogs::current().saveFile(QStringLiteral("CreateExample.txt"), QString());
@@ -302,37 +335,30 @@ void Window1::button_SaveDataFile_Action() {
             return;
         const QString path = *chosen;
 
-        // A file saved earlier gets its header replaced, never a second one.
-        const macroman::TextList& kept = p_data_file_InputFile;
-        const size_t firstKept = savedheader::BeginsWithSavedHeader(kept) ? savedheader::kLineCount : 0;
-
-        QByteArray out;
-        out.reserve(static_cast<qsizetype>(kept.size()) * 24 + 256);
-        savedheader::Append(out, p_data_FileHeader_New_Title, p_data_FileHeader_New_SubTitle,
-                            p_data_FileHeader_New_EER, p_data_FileHeader_New_PoolArea);
-        for (size_t i = firstKept; i < kept.size(); ++i) {
-            kept.appendEncoded(i, out);
-            out += '\n';
-        }
-
-        // A file the reader would refuse is as good as lost: a title as long
-        // as the rest of the file, or a file already at the line limit, must
-        // not grow past what a load takes.
-        const size_t lineCount = savedheader::kLineCount + (kept.size() - firstKept);
-        QString error;
-        if (out.size() > TextDataFile::kMaxFileBytes)
-            error = QStringLiteral("the saved file would be too large to load again (more than %1 bytes)")
-                        .arg(TextDataFile::kMaxFileBytes);
-        else if (lineCount > static_cast<size_t>(TextDataFile::kMaxLines))
-            error = QStringLiteral("the saved file would be too large to load again (more than %1 lines)")
-                        .arg(TextDataFile::kMaxLines);
+        const savedfile::Built built = savedfile::Build({p_data_FileHeader_New_Title, p_data_FileHeader_New_SubTitle,
+                                                         p_data_FileHeader_New_EER, p_data_FileHeader_New_PoolArea},
+                                                        p_data_file_InputFile);
         // Written to a fresh file and renamed over the destination only when
         // everything reached the disk: a failure leaves the old file as it was.
-        if (!error.isEmpty() || !AtomicWrite::WriteFile(path, out, error)) {
-            DiagLog::write(QStringLiteral("button_SaveDataFile_Action:  save failed: ") + path +
-                           QStringLiteral(": ") + error);
-            Alerts::current().message(QStringLiteral("The data file could not be saved."),
-                                      path + QStringLiteral("\n") + error);
-        }
+        QString why = built.refusal;
+        if (!why.isEmpty() || !AtomicWrite::WriteFile(path, built.bytes, why))
+            Failure::Report({.where = QStringLiteral("button_SaveDataFile_Action:  save failed"),
+                             .what = QStringLiteral("The data file could not be saved."),
+                             .file = path,
+                             .why = why});
     });
+}
+
+void Window1::m_datafile_TakeHeaderFromPanels() {
+    double rate = NEED(Container_3_EstimatedEvapRate()).GetEvaporationRateValue();
+    double area = NEED(Container_4_PoolArea()).GetPoolAreaValue();
+    // The file always holds inches per day and square feet.
+    if (p_plot_control_ReportingUnits == BasinscopeEnums::ReportingUnits::Metric) {
+        rate = m_util_CentimetersToInches(rate);
+        area = m_util_SquareMetersToSquareFeet(area);
+    }
+    p_data_FileHeader_New_EER = num::FormatMask(rate, u"#.0000");
+    p_data_FileHeader_New_PoolArea = num::FormatMask(area, u"#.0");
+    p_data_FileHeader_New_Title = NEED(Container_1_Title()).GetTextFieldValue();
+    p_data_FileHeader_New_SubTitle = NEED(Container_2_SubTitle()).GetTextFieldValue();
 }

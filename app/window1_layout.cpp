@@ -243,10 +243,10 @@ void Window1::_CreateControls0() {
     // 6, 7: the first buttons of the row.
     QPushButton* load = makeButton(content, "button_LoadDataFile", QStringLiteral("Load Data File"),
                                    QRect(20, 20, 142, 20), true, true);
-    connect(load, &QPushButton::clicked, this, [this] { LastResort::run([this] { button_LoadDataFile_Action(); }); });
+    connect(load, &QPushButton::clicked, this, &Window1::button_LoadDataFile_Action);
     QPushButton* exportPdf = makeButton(content, "button_ExportPDF", QStringLiteral("Export as PDF"),
                                         QRect(328, 20, 142, 20), false, true);
-    connect(exportPdf, &QPushButton::clicked, this, [this] { LastResort::run([this] { button_ExportPDF_Action(); }); });
+    connect(exportPdf, &QPushButton::clicked, this, &Window1::button_ExportPDF_Action);
 
     // 8 to 14: the input panels, 244 wide, each overlapping the one above by a
     // pixel. Their stored values start at 0 (the panels' own defaults).
@@ -262,12 +262,12 @@ void Window1::_CreateControls0() {
     // 15: never shown, so it can be neither clicked nor reached by Tab.
     QPushButton* test =
         makeButton(content, "button_Test", QStringLiteral("Test"), QRect(482, 20, 142, 20), true, false);
-    connect(test, &QPushButton::clicked, this, [this] { LastResort::run([this] { button_Test_Action(); }); });
+    connect(test, &QPushButton::clicked, this, &Window1::button_Test_Action);
 
     // 16: second in the row, last in the keyboard order.
     QPushButton* save = makeButton(content, "button_SaveDataFile", QStringLiteral("Save Data File"),
                                    QRect(174, 20, 142, 20), false, true);
-    connect(save, &QPushButton::clicked, this, [this] { LastResort::run([this] { button_SaveDataFile_Action(); }); });
+    connect(save, &QPushButton::clicked, this, &Window1::button_SaveDataFile_Action);
 
     // 17: nothing starts the timer.
     auto* timer = new QTimer(this);

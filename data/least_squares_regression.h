@@ -50,7 +50,15 @@ public:
     // Writes every statistic to the system log.
     virtual void m_pub_Stats() const;
 
+    // Written by the fit: r of the last fit.
     double p_pub_data_R = 0;
+    // The rate-table values. The main window writes the evaporation rate and
+    // the pool area into the first four as its panels hold them (the U.S.
+    // object the inches per day (IPD) and square feet, the metric one the
+    // centimetres per day (CPD) and square metres) before each fit; the fit
+    // itself reads none of them. Only the total water loss in inches per day
+    // is written by the fit (NaN when it cannot be computed); nothing reads or
+    // writes the R-squared field.
     double p_pub_data_tableValue_Area_SquareFeet = 0;
     double p_pub_data_tableValue_Area_SquareMeters = 0;
     double p_pub_data_tableValue_EER_CPD = 0;

@@ -29,11 +29,7 @@ bool WriteTempImage(const QImage& picture, QString& why) {
 }
 
 bool WriteReport(const QString& path, const QByteArray& bytes, QString& why) {
-    QString reason;
-    if (AtomicWrite::WriteFile(path, bytes, reason))
-        return true;
-    why = QStringLiteral("cannot write %1: %2").arg(path, reason);
-    return false;
+    return AtomicWrite::WriteFile(path, bytes, why);
 }
 
 }  // namespace pdfw

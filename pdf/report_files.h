@@ -16,7 +16,8 @@ inline constexpr const char* kTempImageName = "TempImage.png";
 bool WriteTempImage(const QImage& picture, QString& why);
 
 // Writes the report to `path`: the complete new content or, after any
-// failure, the file as it was. False with the reason ("cannot write PATH: ...").
+// failure, the file as it was. False with the reason, in the system's words
+// where it gave them; the caller names the file.
 bool WriteReport(const QString& path, const QByteArray& bytes, QString& why);
 
 }  // namespace pdfw

@@ -18,8 +18,8 @@
 #include "panels/proto_container_2_subtitle.h"
 #include "pdf/pdf_writer.h"
 #include "pdf/report_files.h"
-#include "platform/alerts.h"
 #include "platform/diaglog.h"
+#include "platform/failure.h"
 #include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
@@ -57,9 +57,12 @@ TableTexts TextsOf(const Record& r) {
 std::int64_t Trunc(double v) { return num::SaturatingToInt64(v); }
 float F(std::int64_t v) { return static_cast<float>(v); }
 
-void NotSaved(const ReportLayout& layout, const QString& why) {
-    DiagLog::write(QLatin1String(layout.method) + QStringLiteral(": the report was not saved: ") + why);
-    Alerts::current().message(QStringLiteral("The PDF report was not saved."), why);
+// `file` is the chosen destination, or empty when none was asked for yet.
+void NotSaved(const ReportLayout& layout, const QString& file, const QString& why) {
+    Failure::Report({.where = QLatin1String(layout.method) + QStringLiteral(": the report was not saved"),
+                     .what = QStringLiteral("The PDF report was not saved."),
+                     .file = file,
+                     .why = why});
 }
 
 // The graph canvas drawn at scale 1 into a 32-bit picture of its own size.
@@ -108,8 +111,10 @@ void DrawJpegLogo(pdfw::Document& doc, pdfw::Page& page) {
         }
         stream.close();
     } else {
-        DiagLog::write(QStringLiteral("PDF logo: cannot open %1: %2").arg(path, stream.errorString()));
-        Alerts::current().message(QStringLiteral("Could not open stream"));
+        Failure::Report({.where = QStringLiteral("PDF logo not opened"),
+                         .what = QStringLiteral("Could not open stream"),
+                         .file = path,
+                         .why = stream.errorString()});
     }
     const pdfw::Image image = doc.LoadJpegImage(buffer);
     if (image.isNull()) {
@@ -133,7 +138,7 @@ std::optional<QImage> KeepGraphPicture(Window1& w, const ReportLayout& layout) {
             DiagLog::write(QLatin1String(layout.method) + QStringLiteral(": ") + why);
     }
     if (!QImageReader::supportedImageFormats().contains("png")) {
-        NotSaved(layout, QStringLiteral("this system cannot read PNG pictures"));
+        NotSaved(layout, QString(), QStringLiteral("this system cannot read PNG pictures"));
         return std::nullopt;
     }
     return picture;
@@ -272,11 +277,11 @@ void SaveToChosenFile(pdfw::Document& doc, const ReportLayout& layout) {
     QString why;
     const std::optional<QByteArray> bytes = doc.SaveToMemory(why);
     if (!bytes) {
-        NotSaved(layout, why);
+        NotSaved(layout, *destination, why);
         return;
     }
     if (!pdfw::WriteReport(*destination, *bytes, why))
-        NotSaved(layout, why);
+        NotSaved(layout, *destination, why);
 }
 
 // The pipeline both builders share, in this order.

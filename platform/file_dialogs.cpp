@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMimeDatabase>
+#include <QMimeType>
 
 namespace {
 FileDialogs* gOverride = nullptr;
@@ -14,17 +16,32 @@ FileDialogs& FileDialogs::current() {
 
 void FileDialogs::setCurrent(FileDialogs* dialogs) { gOverride = dialogs; }
 
-std::optional<QString> QtFileDialogs::openFile(const QString& mimeFilter) {
+QStringList QtFileDialogs::NameFilters(const QStringList& filters) {
+    // A MIME type is named as the system's MIME database names it, with its
+    // patterns; a name filter already carries its patterns in parentheses.
+    const QMimeDatabase db;
+    QStringList names;
+    for (const QString& filter : filters) {
+        if (filter.contains(QLatin1Char('('))) {
+            names << filter;
+            continue;
+        }
+        const QMimeType type = db.mimeTypeForName(filter);
+        if (type.isValid() && type.isDefault())
+            names << QString(FileDialogs::kAllFiles);
+        else if (type.isValid() && !type.globPatterns().isEmpty())
+            names << type.comment() + QStringLiteral(" (") + type.globPatterns().join(QLatin1Char(' ')) +
+                         QLatin1Char(')');
+        // Otherwise the system knows no file name for it: nothing to offer.
+    }
+    return names;
+}
+
+std::optional<QString> QtFileDialogs::openFile(const QStringList& filters) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    QStringList filters;
-    if (!mimeFilter.isEmpty())
-        filters << mimeFilter;
-    // Units name their files like "SAVE03.TXT"; glob matching is case-sensitive
-    // on Linux, so every file can be chosen too.
-    filters << QStringLiteral("application/octet-stream");
-    dialog.setMimeTypeFilters(filters);
+    dialog.setNameFilters(NameFilters(filters));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
@@ -50,8 +67,8 @@ std::optional<QString> ScriptedFileDialogs::next() {
     return answer;
 }
 
-std::optional<QString> ScriptedFileDialogs::openFile(const QString& mimeFilter) {
-    asked << QStringLiteral("open:") + mimeFilter;
+std::optional<QString> ScriptedFileDialogs::openFile(const QStringList& filters) {
+    asked << QStringLiteral("open:") + filters.join(QLatin1Char('|'));
     return next();
 }
 

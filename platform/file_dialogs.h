@@ -2,6 +2,7 @@
 // Open and save dialogs behind one seam: the program asks FileDialogs::current(),
 // which is the real Qt dialog unless a test installed a scripted one (a modal
 // QFileDialog under the offscreen platform would wait forever).
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +11,14 @@
 
 class FileDialogs {
 public:
+    // The filter that lists every file, whatever its name.
+    static constexpr QLatin1StringView kAllFiles{"All files (*)"};
+
     virtual ~FileDialogs() = default;
-    // An existing file to open; mimeFilter such as "text/plain". Empty when cancelled.
-    virtual std::optional<QString> openFile(const QString& mimeFilter) = 0;
+    // An existing file to open. Each filter is a MIME type such as
+    // "text/plain" or a name filter such as kAllFiles, offered in this order,
+    // the first one selected. Empty when cancelled.
+    virtual std::optional<QString> openFile(const QStringList& filters) = 0;
     // A destination to write; filter such as "*.*" or empty for none. Empty when cancelled.
     virtual std::optional<QString> saveFile(const QString& defaultName, const QString& filter) = 0;
 
@@ -23,8 +29,10 @@ public:
 
 class QtFileDialogs : public FileDialogs {
 public:
-    std::optional<QString> openFile(const QString& mimeFilter) override;
+    std::optional<QString> openFile(const QStringList& filters) override;
     std::optional<QString> saveFile(const QString& defaultName, const QString& filter) override;
+    // The name filters a dialog offers for these filters, in their order.
+    static QStringList NameFilters(const QStringList& filters);
 };
 
 // Answers dialogs from a queue, oldest first; an empty queue answers "cancel".
@@ -32,8 +40,8 @@ public:
 class ScriptedFileDialogs : public FileDialogs {
 public:
     std::deque<std::optional<QString>> answers;
-    QStringList asked;  // "open:<filter>" or "save:<default name>|<filter>"
-    std::optional<QString> openFile(const QString& mimeFilter) override;
+    QStringList asked;  // "open:<filter>|<filter>..." or "save:<default name>|<filter>"
+    std::optional<QString> openFile(const QStringList& filters) override;
     std::optional<QString> saveFile(const QString& defaultName, const QString& filter) override;
 
 private:

@@ -2,18 +2,18 @@
 
 #include <QString>
 
-#include "platform/alerts.h"
-#include "platform/diaglog.h"
+#include "platform/failure.h"
 
 namespace LastResort {
 
 namespace {
 void show(const QString& what) noexcept {
     try {
-        DiagLog::write(QStringLiteral("Unexpected error: ") + what);
-        Alerts::current().message(QStringLiteral("An unexpected error occurred. The program goes on, "
-                                                 "but the last action may not have completed."),
-                                  what);
+        Failure::Report({.where = QStringLiteral("Unexpected error"),
+                         .what = QStringLiteral("An unexpected error occurred. The program goes on, "
+                                                "but the last action may not have completed."),
+                         .file = QString(),
+                         .why = what});
     } catch (...) {
         // Reporting must never throw out of the handler.
     }

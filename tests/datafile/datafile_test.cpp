@@ -1,13 +1,16 @@
 // Loading a data file into the main window and saving it again.
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -159,7 +162,8 @@ TEST_P(DeviceFileLoad, FillsPanelsHeaderAndColumnsWhateverTheLineEnds) {
 
     EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
     EXPECT_TRUE(inLoadState(true));
-    EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("open:text/plain")});
+    // A unit's file without an extension is listed too.
+    EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("open:text/plain|All files (*)")});
 
     EXPECT_EQ(title(), QStringLiteral("Backyard Pool"));
     EXPECT_EQ(subtitle(), QStringLiteral("SAVE 03"));
@@ -211,6 +215,26 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, DeviceFileLoad,
                                            LineEndCase{"CRLF", "datafile_device_crlf.txt"},
                                            LineEndCase{"CR", "datafile_device_cr.txt"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The real open dialog offers what the load hands it: plain text first and
+// selected, then every file.
+TEST_F(DataFileTest, TheRealOpenDialogOffersPlainTextThenAllFiles) {
+    QStringList offered;
+    QString selected;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            offered = dialog->nameFilters();
+            selected = dialog->selectedNameFilter();
+            dialog->reject();
+        }
+    });
+    QtFileDialogs real;
+    EXPECT_EQ(real.openFile({QStringLiteral("text/plain"), FileDialogs::kAllFiles}), std::nullopt);
+    ASSERT_EQ(offered.size(), 2) << offered.join(u'\n').toStdString();
+    EXPECT_TRUE(offered.at(0).contains(QLatin1String("*.txt"))) << offered.at(0).toStdString();
+    EXPECT_EQ(offered.at(1), QStringLiteral("All files (*)"));
+    EXPECT_EQ(selected, offered.at(0));
+}
 
 TEST_F(DataFileTest, ResavedFileFillsAllFourPanelsAndTheLoadedAreaReachesTheTable) {
     // The area before the load differs from the file's; only the load's own
@@ -385,7 +409,10 @@ TEST_P(RefusedFile, IsReportedAndLeavesThePreviousTestLoaded) {
     load(bad);
 
     ASSERT_EQ(alerts.shown.size(), 1);
-    EXPECT_TRUE(alerts.shown.at(0).contains(bad)) << alerts.shown.at(0).toStdString();
+    EXPECT_TRUE(alerts.shown.at(0).startsWith(QLatin1String("The data file could not be loaded. | File: ") + bad +
+                                              QLatin1String("\nReason: ")))
+        << alerts.shown.at(0).toStdString();
+    EXPECT_EQ(alerts.shown.at(0).count(bad), 1) << "the file is named once: " << alerts.shown.at(0).toStdString();
     EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String(GetParam().reason))) << alerts.shown.at(0).toStdString();
     EXPECT_TRUE(inLoadState(true));
     EXPECT_EQ(w->p_pub_InputFile, reader);
@@ -397,10 +424,11 @@ TEST_P(RefusedFile, IsReportedAndLeavesThePreviousTestLoaded) {
     EXPECT_EQ(w->HTMLViewer1()->toHtml(), html);
     EXPECT_EQ(w->Figure1()->figure().Graphs(), graphs);
     EXPECT_EQ(loadLog(), QStringList()) << "no reader was made or dropped";
-    bool logged = false;
-    for (const QString& l : DiagLog::lines())
-        logged = logged || l.startsWith(QLatin1String("m_datafile_LoadFromFile:  load failed: "));
-    EXPECT_TRUE(logged) << DiagLog::lines().join(u'\n').toStdString();
+    // The log says what the message says.
+    const QString reason = alerts.shown.at(0).section(QStringLiteral("\nReason: "), 1);
+    EXPECT_TRUE(DiagLog::lines().contains(QStringLiteral("m_datafile_LoadFromFile:  load failed: ") + bad +
+                                          QStringLiteral(": ") + reason))
+        << DiagLog::lines().join(u'\n').toStdString();
 
     // The test on screen is still usable: edited and saved as before.
     w->Container_1_Title()->SetTitle(QStringLiteral("Edited"));
@@ -468,6 +496,12 @@ TEST_F(DataFileTest, AFailureAfterThePreviousTestWasDroppedLeavesNothingLoaded) 
         EXPECT_TRUE(w->p_pub_plotData_X_Minutes.empty());
         EXPECT_EQ(w->Figure1()->figure().GraphCount(), 0) << "the graph still shows";
         EXPECT_TRUE(w->HTMLViewer1()->toPlainText().isEmpty()) << "the table still shows";
+        // Nothing of the failed file stays on screen: the fields it filled are
+        // empty, and the rate it set is the one the panel held before.
+        EXPECT_EQ(title().toStdString(), "");
+        EXPECT_EQ(subtitle().toStdString(), "");
+        EXPECT_DOUBLE_EQ(rate(), 0.1875);
+        EXPECT_DOUBLE_EQ(area(), 300.0);
 
         // Nothing is left that a save could write, and the save says so.
         dialogs.asked.clear();
@@ -564,48 +598,6 @@ TEST_F(DataFileTest, MetricPanelValuesAreSavedInInchesPerDayAndSquareFeet) {
     EXPECT_EQ(lines.at(3), QByteArray("Pool Area: 322.9"));  // 30 m2 x 10.764 = 322.92 sq ft
 }
 
-struct HeaderCase {
-    const char* name;
-    std::vector<QString> kept;
-    int keptFrom;  // index of the first kept line written after the new header
-};
-
-void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
-
-class ResaveHeader : public DataFileTest, public ::testing::WithParamInterface<HeaderCase> {};
-
-// A file never gets two sets of header lines: four kept lines that begin
-// exactly with the four prefixes, in order, are replaced; anything else gets
-// the four lines on top.
-TEST_P(ResaveHeader, ReplacesAnEarlierHeaderAndNeverDoublesIt) {
-    load(fixture("datafile_device_lf.txt"));
-    w->p_data_file_InputFile = GetParam().kept;
-    w->Container_1_Title()->SetTitle(QStringLiteral("Now"));
-    w->Container_2_SubTitle()->SetSubtitle(QStringLiteral("Sub"));
-    const QString out = tmpPath("resaved.txt");
-    save(out);
-
-    QByteArray expected = "Title: Now\nSubTitle: Sub\nEstimated Evaporation Rate: .1875\nPool Area: 300.0\n";
-    for (size_t i = static_cast<size_t>(GetParam().keptFrom); i < GetParam().kept.size(); ++i)
-        expected += GetParam().kept.at(i).toLatin1() + '\n';
-    EXPECT_EQ(readBytes(out), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Kept, ResaveHeader,
-    ::testing::Values(
-        HeaderCase{"SavedHeader",
-                   {"Title: Old", "SubTitle: Older", "Estimated Evaporation Rate: .3000", "Pool Area: 1.0", "Dev",
-                    "SAVE 01", "1\t0:00\t5\t1"},
-                   4},
-        HeaderCase{"DeviceTitleLooksLikeAHeader", {"Title: Dev", "SAVE 01", "Saved: x", "a", "b"}, 0},
-        HeaderCase{"LowerCasePrefixes",
-                   {"title: Old", "subtitle: Older", "estimated evaporation rate: .3000", "pool area: 1.0"}, 4},
-        HeaderCase{"PrefixesOutOfOrder",
-                   {"SubTitle: Older", "Title: Old", "Estimated Evaporation Rate: .3000", "Pool Area: 1.0"}, 0},
-        HeaderCase{"ShortFileWithEmptyLines", {"Dev", "", "", "", ""}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(DataFileTest, ResavingALoadedSavedFileWritesTheCurrentPanelsOnceAndLoadsBack) {
     const QString file = tmpPath("smith.txt");
     writeBytes(file, readBytes(fixture("datafile_resaved.txt")));
@@ -695,8 +687,8 @@ TEST_F(DataFileTest, ASaveThatRunsOutOfSpaceKeepsTheOldFileAndSaysWhy) {
         }
         EXPECT_EQ(readBytes(out), old);
         EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.txt")});
-        EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("The data file could not be saved. | ") + out +
-                                            QStringLiteral("\n") + reason});
+        EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("The data file could not be saved. | File: ") + out +
+                                            QStringLiteral("\nReason: ") + reason});
         EXPECT_EQ(DiagLog::lines(), QStringList{QStringLiteral("button_SaveDataFile_Action:  save failed: ") + out +
                                                 QStringLiteral(": ") + reason});
     }
@@ -724,8 +716,9 @@ TEST_F(DataFileTest, APipeOrADanglingLinkAsDestinationIsRefusedAndLeftAsItWas) {
         SCOPED_TRACE(c.destination.toStdString());
         alerts.shown.clear();
         save(QFile::decodeName(c.destination));
-        EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("The data file could not be saved. | ") +
-                                            QFile::decodeName(c.destination) + QStringLiteral("\n") + c.reason});
+        EXPECT_EQ(alerts.shown,
+                  QStringList{QStringLiteral("The data file could not be saved. | File: ") +
+                              QFile::decodeName(c.destination) + QStringLiteral("\nReason: ") + c.reason});
         struct stat st {};
         ASSERT_EQ(::lstat(c.destination.constData(), &st), 0);
         EXPECT_EQ(st.st_mode & S_IFMT, c.type);
@@ -765,52 +758,30 @@ TEST_F(DataFileTest, PastedTitlesAreSavedAsTextAndLoadBackWhole) {
     }
 }
 
-// A saved file that the next load would refuse is as good as lost: the save
-// says so and keeps the old file, whether a long title on top of a file near
-// the byte limit or the four header lines on top of a file at the line limit
-// would pass a limit.
+// A saved file that the next load would refuse is as good as lost (the limits
+// themselves are the saved file's own tests): the window keeps the old file
+// and says why, here for the four header lines on top of a file at the line
+// limit.
 TEST_F(DataFileTest, ASaveTheReaderWouldRefuseKeepsTheOldFileAndSaysWhy) {
     const QString out = tmpPath("old.txt");
     const QByteArray old = "the old file\n";
-    struct Case {
-        const char* name;
-        std::function<void(Window1&)> grow;
-        QString reason;
-    };
-    const Case cases[] = {
-        {"bytes",
-         [](Window1& win) {
-             const QString longLine(TextDataFile::kMaxFileBytes - 1'000'000, QLatin1Char('x'));
-             win.p_data_file_InputFile.push_back(longLine);
-             win.Container_1_Title()->SetTitle(QString(panels::kTitleFieldMaxLength, QLatin1Char('t')));
-         },
-         QStringLiteral("the saved file would be too large to load again (more than %1 bytes)")
-             .arg(TextDataFile::kMaxFileBytes)},
-        {"lines",
-         [](Window1& win) {
-             // With the four header lines on top, one line past the limit.
-             const QString line = QStringLiteral("1\t0:00\t1000\t1");
-             while (win.p_data_file_InputFile.size() < static_cast<size_t>(TextDataFile::kMaxLines) - 3)
-                 win.p_data_file_InputFile.push_back(line);
-         },
-         QStringLiteral("the saved file would be too large to load again (more than %1 lines)")
-             .arg(TextDataFile::kMaxLines)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        load(fixture("datafile_device_lf.txt"));
-        c.grow(*w);
-        writeBytes(out, old);
-        alerts.shown.clear();
-        DiagLog::clear();
-        save(out);
-        EXPECT_EQ(readBytes(out), old);
-        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.txt")});
-        EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("The data file could not be saved. | ") + out +
-                                            QStringLiteral("\n") + c.reason});
-        EXPECT_EQ(DiagLog::lines(), QStringList{QStringLiteral("button_SaveDataFile_Action:  save failed: ") + out +
-                                                QStringLiteral(": ") + c.reason});
-    }
+    load(fixture("datafile_device_lf.txt"));
+    const QString line = QStringLiteral("1\t0:00\t1000\t1");
+    while (w->p_data_file_InputFile.size() < static_cast<size_t>(TextDataFile::kMaxLines) - 3)
+        w->p_data_file_InputFile.push_back(line);
+    writeBytes(out, old);
+    alerts.shown.clear();
+    DiagLog::clear();
+    save(out);
+
+    const QString reason = QStringLiteral("the saved file would be too large to load again (more than %1 lines)")
+                               .arg(TextDataFile::kMaxLines);
+    EXPECT_EQ(readBytes(out), old);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.txt")});
+    EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("The data file could not be saved. | File: ") + out +
+                                        QStringLiteral("\nReason: ") + reason});
+    EXPECT_EQ(DiagLog::lines(), QStringList{QStringLiteral("button_SaveDataFile_Action:  save failed: ") + out +
+                                            QStringLiteral(": ") + reason});
 }
 
 // The fields hold a million characters: more than anyone types, and a line

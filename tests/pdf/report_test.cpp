@@ -400,9 +400,13 @@ TEST_F(ReportTest, FailedWriteIsReportedAndKeepsTheOldFile) {
                 full.emplace(200'000);
             exportAs(RP::Days, c.destination);
         }
-        const QString why = "cannot write " + c.destination + ": " + QString::fromLocal8Bit(std::strerror(c.error));
-        EXPECT_EQ(alerts.shown, QStringList{"The PDF report was not saved. | " + why});
-        EXPECT_EQ(DiagLog::lines().filter("m_table_Create_2_column_PDF: the report was not saved: " + why).size(), 1);
+        const QString why = QString::fromLocal8Bit(std::strerror(c.error));
+        EXPECT_EQ(alerts.shown,
+                  QStringList{"The PDF report was not saved. | File: " + c.destination + "\nReason: " + why});
+        EXPECT_EQ(DiagLog::lines()
+                      .filter("m_table_Create_2_column_PDF: the report was not saved: " + c.destination + ": " + why)
+                      .size(),
+                  1);
     }
     EXPECT_EQ(ReadAll(existing), oldContent);
     EXPECT_EQ(QDir(tmp.filePath("out")).entryList(QDir::Files | QDir::Hidden).size(), 1);
@@ -422,7 +426,13 @@ TEST_F(ReportTest, MissingOrBrokenLogoLeavesItOut) {
     const Case cases[] = {
         {RP::Days, kPngLogo, std::nullopt, {}, "PDF logo not drawn: cannot read", 0},
         {RP::Days, kPngLogo, QByteArray("\x89PNG broken"), {}, "PDF logo not drawn: cannot read", 0},
-        {RP::Both, kJpegLogo, std::nullopt, {"Could not open stream"}, "PDF logo not drawn: no data from", 0},
+        {RP::Both,
+         kJpegLogo,
+         std::nullopt,
+         {"Could not open stream | File: " + res(kJpegLogo) +
+          "\nReason: " + QString::fromLocal8Bit(std::strerror(ENOENT))},
+         "PDF logo not drawn: no data from",
+         0},
         {RP::Both, kJpegLogo, QByteArray(), {}, "PDF logo not drawn: no data from", 0},
         {RP::Both, kJpegLogo, QByteArray("garbage, not a JPEG"), {}, "is not a JPEG picture", 1},
     };
