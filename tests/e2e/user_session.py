@@ -29,9 +29,9 @@ from desktop import DriveError, wait_for
 
 WINDOW_TITLE = "Basinscope 2"
 RATE_TYPED = "0.22"      # inches per day
-AREA_TYPED = "430"       # square feet
+AREA_TYPED = "430.5"     # square feet, a fraction typed key by key
 RATE = 0.22
-AREA = 430.0
+AREA = 430.5
 
 
 def table_cells(viewer):
