@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTextCursor>
@@ -36,6 +38,31 @@ void bindItem(Control* control, const char* item, std::function<bool(Control&)> 
         [c, can] { return c && can(*c); });
 }
 
+// A menu opened with the mouse takes the keyboard focus as a popup, and the
+// control it leaves keeps its selection. Opened from the keyboard (Alt, or
+// Alt with the menu's letter), the menu bar takes the focus for its keyboard
+// mode, and a text field told of that drops its selection: Cut, Copy and
+// Delete would then find nothing to act on although the menu showed them
+// enabled. The bar's keyboard mode is therefore told to the control as the
+// popup it is about to open.
+class KeepSelectionForTheMenuBar : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut || static_cast<QFocusEvent*>(event)->reason() != Qt::MenuBarFocusReason)
+            return false;
+        QFocusEvent asPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QCoreApplication::sendEvent(watched, &asPopup);
+        return true;
+    }
+};
+
+void keepSelectionForTheMenuBar(QLineEdit* control) {
+    control->installEventFilter(new KeepSelectionForTheMenuBar(control));
+}
+
 }  // namespace
 
 namespace EditActions {
@@ -52,6 +79,7 @@ void Bind(QLineEdit* field) {
     bindItem<F>(field, "EditPaste", [=](F& f) { return editable(f) && clipboardHasText(); }, [](F& f) { f.paste(); });
     bindItem<F>(field, "EditClear", [=](F& f) { return editable(f) && f.hasSelectedText(); }, [](F& f) { f.del(); });
     bindItem<F>(field, "EditSelectAll", [](F& f) { return !f.text().isEmpty(); }, [](F& f) { f.selectAll(); });
+    keepSelectionForTheMenuBar(field);
 }
 
 void Bind(QTextEdit* area) {

@@ -530,6 +530,12 @@ TEST_F(DataFileTest, ASmallFileAfterALargeOneGivesTheLargeOnesMemoryBack) {
                  "\t" + QByteArray::number(4000 - i / 50) + "\t1\n";
     writeBytes(large, bytes);
     bytes = QByteArray();
+    // The large file's blocks come from the heap, as they do in a program
+    // that has freed a large block before, and the heap keeps what is freed
+    // until it is told to give it back; the measure starts from a heap that
+    // holds nothing freed by earlier tests.
+    const testsupport::PinnedHeapThresholds pinned;
+    testsupport::TrimHeap();
     load(fixture("datafile_device_lf.txt"));
     w->Figure1()->RenderToImage();
     const std::int64_t before = testsupport::ResidentBytes();
@@ -540,8 +546,9 @@ TEST_F(DataFileTest, ASmallFileAfterALargeOneGivesTheLargeOnesMemoryBack) {
     load(fixture("datafile_device_lf.txt"));
     w->Figure1()->RenderToImage();
     ASSERT_EQ(w->p_data_Values.size(), 5u);
-    // The large file took about 60 MB.
-    EXPECT_LT(testsupport::ResidentBytes() - before, 8 << 20);
+    // The large file took about 67 MB of the heap, all of which stays resident
+    // unless it is given back; with it given back, a few pages at most remain.
+    EXPECT_LT(testsupport::ResidentBytes() - before, 1 << 20);
 }
 
 // ---------------------------------------------------------------- saving

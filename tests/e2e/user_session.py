@@ -2,7 +2,8 @@
 
   start the program, load a unit's data file through the open dialog, check
   the window and the table, paste an evaporation rate with the middle mouse
-  button, type a new evaporation rate and pool area, switch
+  button, type a new evaporation rate and pool area (a fraction, key by key),
+  copy a part of the title through the Edit menu opened with Alt+E, switch
   to metric units and to both report periods, save the data file and export
   the PDF through the save dialogs, load the saved file again, quit from the
   File menu.
@@ -31,9 +32,9 @@ WINDOW_TITLE = "Basinscope 2"
 # The window manager's title bar: Qt adds the program's display name to it.
 TITLE_BAR = WINDOW_TITLE + " \u2014 Basinscope Reporter"
 RATE_TYPED = "0.22"      # inches per day
-AREA_TYPED = "430"       # square feet
+AREA_TYPED = "430.5"     # square feet, a fraction typed key by key
 RATE = 0.22
-AREA = 430.0
+AREA = 430.5
 
 
 def table_cells(viewer):
@@ -129,6 +130,27 @@ def run_session(program_path, fixture, work):
         program.replace_text(area_field, AREA_TYPED)
         expect_field(area_field, AREA_TYPED, "the pool-area field")
         expect_table(program, datafile, False, "days", RATE, AREA, "after typing rate and area")
+
+        step = "copy a part of the title from the Edit menu opened with the keyboard"
+        title_field = program.field_beside("Title:")
+        part = datafile.title[-4:]
+        subprocess.run(["xclip", "-selection", "clipboard"], input=b"before", check=True, timeout=20)
+        program.focus_main()
+        program.click(title_field)
+        wait_for("the keyboard focus in the title field",
+                 lambda: desktop.has_state(title_field, desktop.pyatspi.STATE_FOCUSED))
+        desktop.xdotool("key", "--delay", "20", "End", *(["shift+Left"] * len(part)))
+        desktop.xdotool("key", "alt+e")
+        wait_for('the menu item "Copy"',
+                 lambda: desktop.find(program.app, "menu item", "Copy",
+                                      where=lambda a: desktop.has_state(a, desktop.pyatspi.STATE_SHOWING)))
+        desktop.xdotool("key", "c")
+
+        def clipboard():
+            return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                                  timeout=20).stdout.decode("utf-8", "replace")
+        wait_for(f'"{part}" on the clipboard', lambda: clipboard() == part)
+        expect_field(title_field, datafile.title, "the title field after a copy")
 
         step = "switch to metric units"
         program.focus_main()

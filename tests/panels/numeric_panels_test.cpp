@@ -4,6 +4,10 @@
 #include <QClipboard>
 #include <QToolButton>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "panel_fixture.h"
 
 using namespace paneltest;
@@ -204,26 +208,33 @@ TEST_F(PanelTest, AreaSetterShowsOneDecimalAndPostsNothing) {
 
 TEST_F(PanelTest, AreaKeyUpStoresShowsThePlainNumberAndPostsOnce) {
     QLineEdit* field = area()->TextField1();
-    // A key that changes nothing still turns the masked 300.0 into 300.
+    // A key that changes nothing posts once; the masked 300.0 stays, since a
+    // digit may still follow its zero.
     QTest::keyClick(field, Qt::Key_End);
-    EXPECT_EQ(field->text(), "300");
-    EXPECT_EQ(Take(), QStringList({"notice 3 '300' rate=0.1875 area=300", "inputs rate=0.1875 area=300 units=0",
+    EXPECT_EQ(field->text(), "300.0");
+    EXPECT_EQ(Take(), QStringList({"notice 3 '300.0' rate=0.1875 area=300", "inputs rate=0.1875 area=300 units=0",
                                    "graph", "table pool area changed"}));
 
     struct Case {
         const char* before;
         Qt::Key key;
         const char* after;
+        double stored;
     };
     const std::vector<Case> cases = {
-        {"300", Qt::Key_Period, "300"},  // a trailing point disappears at once
-        {"", Qt::Key_0, "0"},
-        {"0", Qt::Key_5, "5"},
-        {"12", Qt::Key_Minus, "12"},
-        {"", Qt::Key_Minus, "0"},
-        {"-", Qt::Key_4, "-4"},          // negative numbers are kept as read
-        {"abc", Qt::Key_Home, "0"},
-        {"27.9", Qt::Key_End, "27.9"},
+        {"300", Qt::Key_Period, "300.", 300},  // a number still being typed stays as typed
+        {"42.0", Qt::Key_End, "42.0", 42},
+        {"1.00", Qt::Key_5, "1.005", 1.005},
+        {"", Qt::Key_Minus, "-", 0},
+        {"-", Qt::Key_0, "-0", 0},
+        {"", Qt::Key_0, "0", 0},
+        {"0", Qt::Key_5, "5", 5},
+        {"0300", Qt::Key_End, "300", 300},  // any other text shows as read
+        {"1.5", Qt::Key_Period, "1.5", 1.5},
+        {"12", Qt::Key_Minus, "12", 12},
+        {"-", Qt::Key_4, "-4", -4},  // negative numbers are kept as read
+        {"abc", Qt::Key_Home, "0", 0},
+        {"27.9", Qt::Key_End, "27.9", 27.9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
@@ -231,9 +242,9 @@ TEST_F(PanelTest, AreaKeyUpStoresShowsThePlainNumberAndPostsOnce) {
         Take();
         QTest::keyClick(field, c.key);
         EXPECT_EQ(field->text(), c.after);
-        EXPECT_EQ(Plain(area()->GetPoolAreaValue()), c.after);
+        EXPECT_EQ(area()->GetPoolAreaValue(), c.stored);
         EXPECT_EQ(Take().filter(QStringLiteral("notice")),
-                  QStringList({QStringLiteral("notice 3 '%1' rate=0.1875 area=%1").arg(c.after)}));
+                  QStringList({QStringLiteral("notice 3 '%1' rate=0.1875 area=%2").arg(c.after, Plain(c.stored))}));
     }
 }
 
@@ -275,25 +286,29 @@ TEST_F(PanelTest, AreaKeyUpKeepsAWholeSelectionSoRetypingReplacesTheArea) {
              QTest::keyClick(f, Qt::Key_Home, Qt::ShiftModifier);
          }},
     };
+    // The masked text stays as it is; "0300" is shown again as 300.
+    const std::vector<std::pair<const char*, const char*>> texts = {{"300.0", "300.0"}, {"0300", "300"}};
     QLineEdit* field = area()->TextField1();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        area()->SetPoolAreaValue(300);  // shows the masked 300.0
-        field->setFocus();
-        Take();
-        c.select(field);
-        EXPECT_EQ(field->text(), "300");
-        EXPECT_EQ(field->selectedText(), "300");
-        QTest::keyClicks(field, QStringLiteral("250"));
-        EXPECT_EQ(field->text(), "250");
-        EXPECT_EQ(area()->GetPoolAreaValue(), 250);
-        const QStringList notices = Take().filter(QStringLiteral("notice"));
-        ASSERT_FALSE(notices.isEmpty());
-        EXPECT_EQ(notices.back(), "notice 3 '250' rate=0.1875 area=250");
+        for (const auto& [before, shown] : texts) {
+            SCOPED_TRACE(std::string(c.label) + " on " + before);
+            field->setText(QString::fromLatin1(before));
+            field->setFocus();
+            Take();
+            c.select(field);
+            EXPECT_EQ(field->text(), shown);
+            EXPECT_EQ(field->selectedText(), shown);
+            QTest::keyClicks(field, QStringLiteral("250"));
+            EXPECT_EQ(field->text(), "250");
+            EXPECT_EQ(area()->GetPoolAreaValue(), 250);
+            const QStringList notices = Take().filter(QStringLiteral("notice"));
+            ASSERT_FALSE(notices.isEmpty());
+            EXPECT_EQ(notices.back(), "notice 3 '250' rate=0.1875 area=250");
+        }
     }
 
     // A part selected: the insertion point goes to the end, as before.
-    area()->SetPoolAreaValue(300);
+    field->setText(QStringLiteral("0300"));
     field->setSelection(1, 2);
     QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(field->text(), "300");

@@ -3,6 +3,9 @@
 // rate table ends up with.
 #include <QPointer>
 
+#include <functional>
+#include <string>
+
 #include "panel_fixture.h"
 #include "platform/file_dialogs.h"
 
@@ -90,6 +93,62 @@ TEST_F(RealWindowTest, TheTableFollowsTheStoredValuesInEitherUnitSystem) {
     QTest::keyClick(area->TextField1(), Qt::Key_End);
     EXPECT_NEAR(window->p_table_data_input_US_Area, 30 * 10.764, 1e-9);
     EXPECT_EQ(window->p_table_data_input_Metric_Area, 30);
+}
+
+// A fraction typed key by key into either numeric field, in either unit
+// system, is stored, shown and taken into the table as typed: the key-up
+// after the point or after a zero leaves the text alone, so the next digit
+// lands behind it (a key-up that showed "39." as 39 made "39.5" into 395).
+TEST_F(RealWindowTest, AFractionTypedKeyByKeyIsStoredShownAndTabledAsTyped) {
+    struct Typed {
+        const char* keys;
+        const char* areaShows;  // the rate field always shows the keys typed
+        double value;
+    };
+    const std::vector<Typed> typed = {
+        {"39.5", "39.5", 39.5},    {"0.05", "0.05", 0.05},       {"42.05", "42.05", 42.05},
+        {"1.005", "1.005", 1.005}, {"300.25", "300.25", 300.25}, {"12.0", "12.0", 12},
+        {".75", "0.75", 0.75},     {"-0.5", "-0.5", -0.5},       {"7", "7", 7},
+    };
+    struct Field {
+        const char* label;
+        QLineEdit* field;
+        std::function<double()> stored;
+        std::function<double()> usInput;      // the table's U.S. input
+        std::function<double()> metricInput;  // the table's metric input
+        double (*toUS)(double);               // metric to U.S.
+        bool showsAsRead;                     // a finished number is shown as read
+    };
+    auto* rate = window->Container_3_EstimatedEvapRate();
+    auto* area = window->Container_4_PoolArea();
+    const std::vector<Field> fields = {
+        {"pool area", area->TextField1(), [=] { return area->GetPoolAreaValue(); },
+         [this] { return window->p_table_data_input_US_Area; },
+         [this] { return window->p_table_data_input_Metric_Area; }, &Window1::m_util_SquareMetersToSquareFeet, true},
+        {"evaporation rate", rate->TextField_EER(), [=] { return rate->GetEvaporationRateValue(); },
+         [this] { return window->p_table_data_input_US_EER; }, [this] { return window->p_table_data_input_Metric_EER; },
+         &Window1::m_util_CentimetersToInches, false},
+    };
+    for (const bool metric : {false, true}) {
+        Click(window->Container_6_UnitSystem()->RadioButton1(metric ? 1 : 0));
+        for (const Field& f : fields) {
+            for (const Typed& t : typed) {
+                SCOPED_TRACE(std::string(metric ? "metric " : "U.S. ") + f.label + " typed " + t.keys);
+                f.field->setFocus();
+                QTest::keyClick(f.field, Qt::Key_A, Qt::ControlModifier);
+                ASSERT_EQ(f.field->selectedText(), f.field->text());
+                QTest::keyClicks(f.field, QString::fromLatin1(t.keys));
+                EXPECT_EQ(f.field->text(), f.showsAsRead ? t.areaShows : t.keys);
+                EXPECT_EQ(f.stored(), t.value);
+                if (metric) {
+                    EXPECT_EQ(f.metricInput(), t.value);
+                    EXPECT_DOUBLE_EQ(f.usInput(), f.toUS(t.value));
+                } else {
+                    EXPECT_EQ(f.usInput(), t.value);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(RealWindowTest, AGraphOptionReplotsWithoutRebuildingTheTable) {

@@ -3,14 +3,18 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include "app/app.h"
 #include "panels/main_menu_bar.h"
 #include "panels/proto_container_1_title.h"
 #include "panels/proto_container_3_estimatedevaprate.h"
+#include "panels/proto_container_4_poolarea.h"
 #include "platform/menu_handlers.h"
 #include "shell_fixture.h"
 
@@ -194,6 +198,179 @@ TEST_F(MenuTest, EditItemsActOnTheFocusedFieldAndShowDisabledWhereTheyCannot) {
     w->button_LoadDataFile()->setFocus();
     ASSERT_TRUE(WaitFor([&] { return w->focusWidget() == w->button_LoadDataFile(); }));
     EXPECT_TRUE(enabledItems().isEmpty());
+}
+
+namespace {
+
+// Opens a menu of the window's bar as a user does: a click on its title in
+// the bar, or Alt with its underlined letter. Returns once it shows.
+void OpenByMouse(Window1* w, QMenu* menu) {
+    auto* bar = qobject_cast<QMenuBar*>(w->menuWidget());
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); })) << menu->objectName().toStdString();
+}
+
+void OpenByKeyboard(Window1* w, QMenu* menu, Qt::Key letter) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, letter, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); })) << menu->objectName().toStdString();
+}
+
+// Chooses an item of an open menu with the mouse and waits for the menu to close.
+void ChooseByMouse(QMenu* menu, QAction* item) {
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    ASSERT_TRUE(WaitFor([&] { return !menu->isVisible(); }));
+}
+
+void Close(QMenu* menu) {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // leaves the bar's keyboard mode
+    ASSERT_TRUE(WaitFor([&] { return !menu->isVisible(); }));
+}
+
+}  // namespace
+
+// The items with a handler on the application (About, Manual) and the quit
+// item are usable while their menu is open, whichever control has the focus;
+// chosen from the open menu, they do their work.
+TEST_F(MenuTest, FileAndHelpItemsAreEnabledInTheOpenMenuAndWorkFromIt) {
+    Startup::_ApplicationAddMenuHandlers();
+    w->m_ui_EnableWidgets(true);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit* title = w->Container_1_Title()->findChild<QLineEdit*>();
+    struct Focus {
+        const char* label;
+        QWidget* control;
+    };
+    for (const Focus& f :
+         {Focus{"a field", title}, Focus{"the table", w->HTMLViewer1()}, Focus{"a button", w->button_LoadDataFile()}}) {
+        SCOPED_TRACE(f.label);
+        f.control->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == f.control; }));
+        for (const bool mouse : {true, false}) {
+            SCOPED_TRACE(mouse ? "by mouse" : "by keyboard");
+            if (mouse)
+                OpenByMouse(w, w->FileMenu());
+            else
+                OpenByKeyboard(w, w->FileMenu(), Qt::Key_F);
+            EXPECT_TRUE(w->FileAboutBasinscope(1)->isEnabled());
+            EXPECT_TRUE(w->FileQuit()->isEnabled());
+            Close(w->FileMenu());
+
+            // The Help menu has no underlined letter: from the keyboard it is
+            // reached from the File menu with the arrow keys.
+            if (mouse) {
+                OpenByMouse(w, w->HelpMenu());
+            } else {
+                OpenByKeyboard(w, w->FileMenu(), Qt::Key_F);
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+                ASSERT_TRUE(WaitFor([&] { return w->HelpMenu()->isVisible(); }));
+            }
+            EXPECT_TRUE(w->HelpManual()->isEnabled());
+            Close(w->HelpMenu());
+            ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == f.control; }));
+        }
+    }
+
+    OpenByMouse(w, w->HelpMenu());
+    ChooseByMouse(w->HelpMenu(), w->HelpManual());
+    EXPECT_NE(ManualWindow::instance(), nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    OpenByMouse(w, w->FileMenu());
+    ChooseByMouse(w->FileMenu(), w->FileAboutBasinscope(1));
+    EXPECT_NE(AboutWindow::instance(), nullptr);
+    delete AboutWindow::instance();
+    delete ManualWindow::instance();
+}
+
+// With a part of a field's text selected, Cut, Copy and Delete chosen from
+// the Edit menu act on that part only, however the menu was opened.
+TEST_F(MenuTest, CutCopyAndDeleteActOnThePartOfAFieldThatIsSelected) {
+    w->m_ui_EnableWidgets(true);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit* title = w->Container_1_Title()->findChild<QLineEdit*>();
+    QLineEdit* rate = w->Container_3_EstimatedEvapRate()->findChild<QLineEdit*>();
+    QLineEdit* area = w->Container_4_PoolArea()->findChild<QLineEdit*>();
+    struct Item {
+        QAction* action;
+        Qt::Key letter;  // the underlined letter of its caption
+        bool removes;
+        bool copies;
+    };
+    const Item items[] = {
+        {w->EditCut(), Qt::Key_T, true, true},
+        {w->EditCopy(), Qt::Key_C, false, true},
+        {w->EditClear(), Qt::Key_D, true, false},
+    };
+    struct Field {
+        QLineEdit* field;
+        const char* text;
+        int start;
+        int length;
+        const char* left;  // the text without the selected part
+    };
+    const Field fields[] = {
+        {title, "Smith Pool", 6, 4, "Smith "},
+        {title, "Smith Pool", 2, 3, "Sm Pool"},
+        {rate, "0.1875", 2, 2, "0.75"},
+        {area, "123.5", 1, 2, "1.5"},
+    };
+    for (const bool mouse : {true, false}) {
+        for (const Item& item : items) {
+            for (const Field& f : fields) {
+                const QString text = QString::fromLatin1(f.text);
+                const QString part = text.mid(f.start, f.length);
+                SCOPED_TRACE((mouse ? "by mouse: " : "by keyboard: ") + item.action->objectName().toStdString() +
+                             " on " + f.field->objectName().toStdString() + " '" + part.toStdString() + "'");
+                f.field->setText(text);
+                f.field->setFocus();
+                ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == f.field; }));
+                f.field->setSelection(f.start, f.length);
+                QApplication::clipboard()->setText(QStringLiteral("before"));
+                if (mouse) {
+                    OpenByMouse(w, w->EditMenu());
+                } else {
+                    OpenByKeyboard(w, w->EditMenu(), Qt::Key_E);
+                }
+                ASSERT_TRUE(item.action->isEnabled());
+                if (mouse) {
+                    ChooseByMouse(w->EditMenu(), item.action);
+                } else {
+                    QTest::keyClick(QApplication::activePopupWidget(), item.letter);
+                    ASSERT_TRUE(WaitFor([&] { return !w->EditMenu()->isVisible(); }));
+                }
+                EXPECT_EQ(f.field->text(), item.removes ? QString::fromLatin1(f.left) : text);
+                EXPECT_EQ(QApplication::clipboard()->text(), item.copies ? part : QStringLiteral("before"));
+            }
+        }
+
+        // The rate table copies the part selected in it.
+        SCOPED_TRACE(mouse ? "table by mouse" : "table by keyboard");
+        QTextBrowser* viewer = w->HTMLViewer1();
+        viewer->setPlainText(QStringLiteral("Total water loss .25"));
+        viewer->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == viewer; }));
+        QTextCursor cursor = viewer->textCursor();
+        cursor.setPosition(6);
+        cursor.setPosition(11, QTextCursor::KeepAnchor);
+        viewer->setTextCursor(cursor);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        if (mouse) {
+            OpenByMouse(w, w->EditMenu());
+            ChooseByMouse(w->EditMenu(), w->EditCopy());
+        } else {
+            OpenByKeyboard(w, w->EditMenu(), Qt::Key_E);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+            ASSERT_TRUE(WaitFor([&] { return !w->EditMenu()->isVisible(); }));
+        }
+        EXPECT_EQ(QApplication::clipboard()->text(), "water");
+    }
 }
 
 // Alt held while the wheel turns over a numeric panel makes a fine step; its

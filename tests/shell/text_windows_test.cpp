@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
 
@@ -80,6 +81,30 @@ TEST(TextWindowTest, OneInstanceWhileOpenAndAFreshTextAfterClosing) {
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(second->TextArea1()->toPlainText(), builtIn);
         Destroy(second);
+    }
+}
+
+// Opened, the text shows as built in with nothing to undo: Ctrl+Z right
+// away changes nothing, and an edit is undone back to the built-in text.
+TEST(TextWindowTest, OpensWithNoUndoHistory) {
+    for (const WindowCase& c : Cases()) {
+        SCOPED_TRACE(c.title);
+        BuiltInTextWindow* w = c.open();
+        ASSERT_NE(w, nullptr);
+        QTextEdit* area = w->TextArea1();
+        area->setFocus();
+        const QString builtIn = area->toHtml();
+        EXPECT_FALSE(area->document()->isUndoAvailable());
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(area->toHtml(), builtIn);
+
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClicks(area, QStringLiteral("x"));
+        EXPECT_NE(area->toHtml(), builtIn);
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(area->toHtml(), builtIn);
+        Destroy(w);
     }
 }
 
