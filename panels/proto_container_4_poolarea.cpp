@@ -36,7 +36,7 @@ Proto_Container_4_PoolArea::Proto_Container_4_PoolArea(QWidget* parent)
 
 void Proto_Container_4_PoolArea::TextField1_KeyUp() {
     p_PoolAreaValue = num::LeadingNumber(mTextField->text());
-    // A number still being typed ("39.", "42.0", "-") stays as typed: shown
+    // A number still being typed ("39.", "42.0") stays as typed: shown
     // as read, it would lose the point or the zeros that the next digit
     // belongs after, and "39.5" would end up as 395.
     if (!num::IsNumberBeingTyped(mTextField->text()))

@@ -203,28 +203,24 @@ QString PlainText(double v) {
 
 bool IsNumberBeingTyped(QStringView text) {
     qsizetype i = 0;
-    const bool minus = text.startsWith(u'-');
-    if (minus || text.startsWith(u'+'))
+    if (text.startsWith(u'-') || text.startsWith(u'+'))
         ++i;
     bool point = false;
     bool digit = false;
-    bool nonZeroDigit = false;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c == u'.' && !point) {
             point = true;
         } else if (c >= u'0' && c <= u'9') {
             digit = true;
-            nonZeroDigit = nonZeroDigit || c != u'0';
         } else {
             return false;  // anything else makes it no number in the making
         }
     }
     if (!digit)
-        return true;  // "", "-", ".", "-."
-    if (point && (text.endsWith(u'.') || text.endsWith(u'0')))
-        return true;                // "39.", "42.0": the fraction may go on
-    return minus && !nonZeroDigit;  // "-0": the sign would be lost
+        return point;  // ".", "-.": a fraction begun; "" and "-" are no number
+    // "39.", "42.0", "39.50": the next digit goes behind the point or the zeros.
+    return point && (text.endsWith(u'.') || text.endsWith(u'0'));
 }
 
 }  // namespace num

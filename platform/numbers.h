@@ -40,11 +40,10 @@ inline constexpr const char* kNotANumberText = "n/a";
 QString PlainText(double v);
 
 // Whether a text is a number still being typed, which showing it again as its
-// plain text would change under the user's fingers: nothing but a sign or a
-// point so far ("", "-", ".", "-."), a fraction whose point has no digits yet
-// or whose last digits are zeros ("39.", "42.0", "1.00", "39.50": the next
-// digit may still follow them), or a minus before zeros alone ("-0"). Only a
-// text made of an optional sign, digits and at most one point can qualify.
+// plain text would change under the user's fingers: a fraction whose point has
+// no digits yet or whose last digits are zeros (".", "39.", "42.0", "1.00",
+// "39.50": the next digit may still follow them). Only a text made of an
+// optional sign, digits and one point can qualify; "" and "-" are no number.
 bool IsNumberBeingTyped(QStringView text);
 
 }  // namespace num

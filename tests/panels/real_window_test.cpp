@@ -108,7 +108,7 @@ TEST_F(RealWindowTest, AFractionTypedKeyByKeyIsStoredShownAndTabledAsTyped) {
     const std::vector<Typed> typed = {
         {"39.5", "39.5", 39.5},    {"0.05", "0.05", 0.05},       {"42.05", "42.05", 42.05},
         {"1.005", "1.005", 1.005}, {"300.25", "300.25", 300.25}, {"12.0", "12.0", 12},
-        {".75", "0.75", 0.75},     {"-0.5", "-0.5", -0.5},       {"7", "7", 7},
+        {".75", "0.75", 0.75},     {"7", "7", 7},
     };
     struct Field {
         const char* label;

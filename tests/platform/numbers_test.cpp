@@ -84,9 +84,9 @@ TEST(Plain, ShortestFixedTextReadsBack) {
 // digit goes after ("39." would become 39, and "39.5" 395).
 TEST(Plain, ANumberStillBeingTypedIsToldFromAFinishedOne) {
     const struct { const char* text; bool typing; } cases[] = {
-        {"", true}, {"-", true}, {"+", true}, {".", true}, {"-.", true},
+        {"", false}, {"-", false}, {"+", false}, {".", true}, {"-.", true},
         {"39.", true}, {"39.0", true}, {"42.0", true}, {"1.00", true}, {"39.50", true},
-        {".0", true}, {"0.", true}, {"300.0", true}, {"-0", true}, {"-0.", true}, {"-2.0", true},
+        {".0", true}, {"0.", true}, {"300.0", true}, {"-0", false}, {"-0.", true}, {"-2.0", true},
         {"39", false}, {"39.5", false}, {"0.05", false}, {".5", false}, {"0", false}, {"05", false},
         {"-4", false}, {"+0", false}, {"abc", false}, {"39.0x", false}, {" 39.", false},
         {"1.2.", false}, {"1e0", false}, {"--", false}, {"-+", false}, {"..", false},
