@@ -140,6 +140,18 @@ protected:
 
     QString tmpPath(const char* name) const { return tmp.filePath(QString::fromLatin1(name)); }
 
+    // A refused save of `out` (the only file in the test's folder): the old
+    // bytes stay, nothing is left beside them, and the message and the log
+    // line name the file once with the reason.
+    void expectSaveRefused(const QString& out, const QByteArray& old, const QString& reason) const {
+        EXPECT_EQ(readBytes(out), old);
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(out).fileName()});
+        EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("The data file could not be saved. | File: ") + out +
+                                            QStringLiteral("\nReason: ") + reason});
+        EXPECT_EQ(DiagLog::lines(), QStringList{QStringLiteral("button_SaveDataFile_Action:  save failed: ") + out +
+                                                QStringLiteral(": ") + reason});
+    }
+
     ScriptedFileDialogs dialogs;
     RecordingAlerts alerts;
     QTemporaryDir tmp;
@@ -692,12 +704,7 @@ TEST_F(DataFileTest, ASaveThatRunsOutOfSpaceKeepsTheOldFileAndSaysWhy) {
             const testsupport::FileSizeLimit full(c.limit);
             save(out);
         }
-        EXPECT_EQ(readBytes(out), old);
-        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.txt")});
-        EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("The data file could not be saved. | File: ") + out +
-                                            QStringLiteral("\nReason: ") + reason});
-        EXPECT_EQ(DiagLog::lines(), QStringList{QStringLiteral("button_SaveDataFile_Action:  save failed: ") + out +
-                                                QStringLiteral(": ") + reason});
+        expectSaveRefused(out, old, reason);
     }
 }
 
@@ -783,12 +790,7 @@ TEST_F(DataFileTest, ASaveTheReaderWouldRefuseKeepsTheOldFileAndSaysWhy) {
 
     const QString reason = QStringLiteral("the saved file would be too large to load again (more than %1 lines)")
                                .arg(TextDataFile::kMaxLines);
-    EXPECT_EQ(readBytes(out), old);
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.txt")});
-    EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("The data file could not be saved. | File: ") + out +
-                                        QStringLiteral("\nReason: ") + reason});
-    EXPECT_EQ(DiagLog::lines(), QStringList{QStringLiteral("button_SaveDataFile_Action:  save failed: ") + out +
-                                            QStringLiteral(": ") + reason});
+    expectSaveRefused(out, old, reason);
 }
 
 // The fields hold a million characters: more than anyone types, and a line
