@@ -50,7 +50,21 @@ void ExpectMenu(QMenu* menu, const char* caption, std::initializer_list<Entry> e
 
 }  // namespace
 
-using MenuTest = ShellTest;
+// The window as a user meets it with a file loaded: the panels enabled and
+// the window active, so that focus and menus behave as on a desktop.
+class MenuTest : public ShellTest {
+protected:
+    ::testing::AssertionResult enableAndActivate() {
+        w->m_ui_EnableWidgets(true);
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            return ::testing::AssertionFailure() << "the window never became active";
+        return ::testing::AssertionSuccess();
+    }
+    QLineEdit* titleField() const { return w->Container_1_Title()->findChild<QLineEdit*>(); }
+    QLineEdit* rateField() const { return w->Container_3_EstimatedEvapRate()->findChild<QLineEdit*>(); }
+    QLineEdit* areaField() const { return w->Container_4_PoolArea()->findChild<QLineEdit*>(); }
+};
 
 TEST_F(MenuTest, BarHoldsFileEditAndHelpInOrder) {
     MainMenuBar* bar = MainMenuBar::Get();
@@ -123,11 +137,9 @@ TEST_F(MenuTest, ViewerHandlersAreBoundOnTheViewerItself) {
 // The Edit menu acts on whichever field has the focus, as chosen with the
 // mouse; an item that cannot act there shows disabled.
 TEST_F(MenuTest, EditItemsActOnTheFocusedFieldAndShowDisabledWhereTheyCannot) {
-    w->m_ui_EnableWidgets(true);
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QLineEdit* title = w->Container_1_Title()->findChild<QLineEdit*>();
-    QLineEdit* rate = w->Container_3_EstimatedEvapRate()->findChild<QLineEdit*>();
+    ASSERT_TRUE(enableAndActivate());
+    QLineEdit* title = titleField();
+    QLineEdit* rate = rateField();
     ASSERT_TRUE(title && rate);
     title->setText(QStringLiteral("Smith Pool"));
     title->setFocus();
@@ -237,10 +249,8 @@ void Close(QMenu* menu) {
 // chosen from the open menu, they do their work.
 TEST_F(MenuTest, FileAndHelpItemsAreEnabledInTheOpenMenuAndWorkFromIt) {
     Startup::_ApplicationAddMenuHandlers();
-    w->m_ui_EnableWidgets(true);
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QLineEdit* title = w->Container_1_Title()->findChild<QLineEdit*>();
+    ASSERT_TRUE(enableAndActivate());
+    QLineEdit* title = titleField();
     struct Focus {
         const char* label;
         QWidget* control;
@@ -291,12 +301,10 @@ TEST_F(MenuTest, FileAndHelpItemsAreEnabledInTheOpenMenuAndWorkFromIt) {
 // With a part of a field's text selected, Cut, Copy and Delete chosen from
 // the Edit menu act on that part only, however the menu was opened.
 TEST_F(MenuTest, CutCopyAndDeleteActOnThePartOfAFieldThatIsSelected) {
-    w->m_ui_EnableWidgets(true);
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QLineEdit* title = w->Container_1_Title()->findChild<QLineEdit*>();
-    QLineEdit* rate = w->Container_3_EstimatedEvapRate()->findChild<QLineEdit*>();
-    QLineEdit* area = w->Container_4_PoolArea()->findChild<QLineEdit*>();
+    ASSERT_TRUE(enableAndActivate());
+    QLineEdit* title = titleField();
+    QLineEdit* rate = rateField();
+    QLineEdit* area = areaField();
     struct Item {
         QAction* action;
         Qt::Key letter;  // the underlined letter of its caption
@@ -378,10 +386,8 @@ TEST_F(MenuTest, CutCopyAndDeleteActOnThePartOfAFieldThatIsSelected) {
 // typed next still reach the field. Alt pressed and released alone still
 // hands the keyboard to the menu bar.
 TEST_F(MenuTest, AltWheelKeepsTheKeyboardInTheFieldAndAltAloneStillOpensTheBar) {
-    w->m_ui_EnableWidgets(true);
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QLineEdit* rate = w->Container_3_EstimatedEvapRate()->findChild<QLineEdit*>();
+    ASSERT_TRUE(enableAndActivate());
+    QLineEdit* rate = rateField();
     ASSERT_NE(rate, nullptr);
     rate->setFocus();
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == rate; }));
