@@ -96,6 +96,11 @@ TEST_F(DiagLogTest, OutsideTextIsEscapedInWhatTheSystemLogReceives) {
         // A lone surrogate half, which UTF-8 cannot carry; a whole pair stays.
         {QStringLiteral("lone") + QChar(0xD800) + QStringLiteral("x"), "lone\\ud800x"},
         {QString::fromUcs4(U"pair \U0001F30A"), QString::fromUcs4(U"pair \U0001F30A")},
+        // A character beyond the 16-bit range right after an escape and right
+        // before one stays whole: both halves of its pair, in place.
+        {QString::fromUcs4(U"a\n\U0001F30A\U0001F30A\x1b"), QString::fromUcs4(U"a\\n\U0001F30A\U0001F30A\\x1b")},
+        {QString::fromUcs4(U"\U0001D11E\U000E0041\U0001D11E"), QString::fromUcs4(U"\U0001D11E\\U000e0041\U0001D11E")},
+        {QChar(0xD800) + QString::fromUcs4(U"\U0001F30A\u202E"), QString::fromUcs4(U"\\ud800\U0001F30A\\u202e")},
         {"col\tcol", "col\tcol"},
         {QString::fromUtf16(u"caf\u00e9 \u00c5"), QString::fromUtf16(u"caf\u00e9 \u00c5")},
     };
