@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/diaglog.h"
 #include "platform/file_io.h"
 
 // Written on the descriptors directly rather than through QSaveFile: QSaveFile
@@ -139,12 +140,18 @@ Linked LinkUnderFreshName(int dirFd, int fd, const QByteArray& name, QByteArray&
 
 // Makes the rename itself reach the disk. The folder is reopened for this: it
 // may be open only as a place (O_PATH), which cannot be synced, and in a
-// folder the user may not list it cannot be reopened either. A failure here
-// loses nothing.
-void SyncFolder(int dirFd) {
-    const Fd folder(Calls().openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-    if (folder.isOpen())
-        (void)Calls().fsync(folder.get());
+// folder the user may not list (a drop box) it cannot be reopened either. The
+// file is already replaced by then, so a failure does not fail the write; the
+// log says why the new name may not yet be on the disk.
+void SyncFolder(int dirFd, const QByteArray& name) {
+    const int opened = Calls().openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    int err = opened < 0 ? errno : 0;
+    const Fd folder(opened);
+    if (folder.isOpen() && Calls().fsync(folder.get()) != 0)
+        err = errno;
+    if (err != 0)
+        DiagLog::write(QStringLiteral("AtomicWrite:  the folder of \"%1\" was not synced after the rename: %2")
+                           .arg(QFile::decodeName(name), SystemReason(err)));
 }
 
 // The writing itself: `old` is the file being replaced, if there is one.
@@ -196,7 +203,7 @@ bool Replace(int dirFd, const QByteArray& name, const QByteArray& bytes, const s
         return fail(err);
     if (Calls().renameat(dirFd, temporary.constData(), dirFd, name.constData()) != 0)
         return fail(errno);
-    SyncFolder(dirFd);
+    SyncFolder(dirFd, name);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/diaglog.h"
 #include "support/files.h"
 #include "support/ordinary_user.h"
 
@@ -36,7 +38,11 @@ using testsupport::ReadAll;
 
 class AtomicWriteTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(tmp.isValid()); }
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        DiagLog::setSyslogEnabled(false);
+        DiagLog::clear();
+    }
 
     QString path(const char* name) const { return tmp.filePath(QString::fromLatin1(name)); }
     QByteArray native(const char* name) const { return QFile::encodeName(path(name)); }
@@ -205,10 +211,15 @@ TEST_F(AtomicWriteTest, ALinkAnotherUserPlacedInASharedFolderIsRefused) {
     }
 }
 
+// A file's identity: its device and inode.
+using FileId = std::pair<dev_t, ino_t>;
+FileId IdOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+
 // The write's own system calls, recorded in order; one kind of step can be
 // made to fail with a given error, the first time or every time.
 struct CallLog {
     std::vector<std::string> steps;
+    std::vector<FileId> syncedFolders;  // each folder whose sync succeeded
     std::set<int> written;  // descriptors the content was written to
     std::string failing;    // the step that fails; empty: none
     int error = 0;
@@ -268,7 +279,14 @@ const FileIo::SystemCalls kRecordingCalls{
     },
     [](int fd, mode_t mode) { return Log().shouldFail("fchmod") ? -1 : FileIo::RealCalls().fchmod(fd, mode); },
     [](int fd) {
-        return Log().shouldFail(IsFolder(fd) ? "fsync folder" : "fsync file") ? -1 : FileIo::RealCalls().fsync(fd);
+        const bool folder = IsFolder(fd);
+        if (Log().shouldFail(folder ? "fsync folder" : "fsync file"))
+            return -1;
+        const int result = FileIo::RealCalls().fsync(fd);
+        struct stat st {};
+        if (folder && result == 0 && ::fstat(fd, &st) == 0)
+            Log().syncedFolders.push_back(IdOf(st));
+        return result;
     },
     [](int fd) {
         // Like the kernel's, a failing close still closes.
@@ -305,7 +323,9 @@ size_t OpenDescriptors() {
 // Every step of the write in its place, both where the file system offers an
 // unnamed file and where it refuses one (the named file serves then); then
 // each step failing in turn: the old file stays byte for byte, the system's
-// reason is given, and nothing is left in the folder or open.
+// reason is given, and nothing is left in the folder or open. The folder's
+// sync after the rename comes last: the file is replaced by then, so a sync
+// that fails, or a folder that cannot be opened for it, only goes to the log.
 TEST_F(AtomicWriteTest, StepsRunInOrderAndAnyFailingStepKeepsTheOldFile) {
     struct Case {
         const char* failing;  // nullptr: nothing fails
@@ -324,7 +344,11 @@ TEST_F(AtomicWriteTest, StepsRunInOrderAndAnyFailingStepKeepsTheOldFile) {
         {"open named", EACCES, false, false},
         // Without /proc, and without the privilege to link a descriptor.
         {"link", ENOENT, true, true},
+        {"fsync folder", EIO, false, true},
+        {"open folder to sync", EACCES, false, true},
     };
+    struct stat folderInfo {};
+    ASSERT_EQ(::stat(QFile::encodeName(tmp.path()).constData(), &folderInfo), 0);
     const QByteArray old(100'000, 'o');
     const QByteArray fresh = QByteArray(200'000, 'n');
     for (const bool unnamedRefused : {false, true}) {
@@ -338,6 +362,7 @@ TEST_F(AtomicWriteTest, StepsRunInOrderAndAnyFailingStepKeepsTheOldFile) {
             put(path("old.txt"), old);
             ASSERT_EQ(::chmod(native("old.txt").constData(), 0640), 0);
             const size_t descriptors = OpenDescriptors();
+            DiagLog::clear();
             CallLog script;
             script.failing = c.failing ? c.failing : "";
             script.error = c.error;
@@ -375,6 +400,19 @@ TEST_F(AtomicWriteTest, StepsRunInOrderAndAnyFailingStepKeepsTheOldFile) {
                 EXPECT_LT(log.last("fsync file"), log.first("link"));
                 EXPECT_LT(log.last("link"), log.first("rename"));
             }
+            const std::string failing = c.failing ? c.failing : "";
+            const QStringList unsynced = DiagLog::lines().filter(QStringLiteral("was not synced"));
+            if (failing == "fsync folder" || failing == "open folder to sync") {
+                EXPECT_TRUE(log.syncedFolders.empty());
+                ASSERT_EQ(unsynced.size(), 1) << DiagLog::lines().join(u'\n').toStdString();
+                EXPECT_TRUE(unsynced.at(0).contains(QLatin1String("\"old.txt\"")));
+                EXPECT_TRUE(unsynced.at(0).endsWith(QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(c.error))))
+                    << unsynced.at(0).toStdString();
+                continue;
+            }
+            // Synced once, after the rename, and on that very folder.
+            EXPECT_TRUE(unsynced.isEmpty()) << unsynced.join(u'\n').toStdString();
+            EXPECT_EQ(log.syncedFolders, std::vector<FileId>{IdOf(folderInfo)});
             EXPECT_LT(log.first("rename"), log.last("fsync folder"));
         }
     }
@@ -443,20 +481,27 @@ TEST_F(AtomicWriteTest, AnOrdinaryUserWritesWhereThePermissionsAllowAndNowhereEl
 
     const QString reason = QString::fromLocal8Bit(std::strerror(EACCES));
     const testsupport::ChildOutcome child = testsupport::RunAsOrdinaryUser([&](std::string& message) {
-        // Each write, then whether it went as it should, with the reason given.
-        const auto expect = [&message](const char* what, const QString& file, const QByteArray& bytes, bool shouldWrite,
-                                       const QString& reason) {
+        // Each write, then whether it went as it should, with the reason given;
+        // and whether the log tells that the folder could not be opened to
+        // sync the new name (a drop box), which does not fail the write.
+        const auto expect = [&message, &reason](const char* what, const QString& file, const QByteArray& bytes,
+                                                bool shouldWrite, const QString& refusal, bool folderUnsynced) {
+            DiagLog::clear();
             QString why;
             const bool written = AtomicWrite::WriteFile(file, bytes, why);
-            if (written != shouldWrite || (!written && why != reason))
+            if (written != shouldWrite || (!written && why != refusal))
                 message += std::string(what) + ": " + (written ? "written" : why.toStdString()) + "; ";
+            const QStringList unsynced = DiagLog::lines().filter(QStringLiteral("was not synced after the rename: "));
+            if (unsynced != (folderUnsynced ? QStringList{unsynced.value(0)} : QStringList()) ||
+                (folderUnsynced && !unsynced.at(0).endsWith(QStringLiteral(": ") + reason)))
+                message += std::string(what) + ", the log: \"" + DiagLog::lines().join(u'|').toStdString() + "\"; ";
         };
-        expect("new file in the drop box", path("drop/report.txt"), "first", true, {});
-        expect("replaced in the drop box", path("drop/report.txt"), "second", true, {});
-        expect("read-only file", path("mine/readonly.txt"), "x", false, reason);
-        expect("closed folder", path("locked/file.txt"), "x", false, reason);
+        expect("new file in the drop box", path("drop/report.txt"), "first", true, {}, true);
+        expect("replaced in the drop box", path("drop/report.txt"), "second", true, {}, true);
+        expect("read-only file", path("mine/readonly.txt"), "x", false, reason, false);
+        expect("closed folder", path("locked/file.txt"), "x", false, reason, false);
         if (root)
-            expect("set-ID file", path("mine/setid.txt"), "the user's", true, {});
+            expect("set-ID file", path("mine/setid.txt"), "the user's", true, {}, false);
         return message.empty();
     });
     EXPECT_TRUE(child.succeeded) << child.message;
