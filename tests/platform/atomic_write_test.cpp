@@ -541,4 +541,63 @@ TEST_F(AtomicWriteTest, AReplacedFileKeepsItsOwnerGroupAndSetIdBits) {
     EXPECT_EQ(ReadAll(path("theirs.txt")), "new");
 }
 
+// An ordinary user keeps what the system lets that user keep: another user's
+// file of a group the user belongs to stays in that group (only the owner
+// changes); the user's own file of a group the user is not in stays the
+// user's, and of its set-ID bits only set-user-ID stays: set-group-ID would
+// lend the rights of a group the file no longer has.
+TEST_F(AtomicWriteTest, AnOrdinaryUserKeepsTheOwnershipItMayAndDropsSetGroupIdWithTheGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make another user's file and give a user a group";
+    constexpr uid_t kOtherUser = 4242;
+    constexpr gid_t kSharedGroup = 4343;   // the user and the other user belong to it
+    constexpr gid_t kForeignGroup = 4444;  // the user does not
+    const uid_t me = testsupport::kOrdinaryUid;
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        uid_t ownerAfter;
+        gid_t groupAfter;
+        mode_t modeAfter;
+    };
+    const Case cases[] = {
+        {"other.txt", kOtherUser, kSharedGroup, 0664, me, kSharedGroup, 0664},
+        {"other-setid.txt", kOtherUser, kSharedGroup, 06775, me, kSharedGroup, 0775},
+        {"own-foreign-group.txt", me, kForeignGroup, 06755, me, testsupport::kOrdinaryGid, 04755},
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(native("shared").constData(), 0777), 0);  // both may write, no set-group-ID folder
+    for (const Case& c : cases) {
+        const QByteArray file = native("shared/") + c.name;
+        put(QFile::decodeName(file), "theirs");
+        // The owner first: a change of owner clears the set-ID bits.
+        ASSERT_EQ(::chown(file.constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(file.constData(), c.mode), 0);
+    }
+
+    const testsupport::ChildOutcome child = testsupport::RunAs(
+        {testsupport::kOrdinaryUid, testsupport::kOrdinaryGid, {kSharedGroup}}, [&](std::string& message) {
+            for (const Case& c : cases) {
+                QString why;
+                if (!AtomicWrite::WriteFile(path("shared/") + QLatin1String(c.name), "mine", why))
+                    message += std::string(c.name) + ": " + why.toStdString() + "; ";
+            }
+            return message.empty();
+        });
+    ASSERT_TRUE(child.succeeded) << child.message;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct stat st {};
+        ASSERT_EQ(::stat((native("shared/") + c.name).constData(), &st), 0);
+        EXPECT_EQ(ReadAll(path("shared/") + QLatin1String(c.name)), "mine");
+        EXPECT_EQ(st.st_uid, c.ownerAfter);
+        EXPECT_EQ(st.st_gid, c.groupAfter);
+        EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
+    }
+}
+
 }  // namespace

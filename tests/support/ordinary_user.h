@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <grp.h>
 #include <sys/types.h>
@@ -22,17 +23,25 @@ namespace testsupport {
 constexpr uid_t kOrdinaryUid = 65534;
 constexpr gid_t kOrdinaryGid = 65534;
 
+// Who the child becomes: by default the ordinary user with no other groups.
+struct Identity {
+    uid_t uid = kOrdinaryUid;
+    gid_t gid = kOrdinaryGid;
+    std::vector<gid_t> groups;  // supplementary groups
+};
+
 struct ChildOutcome {
     bool succeeded = false;
     std::string message;  // what the child wrote for the parent, or why it failed
 };
 
-// Forks; the child drops to kOrdinaryUid:kOrdinaryGid with no other groups
-// when it is root (else keeps its user), runs `body` and exits with its
-// result. `body` returns true for success and may put text for the parent in
-// its argument. The child never returns into the test: gtest's assertions do
-// not reach the parent, so report failures through the result and the text.
-inline ChildOutcome RunAsOrdinaryUser(const std::function<bool(std::string& message)>& body) {
+// Forks; the child drops to `who` (its user, its group and exactly its
+// supplementary groups) when it is root (else keeps its user), runs `body` and
+// exits with its result. `body` returns true for success and may put text for
+// the parent in its argument. The child never returns into the test: gtest's
+// assertions do not reach the parent, so report failures through the result
+// and the text.
+inline ChildOutcome RunAs(const Identity& who, const std::function<bool(std::string& message)>& body) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return {false, std::string("pipe: ") + std::strerror(errno)};
@@ -47,8 +56,8 @@ inline ChildOutcome RunAsOrdinaryUser(const std::function<bool(std::string& mess
         ::close(pipeFds[0]);
         std::string message;
         bool ok = false;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryGid) != 0 ||
-                                 ::setuid(kOrdinaryUid) != 0 || ::geteuid() == 0)) {
+        if (::geteuid() == 0 && (::setgroups(who.groups.size(), who.groups.data()) != 0 || ::setgid(who.gid) != 0 ||
+                                 ::setuid(who.uid) != 0 || ::geteuid() == 0)) {
             message = std::string("cannot drop to an ordinary user: ") + std::strerror(errno);
         } else {
             try {
@@ -86,6 +95,11 @@ inline ChildOutcome RunAsOrdinaryUser(const std::function<bool(std::string& mess
         outcome.message += "; the child was killed by signal " + std::to_string(WTERMSIG(status));
     outcome.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return outcome;
+}
+
+// RunAs the ordinary user with no other groups.
+inline ChildOutcome RunAsOrdinaryUser(const std::function<bool(std::string& message)>& body) {
+    return RunAs(Identity{}, body);
 }
 
 // The same for a body written with gtest's assertions: run directly when the
