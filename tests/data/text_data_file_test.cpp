@@ -1,6 +1,8 @@
 #include "data/text_data_file.h"
 
 #include "platform/diaglog.h"
+#include "platform/file_io.h"
+#include "support/ordinary_user.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,11 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -346,6 +353,67 @@ TEST(TextDataFile, RefusesAFileBeyondEitherLimit) {
             EXPECT_NE(std::string(e.what()).find(told), std::string::npos) << e.what();
         }
     }
+}
+
+// The first read of a file gives its first block; every later one fails, as
+// on a failing disk.
+int gReadsSeen = 0;
+ssize_t ReadFailingAfterTheFirstBlock(int fd, void* to, size_t size) {
+    if (gReadsSeen++ == 0)
+        return FileIo::RealCalls().read(fd, to, std::min<size_t>(size, 4096));
+    errno = EIO;
+    return -1;
+}
+
+// A file the system will not let the user open, or whose read fails part
+// way, is refused whole with the system's own words; nothing of it is handed
+// on. Run as an ordinary user, whom a file's permissions do stop.
+TEST(TextDataFile, AFileThatCannotBeReadWholeIsRefusedWithTheSystemsReason) {
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    QByteArray data = "Pool\nSAVE 01\nSaved: 2023-06-14 10:22\nUnit 0.001 in\nPt\tTime\tLevel\tMark\n";
+    for (int i = 1; i <= 2000; ++i)
+        data += QByteArray::number(i) + "\t0:00\t1000\t1\n";
+    const struct Case {
+        const char* name;
+        mode_t mode;
+        bool failingDisk;
+        int error;  // 0: the file reads
+    } cases[] = {
+        {"readable.txt", 0644, false, 0},
+        {"closed.txt", 0000, false, EACCES},
+        {"failing-disk.txt", 0644, true, EIO},
+    };
+    for (const Case& c : cases) {
+        QFile f(dir.filePath(QLatin1String(c.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(data), data.size());
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(f.fileName()).constData(), c.mode), 0);
+    }
+    const testsupport::ChildOutcome child = testsupport::RunAsOrdinaryUser([&](std::string& message) {
+        for (const Case& c : cases) {
+            gReadsSeen = 0;
+            if (c.failingDisk)
+                FileIo::Calls().read = ReadFailingAfterTheFirstBlock;
+            std::string outcome = "read";
+            QByteArray bytes;
+            try {
+                bytes = TextDataFile::ReadFile(dir.filePath(QLatin1String(c.name)));
+            } catch (const DataFileError& e) {
+                outcome = e.what();
+            }
+            FileIo::Calls() = FileIo::RealCalls();
+            const std::string reason = std::string(": ") + std::strerror(c.error);
+            const bool asExpected = c.error ? outcome.find(reason) != std::string::npos && bytes.isEmpty()
+                                            : outcome == "read" && bytes == data;
+            if (!asExpected || (c.failingDisk && gReadsSeen < 2))
+                message += std::string(c.name) + ": " + outcome + ", " + std::to_string(bytes.size()) + " bytes after " +
+                           std::to_string(gReadsSeen) + " reads; ";
+        }
+        return message.empty();
+    });
+    EXPECT_TRUE(child.succeeded) << child.message;
 }
 
 TEST(TextDataFile, LogsConstructorUnloadAndDestructorInReloadOrder) {

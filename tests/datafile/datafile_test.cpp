@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -41,6 +42,7 @@
 #include "platform/diaglog.h"
 #include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
+#include "platform/file_io.h"
 #include "report/table_strings.h"
 #include "support/files.h"
 #include "support/memory.h"
@@ -395,12 +397,39 @@ TEST_F(DataFileTest, CancellingTheDialogChangesNothing) {
     EXPECT_TRUE(alerts.shown.isEmpty());
 }
 
-// Files that are refused before anything is read from them: the user is
-// told, and the test on screen stays loaded, shown and editable.
+// The system refuses to open a file: what it says when the user may not read it.
+int OpenRefused(int, const char*, int, mode_t) {
+    errno = EACCES;
+    return -1;
+}
+
+// The first read of a file gives its first block, the next one fails as on
+// a failing disk: the part read is a data file in its own right.
+int gReadsSeen = 0;
+ssize_t ReadFailingAfterTheFirstBlock(int fd, void* to, size_t size) {
+    if (gReadsSeen++ == 0)
+        return FileIo::RealCalls().read(fd, to, std::min<size_t>(size, 4096));
+    errno = EIO;
+    return -1;
+}
+
+// A data file of its own title, larger than one block.
+void MakeRefusedDataFile(const QString& path) {
+    QByteArray bytes = "Refused Pool\nSAVE 09\nSaved: 2024-01-01 08:00\nUnit 0.001 in\nPt\tTime\tLevel\tMark\n";
+    for (int i = 1; i <= 1000; ++i)
+        bytes += QByteArray::number(i) + "\t0:00\t900\t1\n";
+    writeBytes(path, bytes);
+}
+
+// Files that are refused before anything of them loads: the user is told
+// (where the system refused, in its own words), and the test on screen stays
+// loaded, shown, editable and saved as it was.
 struct RefusedCase {
     const char* name;
     std::function<void(const QString& path)> make;  // nothing made: the file vanished
     const char* reason;
+    void (*fault)() = nullptr;  // puts a failing system call in while the file loads
+    int error = 0;              // the system's error the reason is told in; 0: `reason`
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
@@ -418,14 +447,20 @@ TEST_P(RefusedFile, IsReportedAndLeavesThePreviousTestLoaded) {
     const QString bad = tmpPath("refused.txt");
     if (GetParam().make)
         GetParam().make(bad);
+    gReadsSeen = 0;
+    if (GetParam().fault)
+        GetParam().fault();
     load(bad);
+    FileIo::Calls() = FileIo::RealCalls();
+    const QString told = GetParam().error ? QString::fromLocal8Bit(std::strerror(GetParam().error))
+                                          : QString::fromLatin1(GetParam().reason);
 
     ASSERT_EQ(alerts.shown.size(), 1);
     EXPECT_TRUE(alerts.shown.at(0).startsWith(QLatin1String("The data file could not be loaded. | File: ") + bad +
                                               QLatin1String("\nReason: ")))
         << alerts.shown.at(0).toStdString();
     EXPECT_EQ(alerts.shown.at(0).count(bad), 1) << "the file is named once: " << alerts.shown.at(0).toStdString();
-    EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String(GetParam().reason))) << alerts.shown.at(0).toStdString();
+    EXPECT_TRUE(alerts.shown.at(0).contains(told)) << alerts.shown.at(0).toStdString();
     EXPECT_TRUE(inLoadState(true));
     EXPECT_EQ(w->p_pub_InputFile, reader);
     EXPECT_EQ(w->p_pub_InputFileName, QStringLiteral("datafile_resaved.txt"));
@@ -447,6 +482,7 @@ TEST_P(RefusedFile, IsReportedAndLeavesThePreviousTestLoaded) {
     const QString out = tmpPath("kept.txt");
     save(out);
     EXPECT_TRUE(readBytes(out).startsWith("Title: Edited\nSubTitle: Second test\n")) << readBytes(out).left(80).toStdString();
+    EXPECT_FALSE(readBytes(out).contains("Refused Pool")) << "the refused file was saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -459,7 +495,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const QString& p) {
                                       writeBytes(p, QByteArray(TextDataFile::kMaxLines + 1, '\n'));
                                   },
-                                  "too large to be a data file of the unit"}),
+                                  "too large to be a data file of the unit"},
+                      RefusedCase{"PermissionDenied", MakeRefusedDataFile, nullptr,
+                                  [] { FileIo::Calls().openat = OpenRefused; }, EACCES},
+                      RefusedCase{"ReadFailsAfterTheFirstBlock", MakeRefusedDataFile, nullptr,
+                                  [] { FileIo::Calls().read = ReadFailingAfterTheFirstBlock; }, EIO}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A window whose table code fails in the middle of a load, after the
