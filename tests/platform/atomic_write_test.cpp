@@ -219,7 +219,8 @@ FileId IdOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 // made to fail with a given error, the first time or every time.
 struct CallLog {
     std::vector<std::string> steps;
-    std::vector<FileId> syncedFolders;  // each folder whose sync succeeded
+    // Each folder whose sync succeeded.
+    std::vector<FileId> syncedFolders;
     std::set<int> written;  // descriptors the content was written to
     std::string failing;    // the step that fails; empty: none
     int error = 0;
@@ -406,7 +407,8 @@ TEST_F(AtomicWriteTest, StepsRunInOrderAndAnyFailingStepKeepsTheOldFile) {
                 EXPECT_TRUE(log.syncedFolders.empty());
                 ASSERT_EQ(unsynced.size(), 1) << DiagLog::lines().join(u'\n').toStdString();
                 EXPECT_TRUE(unsynced.at(0).contains(QLatin1String("\"old.txt\"")));
-                EXPECT_TRUE(unsynced.at(0).endsWith(QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(c.error))))
+                EXPECT_TRUE(
+                    unsynced.at(0).endsWith(QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(c.error))))
                     << unsynced.at(0).toStdString();
                 continue;
             }
