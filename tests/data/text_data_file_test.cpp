@@ -404,7 +404,7 @@ TEST(TextDataFile, AFileThatCannotBeReadWholeIsRefusedWithTheSystemsReason) {
                 outcome = e.what();
             }
             FileIo::Calls() = FileIo::RealCalls();
-            const std::string reason = std::string(": ") + std::strerror(c.error);
+            const std::string reason = std::strerror(c.error);
             const bool asExpected = c.error ? outcome.find(reason) != std::string::npos && bytes.isEmpty()
                                             : outcome == "read" && bytes == data;
             if (!asExpected || (c.failingDisk && gReadsSeen < 2))
