@@ -382,7 +382,29 @@ QString PlainText(double v) {
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
+namespace {
+
+// A text of sign, digits, commas and points with a comma in it, which is a
+// plain number as it stands or once up to three more digits are typed: "1,"
+// needs one, a thousands group begun ("1,250,0") at most two.
+bool isCommaNumberBeingTyped(QStringView text) {
+    if (!text.contains(u','))
+        return false;
+    for (const QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'+' || c == u'-'))
+            return false;
+    QString completed = text.toString();
+    for (int more = 0; more <= 3; ++more, completed.append(u'0'))
+        if (PlainNumber(QStringView(completed), Comma::DecimalOrThousands))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 bool IsNumberBeingTyped(QStringView text) {
+    if (isCommaNumberBeingTyped(text))
+        return true;
     qsizetype i = 0;
     if (text.startsWith(u'-') || text.startsWith(u'+'))
         ++i;

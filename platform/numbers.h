@@ -68,8 +68,11 @@ QString PlainText(double v);
 // Whether a text is a number still being typed, which showing it again as its
 // plain text would change under the user's fingers: a fraction whose point has
 // no digits yet or whose last digits are zeros (".", "39.", "42.0", "1.00",
-// "39.50": the next digit may still follow them). Only a text made of an
-// optional sign, digits and one point can qualify; "" and "-" are no number.
+// "39.50": the next digit may still follow them), and a number with a comma
+// that is, or with more digits becomes, a plain number under
+// Comma::DecimalOrThousands ("39,", "39,5", "1,25", "1,250", "12,345."): shown
+// as read it would lose its comma. Only a text made of an optional sign,
+// digits, commas and points can qualify; "" and "-" are no number.
 bool IsNumberBeingTyped(QStringView text);
 
 }  // namespace num

@@ -170,6 +170,11 @@ TEST(Plain, ANumberStillBeingTypedIsToldFromAFinishedOne) {
         {"39", false}, {"39.5", false}, {"0.05", false}, {".5", false}, {"0", false}, {"05", false},
         {"-4", false}, {"+0", false}, {"abc", false}, {"39.0x", false}, {" 39.", false},
         {"1.2.", false}, {"1e0", false}, {"--", false}, {"-+", false}, {"..", false},
+        // A comma is kept like the point: shown as read, the number would lose it.
+        {",", true}, {"39,", true}, {"39,5", true}, {"1,25", true}, {"1,250", true}, {"-0,5", true},
+        {"1,250,", true}, {"1,250,0", true}, {"12,345.", true}, {"12,345.5", true}, {"0,476", true},
+        {"1,2,3", false}, {"1.250,", false}, {"1.250,5", false}, {",,", false}, {"1,250.5.", false},
+        {"39,5 ", false}, {" 39,", false}, {"39,x", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(num::IsNumberBeingTyped(QString::fromLatin1(c.text)), c.typing) << '"' << c.text << '"';
