@@ -63,9 +63,17 @@ bool InputPanelFrame::SetTextQuietly(QLineEdit* field, const QString& text) {
     return field->text() != before;
 }
 
-bool InputPanelFrame::TextShowsValue(const QString& text, double stored, QStringView mask) {
+bool InputPanelFrame::TextShowsValue(const QString& text, double stored, QStringView mask, num::Comma rule) {
     return text == num::FormatMask(stored, mask) || text == num::PlainText(stored) ||
-           num::LeadingNumber(text) == stored;
+           num::WrittenNumber(QStringView(text), rule) == stored;
+}
+
+bool InputPanelFrame::IsPlainPointNumber(QStringView text) {
+    for (const QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'+' || c == u'-'))
+            return false;
+    // Commas and blanks are out already, so either rule reads the same.
+    return num::PlainNumber(text, num::Comma::Decimal).has_value();
 }
 
 QLabel* InputPanelFrame::MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "app/basinscope_enums.h"
+#include "platform/numbers.h"
 
 class QLabel;
 class QLineEdit;
@@ -46,9 +47,17 @@ public:
 
 protected:
     // Whether a numeric field's text already shows the stored value: as the
-    // mask formats it, as its plain text, or as any text that reads as it.
-    // Finishing an edit takes the text in only when it does not.
-    static bool TextShowsValue(const QString& text, double stored, QStringView mask);
+    // mask formats it, as its plain text, or as any text that reads as it
+    // under the field's comma rule. Finishing an edit takes the text in only
+    // when it does not.
+    static bool TextShowsValue(const QString& text, double stored, QStringView mask, num::Comma rule);
+
+    // Whether a numeric field's text may stay as typed once the edit is
+    // finished: a number written with a point, as the field shows numbers
+    // itself (an optional sign, digits and/or a point with digits: "300.0",
+    // "39.50", ".2500"). Any other text ("39,5", "1,250", "1/4", "", "12.")
+    // then gives way to the number in use.
+    static bool IsPlainPointNumber(QStringView text);
 
     static QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
     static QLineEdit* MakeTextField(QWidget* parent, const char* name, const QString& text, const QRect& geometry);

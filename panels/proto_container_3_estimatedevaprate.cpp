@@ -13,6 +13,8 @@
 
 namespace {
 constexpr auto kMask = u"#.0000";
+// No rate needs thousands: a comma is always the decimal point ("1,270" is 1.27).
+constexpr auto kComma = num::Comma::Decimal;
 }
 
 Proto_Container_3_EstimatedEvapRate::Proto_Container_3_EstimatedEvapRate(QWidget* parent)
@@ -35,7 +37,7 @@ Proto_Container_3_EstimatedEvapRate::Proto_Container_3_EstimatedEvapRate(QWidget
 
 void Proto_Container_3_EstimatedEvapRate::TextField_EER_KeyUp() {
     // The text stays as typed.
-    p_EstimatedEvaporationRateValue = num::LeadingNumber(mTextField->text());
+    p_EstimatedEvaporationRateValue = num::WrittenNumber(QStringView(mTextField->text()), kComma);
     PostNotice(BasinscopeEnums::Notification::EvaporationRateChanged, mTextField->text());
 }
 
@@ -52,7 +54,7 @@ void Proto_Container_3_EstimatedEvapRate::UpDownArrows1_Down() { StepFromText(-k
 // The arrows step from the number shown, store it first, and report it only
 // through the text change, which therefore already finds the new rate.
 void Proto_Container_3_EstimatedEvapRate::StepFromText(double delta) {
-    const double v = std::max(num::LeadingNumber(mTextField->text()) + delta, 0.0);
+    const double v = std::max(num::WrittenNumber(QStringView(mTextField->text()), kComma) + delta, 0.0);
     p_EstimatedEvaporationRateValue = v;
     if (SetTextQuietly(mTextField, num::PlainText(v)))
         TextField_EER_TextChange();
@@ -64,7 +66,7 @@ bool Proto_Container_3_EstimatedEvapRate::Event_MouseWheel(int, int, std::int64_
     double d = static_cast<double>(deltaY) * kStep;
     if (altKey)
         d = d / 100;
-    const double v = std::max(num::LeadingNumber(mTextField->text()) + d, 0.0);
+    const double v = std::max(num::WrittenNumber(QStringView(mTextField->text()), kComma) + d, 0.0);
     // The text change reports while the previous rate is still stored; the
     // wheel's own notice below finds the new one.
     if (SetTextQuietly(mTextField, num::PlainText(v)))
@@ -110,8 +112,17 @@ bool Proto_Container_3_EstimatedEvapRate::eventFilter(QObject* watched, QEvent* 
 // A text pasted, cut or dropped with the mouse raises no key-up. So that the
 // field never keeps showing one rate while another is used, finishing the
 // edit takes the text in as a key-up would, unless it already shows the
-// stored rate.
+// stored rate. A text that is not a number written with a point ("0,25",
+// "1/4", "") then shows the rate in use, as the arrows show it.
 void Proto_Container_3_EstimatedEvapRate::TextField_EER_EditingFinished() {
-    if (!TextShowsValue(mTextField->text(), p_EstimatedEvaporationRateValue, kMask))
+    const QString text = mTextField->text();
+    if (IsPlainPointNumber(text)) {
+        if (!TextShowsValue(text, p_EstimatedEvaporationRateValue, kMask, kComma))
+            TextField_EER_KeyUp();
+        return;
+    }
+    if (!(num::WrittenNumber(QStringView(text), kComma) == p_EstimatedEvaporationRateValue))
         TextField_EER_KeyUp();
+    if (SetTextQuietly(mTextField, num::PlainText(p_EstimatedEvaporationRateValue)))
+        TextField_EER_TextChange();
 }

@@ -13,6 +13,9 @@
 
 namespace {
 constexpr auto kMask = u"#.0";
+// A comma is the decimal point ("39,5") unless it separates thousands the
+// English way ("1,250").
+constexpr auto kComma = num::Comma::DecimalOrThousands;
 }
 
 Proto_Container_4_PoolArea::Proto_Container_4_PoolArea(QWidget* parent)
@@ -35,10 +38,10 @@ Proto_Container_4_PoolArea::Proto_Container_4_PoolArea(QWidget* parent)
 }
 
 void Proto_Container_4_PoolArea::TextField1_KeyUp() {
-    p_PoolAreaValue = num::LeadingNumber(mTextField->text());
-    // A number still being typed ("39.", "42.0") stays as typed: shown
-    // as read, it would lose the point or the zeros that the next digit
-    // belongs after, and "39.5" would end up as 395.
+    p_PoolAreaValue = num::WrittenNumber(QStringView(mTextField->text()), kComma);
+    // A number still being typed ("39.", "42.0", "39,", "1,25") stays as
+    // typed: shown as read, it would lose the point, the comma or the zeros
+    // that the next digit belongs after, and "39.5" would end up as 395.
     if (!num::IsNumberBeingTyped(mTextField->text()))
         ShowPlain(p_PoolAreaValue);
     PostNotice(BasinscopeEnums::Notification::PoolAreaChanged, mTextField->text());
@@ -49,7 +52,7 @@ void Proto_Container_4_PoolArea::UpDownArrows1_Up() { StepFromText(kArrowStep, Q
 void Proto_Container_4_PoolArea::UpDownArrows1_Down() { StepFromText(-kArrowStep, QStringLiteral("Down: ")); }
 
 void Proto_Container_4_PoolArea::StepFromText(double delta, const QString& prefix) {
-    const double v = std::max(num::LeadingNumber(mTextField->text()) + delta, 0.0);
+    const double v = std::max(num::WrittenNumber(QStringView(mTextField->text()), kComma) + delta, 0.0);
     ShowPlain(v);
     p_PoolAreaValue = v;
     PostNotice(BasinscopeEnums::Notification::PoolAreaChanged, prefix + mTextField->text());
@@ -114,8 +117,16 @@ bool Proto_Container_4_PoolArea::eventFilter(QObject* watched, QEvent* event) {
 // A text pasted, cut or dropped with the mouse raises no key-up. So that the
 // field never keeps showing one area while another is used, finishing the
 // edit takes the text in as a key-up would, unless it already shows the
-// stored area.
+// stored area. A text that is not a number written with a point ("39,5",
+// "1,250", "1/4", "") then shows the area in use, as the arrows show it.
 void Proto_Container_4_PoolArea::TextField1_EditingFinished() {
-    if (!TextShowsValue(mTextField->text(), p_PoolAreaValue, kMask))
+    const QString text = mTextField->text();
+    if (IsPlainPointNumber(text)) {
+        if (!TextShowsValue(text, p_PoolAreaValue, kMask, kComma))
+            TextField1_KeyUp();
+        return;
+    }
+    if (!(num::WrittenNumber(QStringView(text), kComma) == p_PoolAreaValue))
         TextField1_KeyUp();
+    ShowPlain(p_PoolAreaValue);
 }

@@ -88,10 +88,14 @@ TEST_F(PanelTest, RateArrowsStepFromTheTextStoreFirstAndPostOnlyThroughTheTextCh
         ASSERT_EQ(notices.size(), 1);
         EXPECT_EQ(notices.front(), QStringLiteral("notice 2 '%1' rate=%1 area=300").arg(c.shown));
     }
-    // Text that is no number reads 0.
-    rate()->TextField_EER()->setText(QStringLiteral("none"));
-    QTest::mouseClick(rate()->UpDownArrows1()->upButton(), Qt::LeftButton);
-    EXPECT_EQ(rate()->TextField_EER()->text(), "0.001");
+    // Text that is no number reads 0; a comma is the decimal point.
+    const std::vector<std::pair<const char*, const char*>> fromText = {
+        {"none", "0.001"}, {"0,25", "0.251"}, {"1,270", "1.271"}, {"1/4", "1.001"}};
+    for (const auto& [text, shown] : fromText) {
+        rate()->TextField_EER()->setText(QString::fromLatin1(text));
+        QTest::mouseClick(rate()->UpDownArrows1()->upButton(), Qt::LeftButton);
+        EXPECT_EQ(rate()->TextField_EER()->text(), shown) << text;
+    }
     // A down click on "0" sets the same text: no change, no notice.
     rate()->TextField_EER()->setText(QStringLiteral("0"));
     Take();
@@ -338,6 +342,9 @@ TEST_F(PanelTest, AreaArrowsAndWheelPostOneNoticeWithTheNewAreaStored) {
         {"up arrow from the masked text", "300.0", up, "301", "Up: 301"},
         {"down arrow never below 0", "0.5", down, "0", "Down: 0"},
         {"up arrow on no number", "x", up, "1", "Up: 1"},
+        {"up arrow on a decimal comma", "39,5", up, "40.5", "Up: 40.5"},
+        {"down arrow on a thousands comma", "1,250", down, "1249", "Down: 1249"},
+        {"notch on a decimal comma", "0,476", wheel({0, 120}), "0.486", "Up: 0.486"},
         {"two notches", "300", wheel({0, 240}), "300.02", "Up: 300.02"},
         {"Alt notch as X11 delivers it", "300", wheel({120, 0}, Qt::AltModifier), "300.0001", "Up: 300.0001"},
         {"Alt notch, synthetic shape", "1500", wheel({0, 120}, Qt::AltModifier), "1500.0001", "Up: 1500.0001"},

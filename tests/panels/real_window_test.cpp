@@ -1,13 +1,17 @@
 // The panels, the hub and the unit switch in the real, opened main window
 // with a data file loaded: what the system log shows, and which inputs the
 // rate table ends up with.
+#include <QApplication>
+#include <QClipboard>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <string>
 
 #include "panel_fixture.h"
 #include "platform/file_dialogs.h"
+#include "support/files.h"
 
 using namespace paneltest;
 
@@ -148,6 +152,194 @@ TEST_F(RealWindowTest, AFractionTypedKeyByKeyIsStoredShownAndTabledAsTyped) {
                 }
             }
         }
+    }
+}
+
+// The window shown and active, so that the keyboard focus moves as a user
+// moves it and leaving a field finishes its edit.
+class ShownWindowTest : public RealWindowTest {
+protected:
+    void SetUp() override {
+        RealWindowTest::SetUp();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+        DiagLog::clear();
+    }
+    void TearDown() override {
+        QApplication::clipboard()->clear();
+        RealWindowTest::TearDown();
+    }
+
+    enum class Entry { Typed, PastedWithCtrlV, PastedWithTheMouse };
+    enum class Finish { Tab, Enter, ClickElsewhere };
+
+    // Replaces the field's whole text as a user does: select all and type it
+    // key by key (an empty text: Delete), paste it with Ctrl+V, or paste it
+    // with the mouse, which releases no key in the field.
+    static void Enter(QLineEdit* field, Entry entry, const QString& text) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        switch (entry) {
+        case Entry::Typed:
+            if (text.isEmpty())
+                QTest::keyClick(field, Qt::Key_Delete);
+            else
+                QTest::keyClicks(field, text);
+            break;
+        case Entry::PastedWithCtrlV:
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Entry::PastedWithTheMouse:
+            QApplication::clipboard()->setText(text);
+            field->paste();
+            break;
+        }
+    }
+    void FinishEdit(QLineEdit* field, Finish finish) {
+        switch (finish) {
+        case Finish::Tab:
+            QTest::keyClick(field, Qt::Key_Tab);
+            break;
+        case Finish::Enter:
+            QTest::keyClick(field, Qt::Key_Return);
+            break;
+        case Finish::ClickElsewhere:
+            QTest::mouseClick(window->Container_1_Title()->TextField1(), Qt::LeftButton);
+            break;
+        }
+        ASSERT_FALSE(field->hasFocus() && finish != Finish::Enter);
+    }
+};
+
+// A number as people write it, typed or pasted into either numeric field in
+// either unit system: the field's comma rule gives the number stored and
+// taken into the table; the text stays as typed while the user types; once
+// the edit is finished a text that is not a number written with a point shows
+// the number in use, and a number written with a point stays as typed.
+TEST_F(ShownWindowTest, ANumberAsWrittenIsStoredTabledAndShownAsInUseOnceTheEditIsFinished) {
+    enum class Field { Rate, Area };
+    struct Case {
+        Field field;
+        Entry entry;
+        const char* text;
+        const char* shownWhileEditing;
+        double value;
+        const char* shownAfter;
+        Finish finish;
+    };
+    using E = Entry;
+    using F = Finish;
+    const Case cases[] = {
+        // The rate: a comma is always the decimal point; the text stays as typed.
+        {Field::Rate, E::Typed, "0,25", "0,25", 0.25, "0.25", F::Tab},
+        {Field::Rate, E::PastedWithCtrlV, "0,25", "0,25", 0.25, "0.25", F::Enter},
+        {Field::Rate, E::PastedWithTheMouse, "0,25", "0,25", 0.25, "0.25", F::ClickElsewhere},
+        {Field::Rate, E::Typed, "1,270", "1,270", 1.27, "1.27", F::ClickElsewhere},
+        {Field::Rate, E::Typed, "-0,5", "-0,5", -0.5, "-0.5", F::Tab},
+        {Field::Rate, E::Typed, "1/4", "1/4", 1, "1", F::Tab},
+        {Field::Rate, E::Typed, "", "", 0, "0", F::Enter},
+        {Field::Rate, E::PastedWithCtrlV, "1.250,5", "1.250,5", 1.25, "1.25", F::Tab},
+        {Field::Rate, E::PastedWithCtrlV, "0,25 in/day", "0,25 in/day", 0.25, "0.25", F::ClickElsewhere},
+        {Field::Rate, E::Typed, "12.", "12.", 12, "12", F::Enter},
+        {Field::Rate, E::Typed, ".2500", ".2500", 0.25, ".2500", F::Tab},
+        {Field::Rate, E::Typed, "39.50", "39.50", 39.5, "39.50", F::ClickElsewhere},
+        // The area: a comma is the decimal point unless it separates thousands;
+        // a comma number stays as typed, any other text shows as read on key-up.
+        {Field::Area, E::Typed, "39,5", "39,5", 39.5, "39.5", F::Tab},
+        {Field::Area, E::PastedWithCtrlV, "39,5", "39,5", 39.5, "39.5", F::Enter},
+        {Field::Area, E::Typed, "1,250", "1,250", 1250, "1250", F::ClickElsewhere},
+        {Field::Area, E::PastedWithTheMouse, "1,250", "1,250", 1250, "1250", F::Tab},
+        {Field::Area, E::Typed, "1,250,000", "1,250,000", 1250000, "1250000", F::Enter},
+        {Field::Area, E::PastedWithCtrlV, "12,345.5", "12,345.5", 12345.5, "12345.5", F::Tab},
+        {Field::Area, E::Typed, "0,476", "0,476", 0.476, "0.476", F::ClickElsewhere},
+        {Field::Area, E::PastedWithCtrlV, "1/4", "1", 1, "1", F::Tab},
+        {Field::Area, E::PastedWithTheMouse, "1/4", "1/4", 1, "1", F::ClickElsewhere},
+        {Field::Area, E::Typed, "", "0", 0, "0", F::Tab},
+        {Field::Area, E::PastedWithTheMouse, "", "", 0, "0", F::Enter},
+        {Field::Area, E::PastedWithCtrlV, "1.250,5", "1.25", 1.25, "1.25", F::Tab},
+        {Field::Area, E::PastedWithCtrlV, "39,5 sq ft", "39.5", 39.5, "39.5", F::Enter},
+        {Field::Area, E::Typed, "300.0", "300.0", 300, "300.0", F::Tab},
+        {Field::Area, E::Typed, "39.50", "39.50", 39.5, "39.50", F::ClickElsewhere},
+    };
+    auto* rate = window->Container_3_EstimatedEvapRate();
+    auto* area = window->Container_4_PoolArea();
+    for (const bool metric : {false, true}) {
+        Click(window->Container_6_UnitSystem()->RadioButton1(metric ? 1 : 0));
+        for (const Case& c : cases) {
+            const bool isRate = c.field == Field::Rate;
+            SCOPED_TRACE(std::string(metric ? "metric " : "U.S. ") + (isRate ? "rate " : "area ") + '"' + c.text +
+                         "\" entered as " + std::to_string(static_cast<int>(c.entry)) + ", finished as " +
+                         std::to_string(static_cast<int>(c.finish)));
+            QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
+            auto stored = [&] { return isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(); };
+            auto expectTabled = [&](double v) {
+                const double usInput = isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area;
+                const double metricInput =
+                    isRate ? window->p_table_data_input_Metric_EER : window->p_table_data_input_Metric_Area;
+                if (metric) {
+                    EXPECT_EQ(metricInput, v);
+                    EXPECT_DOUBLE_EQ(usInput, isRate ? Window1::m_util_CentimetersToInches(v)
+                                                     : Window1::m_util_SquareMetersToSquareFeet(v));
+                } else {
+                    EXPECT_EQ(usInput, v);
+                }
+            };
+            // A start that differs from every value below.
+            rate->SetEvaporationRateValue(0.1875);
+            area->SetPoolAreaValue(300);
+            window->m_table_UpdateInputValues();
+
+            Enter(field, c.entry, QString::fromUtf8(c.text));
+            EXPECT_EQ(field->text(), c.shownWhileEditing);
+            if (c.entry != Entry::PastedWithTheMouse) {
+                // Every key-up reads the text by the field's rule.
+                EXPECT_EQ(stored(), c.value);
+                expectTabled(c.value);
+            }
+            FinishEdit(field, c.finish);
+            EXPECT_EQ(field->text(), c.shownAfter);
+            EXPECT_EQ(stored(), c.value);
+            expectTabled(c.value);
+        }
+    }
+}
+
+// The unit switch converts, and the save writes, the number the fields read
+// from a comma: the same value the table was given.
+TEST_F(ShownWindowTest, TheUnitSwitchAndTheSaveUseTheNumberReadFromTheField) {
+    auto* rate = window->Container_3_EstimatedEvapRate();
+    auto* area = window->Container_4_PoolArea();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "typed in metric units" : "typed in U.S. units");
+        Click(window->Container_6_UnitSystem()->RadioButton1(metric ? 1 : 0));
+        Enter(rate->TextField_EER(), Entry::Typed, QStringLiteral("0,25"));
+        Enter(area->TextField1(), Entry::Typed, QStringLiteral("1,250"));
+        EXPECT_EQ(area->TextField1()->text(), "1,250");
+
+        // Saved as typed, before the edit is finished: the file holds U.S. units.
+        const QString path = tmp.filePath(metric ? QStringLiteral("metric.txt") : QStringLiteral("us.txt"));
+        dialogs.answers.push_back(path);
+        window->button_SaveDataFile_Action();
+        const double usRate = metric ? Window1::m_util_CentimetersToInches(0.25) : 0.25;
+        const double usArea = metric ? Window1::m_util_SquareMetersToSquareFeet(1250) : 1250;
+        const QList<QByteArray> lines = testsupport::ReadAll(path).split('\n');
+        ASSERT_GE(lines.size(), 4);
+        EXPECT_EQ(lines[2], "Estimated Evaporation Rate: " + num::FormatMask(usRate, u"#.0000").toLatin1());
+        EXPECT_EQ(lines[3], "Pool Area: " + num::FormatMask(usArea, u"#.0").toLatin1());
+
+        // The switch to the other system converts the numbers in use.
+        Click(window->Container_6_UnitSystem()->RadioButton1(metric ? 0 : 1));
+        const double otherRate = metric ? usRate : Window1::m_util_InchesToCentimeters(0.25);
+        const double otherArea = metric ? usArea : Window1::m_util_SquareFeetToSquareMeters(1250);
+        EXPECT_EQ(rate->GetEvaporationRateValue(), otherRate);
+        EXPECT_EQ(area->GetPoolAreaValue(), otherArea);
+        EXPECT_EQ(rate->TextField_EER()->text(), num::FormatMask(otherRate, u"#.0000"));
+        EXPECT_EQ(area->TextField1()->text(), num::FormatMask(otherArea, u"#.0"));
+        EXPECT_EQ(metric ? window->p_table_data_input_US_Area : window->p_table_data_input_Metric_Area, otherArea);
     }
 }
 
