@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/line_fit.h"
+#include "platform/text_fit.h"
 
 namespace {
 
