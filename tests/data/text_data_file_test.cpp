@@ -17,11 +17,6 @@
 
 namespace {
 
-const bool kNoSyslog = [] {
-    DiagLog::setSyslogEnabled(false);
-    return true;
-}();
-
 struct Loaded {
     HeaderData header;
     std::vector<QString> lines;
