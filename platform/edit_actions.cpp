@@ -59,9 +59,7 @@ protected:
     }
 };
 
-void KeepSelectionForTheMenuBar(QLineEdit* control) {
-    control->installEventFilter(new MenuBarFocusAsPopup(control));
-}
+void KeepSelectionForTheMenuBar(QLineEdit* control) { control->installEventFilter(new MenuBarFocusAsPopup(control)); }
 
 }  // namespace
 

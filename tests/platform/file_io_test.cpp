@@ -29,11 +29,16 @@ using FileIo::ReadStatus;
 
 const char* NameOf(ReadStatus s) {
     switch (s) {
-    case ReadStatus::Read: return "Read";
-    case ReadStatus::CannotOpen: return "CannotOpen";
-    case ReadStatus::NotARegularFile: return "NotARegularFile";
-    case ReadStatus::TooLarge: return "TooLarge";
-    case ReadStatus::CannotRead: return "CannotRead";
+    case ReadStatus::Read:
+        return "Read";
+    case ReadStatus::CannotOpen:
+        return "CannotOpen";
+    case ReadStatus::NotARegularFile:
+        return "NotARegularFile";
+    case ReadStatus::TooLarge:
+        return "TooLarge";
+    case ReadStatus::CannotRead:
+        return "CannotRead";
     }
     return "?";
 }
@@ -145,7 +150,7 @@ TEST(BoundedRead, ReadsRegularFilesWithinTheLimitAndRefusesEverythingElse) {
         std::int64_t limit;
         ReadStatus status;
         int error = 0;
-        QByteArray bytes = {};  // every byte read (for Read)
+        QByteArray bytes = {};   // every byte read (for Read)
         bool startOnly = false;  // `bytes` is only how the file begins
         ssize_t (*read)(int, void*, size_t) = nullptr;
         int interruptions = 0;
@@ -160,12 +165,10 @@ TEST(BoundedRead, ReadsRegularFilesWithinTheLimitAndRefusesEverythingElse) {
         {"many pieces, one byte too many", path("large.txt"), n(large) - 1, ReadStatus::TooLarge},
         // A file in /proc reports no size: it is read to its end all the same,
         // or to the limit when it has none.
-        {"a file that reports no size", QStringLiteral("/proc/self/status"), 1 << 20, ReadStatus::Read, 0, "Name:",
-         true},
-        {"an endless file that reports no size", QStringLiteral("/proc/self/pagemap"), 1 << 20,
-         ReadStatus::TooLarge},
-        {"a regular file that never ends", path("empty.txt"), 1 << 20, ReadStatus::TooLarge, 0, {}, false,
-         ReadEndless},
+        {"a file that reports no size", QStringLiteral("/proc/self/status"), 1 << 20, ReadStatus::Read, 0,
+         "Name:", true},
+        {"an endless file that reports no size", QStringLiteral("/proc/self/pagemap"), 1 << 20, ReadStatus::TooLarge},
+        {"a regular file that never ends", path("empty.txt"), 1 << 20, ReadStatus::TooLarge, 0, {}, false, ReadEndless},
         // Not regular files: refused without waiting for a writer or reading
         // a device that never ends (or one that reads as empty).
         {"a folder", path("folder"), 1 << 20, ReadStatus::NotARegularFile},
@@ -175,10 +178,8 @@ TEST(BoundedRead, ReadsRegularFilesWithinTheLimitAndRefusesEverythingElse) {
         // The system's errors, with its error number for the reason.
         {"a missing file", path("missing.txt"), 1 << 20, ReadStatus::CannotOpen, ENOENT},
         {"a file the user may not read", path("unreadable.txt"), 1 << 20, ReadStatus::CannotOpen, EACCES},
-        {"a read the system refuses", path("small.txt"), 1 << 20, ReadStatus::CannotRead, EIO, {}, false,
-         ReadFailing},
-        {"interrupted reads go on", path("large.txt"), n(large), ReadStatus::Read, 0, large, false, ReadInterrupted,
-         3},
+        {"a read the system refuses", path("small.txt"), 1 << 20, ReadStatus::CannotRead, EIO, {}, false, ReadFailing},
+        {"interrupted reads go on", path("large.txt"), n(large), ReadStatus::Read, 0, large, false, ReadInterrupted, 3},
     };
     const auto check = [](const Case& c) {
         SCOPED_TRACE(c.label);
