@@ -270,6 +270,8 @@ public:
     void button_LoadDataFile_Action();
     // From the point of no return on: the chosen file's bytes become the test
     // on screen (reader, header, columns, panels, graph, table, buttons).
+    // Choosing the file and reading it are not this member's part but
+    // m_datafile_ChooseAndRead's, which runs before it and hands it the bytes.
     void m_datafile_LoadFromFile(const QString& path, QByteArray bytes);
     void m_datafile_ResetAll();
     // The save: the panels' values, in inches per day and square feet, on top
@@ -289,9 +291,10 @@ private:
     // The panels' values from the header: title, subtitle, and the rate and
     // area a saved file carries, in the unit system shown.
     void m_datafile_FillPanelsFromHeader();
-    // What a load that failed after the point of no return leaves: nothing
-    // loaded and nothing of the failed file shown; the rate and area panels
-    // hold again what they held before the load.
+    // What a load that failed after the point of no return leaves: the
+    // dropping of the previous test (so nothing is loaded or enabled), then
+    // the failed file forgotten, nothing of it shown; the rate and area
+    // panels hold again what they held before the load.
     void m_datafile_ShowNothingLoaded(double rateBefore, double areaBefore);
     // The header fields a save writes, from the panels, in the file's units.
     void m_datafile_TakeHeaderFromPanels();

@@ -60,15 +60,6 @@ void ReportLoadFailure(const QString& path, const QString& reason) {
                      .why = reason});
 }
 
-// The reader's refusal names the file; the report names it once itself, so
-// only the reason after the name is kept.
-QString ReasonOf(const DataFileError& e, const QString& path) {
-    const QString message = QString::fromStdString(e.what());
-    const QString named = QLatin1Char('"') + path + QStringLiteral("\": ");
-    const qsizetype at = message.lastIndexOf(named);
-    return at < 0 ? message : message.sliced(at + named.size());
-}
-
 // Empties a vector and gives its memory back.
 template <class T>
 void Release(std::vector<T>& v) {
@@ -142,11 +133,9 @@ bool Window1::m_datafile_ChooseAndRead(QString& path, QByteArray& bytes) {
         return false;
     path = *chosen;
     try {
-        if (!QFileInfo::exists(path))
-            throw DataFileError("the file no longer exists");
         bytes = TextDataFile::ReadFile(path);
     } catch (const DataFileError& e) {
-        ReportLoadFailure(path, ReasonOf(e, path));
+        ReportLoadFailure(e.file(), e.reason());
         return false;
     }
     return true;
@@ -296,8 +285,15 @@ void Window1::m_datafile_ResetAll() {
 }
 
 void Window1::m_datafile_ShowNothingLoaded(double rateBefore, double areaBefore) {
+    // The failed file's reader never held a test: it goes without an unload.
     p_pub_InputFile.reset();
-    m_datafile_ResetAll();  // the hub ignores the notices of the fields cleared below
+    // What the failed load had built goes as a previous test would, and the
+    // panels, Save and Export are disabled with it. The hub ignores the
+    // notices of the fields cleared below.
+    m_datafile_DropPreviousTest();
+    // Then the failed file itself is forgotten: its name and date, the texts
+    // it put in the fields and the table it showed; the rate and area panels
+    // hold again what they held before the load.
     p_pub_InputFileName.clear();
     p_pub_InputFileCreationDateTime.clear();
     if (Proto_Container_1_Title* title = Container_1_Title())
@@ -308,11 +304,6 @@ void Window1::m_datafile_ShowNothingLoaded(double rateBefore, double areaBefore)
         rate->SetEvaporationRateValue(rateBefore);
     if (Proto_Container_4_PoolArea* area = Container_4_PoolArea())
         area->SetPoolAreaValue(areaBefore);
-    m_ui_EnableWidgets(false);
-    if (QPushButton* b = button_SaveDataFile())
-        b->setEnabled(false);
-    if (QPushButton* b = button_ExportPDF())
-        b->setEnabled(false);
     if (QTextBrowser* table = HTMLViewer1())
         table->clear();
 }

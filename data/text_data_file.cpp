@@ -1,5 +1,6 @@
 #include "data/text_data_file.h"
 
+#include <cerrno>
 #include <string>
 
 #include "data/saved_header.h"
@@ -54,13 +55,18 @@ TextDataFile::~TextDataFile() {
     DiagLog::write(QStringLiteral("TextDataFile destructor called"));
 }
 
+DataFileError::DataFileError(const QString& file, const char* step, const QString& reason)
+    : std::runtime_error("cannot " + std::string(step) + " data file \"" + file.toStdString() +
+                         "\": " + reason.toStdString()),
+      mFile(file),
+      mReason(reason) {}
+
 QByteArray TextDataFile::ReadFile(const QString& file) {
-    const auto failure = [&file](const char* step, const std::string& reason) {
-        return DataFileError("cannot " + std::string(step) + " data file \"" + file.toStdString() +
-                             "\": " + reason);
-    };
-    const auto tooLarge = [&](const std::string& what) {
-        return failure("load", "too large to be a data file of the unit (more than " + what + ")");
+    const auto tooLarge = [&file](std::int64_t limit, const char* unit) {
+        return DataFileError(file, "load",
+                             QStringLiteral("too large to be a data file of the unit (more than %1 %2)")
+                                 .arg(limit)
+                                 .arg(QLatin1String(unit)));
     };
     QByteArray bytes;
     const FileIo::ReadResult read = FileIo::ReadRegularFile(file, kMaxFileBytes, bytes);
@@ -68,16 +74,21 @@ QByteArray TextDataFile::ReadFile(const QString& file) {
     case FileIo::ReadStatus::Read:
         break;
     case FileIo::ReadStatus::CannotOpen:
-        throw failure("open", FileIo::SystemReason(read.error).toStdString());
+        // The file was chosen moments ago: a path that now leads to nothing
+        // (the file, or a folder on its way, gone or replaced) means it went
+        // since, which the system's "No such file or directory" would not say.
+        if (read.error == ENOENT || read.error == ENOTDIR)
+            throw DataFileError(file, "open", QStringLiteral("the file no longer exists"));
+        throw DataFileError(file, "open", FileIo::SystemReason(read.error));
     case FileIo::ReadStatus::NotARegularFile:
-        throw failure("open", "not a regular file");
+        throw DataFileError(file, "open", QStringLiteral("not a regular file"));
     case FileIo::ReadStatus::TooLarge:
-        throw tooLarge(std::to_string(kMaxFileBytes) + " bytes");
+        throw tooLarge(kMaxFileBytes, "bytes");
     case FileIo::ReadStatus::CannotRead:
-        throw failure("read", FileIo::SystemReason(read.error).toStdString());
+        throw DataFileError(file, "read", FileIo::SystemReason(read.error));
     }
     if (macroman::LineReader(bytes).remainingLineCount() > static_cast<size_t>(kMaxLines))
-        throw tooLarge(std::to_string(kMaxLines) + " lines");
+        throw tooLarge(kMaxLines, "lines");
     return bytes;
 }
 

@@ -16,11 +16,24 @@
 #include "platform/macroman.h"
 #include "platform/text_list.h"
 
-// Raised by TextDataFile::Open for a file that cannot be opened or read, or
-// that is too large to be a data file of the unit.
+// Raised by TextDataFile::ReadFile and Open for a file that cannot be opened
+// or read, or that is too large to be a data file of the unit. The file and
+// the reason travel apart, so that a report names the file once and gives the
+// reason as it stands; what() joins them ("cannot open data file "<file>":
+// <reason>") for a handler that has only the text.
 class DataFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // `step` is what could not be done: "open", "read" or "load".
+    DataFileError(const QString& file, const char* step, const QString& reason);
+
+    // The file refused, as the caller named it.
+    const QString& file() const noexcept { return mFile; }
+    // Why, in the system's own words where it gave them ("Permission denied").
+    const QString& reason() const noexcept { return mReason; }
+
+private:
+    QString mFile;
+    QString mReason;
 };
 
 class TextDataFile {
@@ -40,7 +53,9 @@ public:
     void Open(QByteArray bytes);
 
     // Every byte of a regular file, read in pieces. Throws DataFileError when
-    // the file cannot be opened or read, or exceeds either limit below.
+    // the file cannot be opened or read, or exceeds either limit below; a
+    // file that is not there (any more) gives the reason "the file no longer
+    // exists".
     static QByteArray ReadFile(const QString& file);
 
     // The most a data file may hold: three times the largest file a unit

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "platform/program_name.h"
+
 namespace {
 QPointer<AboutWindow>& theWindow() {
     static QPointer<AboutWindow> w;
@@ -42,6 +44,6 @@ QString JoinParagraphLines(const QString& text) {
 QString AboutWindow::LicenceText() {
     const QString licence = JoinParagraphLines(ResourceText(QStringLiteral("LICENSE.txt")).trimmed());
     const QString notices = ResourceText(QStringLiteral("third_party_notices.txt")).trimmed();
-    return QStringLiteral("Basinscope Reporter 1.0.0\n\n") + licence + QStringLiteral("\n\n\n") + notices +
+    return QString(kProgramDisplayName) + QStringLiteral(" 1.0.0\n\n") + licence + QStringLiteral("\n\n\n") + notices +
            QLatin1Char('\n');
 }

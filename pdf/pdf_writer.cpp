@@ -7,7 +7,7 @@
 
 #include "pdf/win_ansi.h"
 #include "platform/diaglog.h"
-#include "platform/line_fit.h"
+#include "platform/text_fit.h"
 
 namespace pdfw {
 

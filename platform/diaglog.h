@@ -20,7 +20,8 @@ void write(const QString& line);
 QStringList lines();
 void clear();
 
-// Tests switch the syslog sink off so they do not fill the machine's log.
+// Off, lines are only kept in memory. Every test executable starts with it
+// off (tests/support/test_support.cpp), so tests do not fill the machine's log.
 void setSyslogEnabled(bool on);
 
 // The two system-log calls a line goes through, replaceable so that a test sees

@@ -45,7 +45,7 @@ void bindItem(Control* control, const char* item, std::function<bool(Control&)> 
 // Delete would then find nothing to act on although the menu showed them
 // enabled. The bar's keyboard mode is therefore told to the control as the
 // popup it is about to open.
-class KeepSelectionForTheMenuBar : public QObject {
+class MenuBarFocusAsPopup : public QObject {
 public:
     using QObject::QObject;
 
@@ -59,9 +59,7 @@ protected:
     }
 };
 
-void keepSelectionForTheMenuBar(QLineEdit* control) {
-    control->installEventFilter(new KeepSelectionForTheMenuBar(control));
-}
+void KeepSelectionForTheMenuBar(QLineEdit* control) { control->installEventFilter(new MenuBarFocusAsPopup(control)); }
 
 }  // namespace
 
@@ -79,7 +77,7 @@ void Bind(QLineEdit* field) {
     bindItem<F>(field, "EditPaste", [=](F& f) { return editable(f) && clipboardHasText(); }, [](F& f) { f.paste(); });
     bindItem<F>(field, "EditClear", [=](F& f) { return editable(f) && f.hasSelectedText(); }, [](F& f) { f.del(); });
     bindItem<F>(field, "EditSelectAll", [](F& f) { return !f.text().isEmpty(); }, [](F& f) { f.selectAll(); });
-    keepSelectionForTheMenuBar(field);
+    KeepSelectionForTheMenuBar(field);
 }
 
 void Bind(QTextEdit* area) {

@@ -5,11 +5,14 @@
 
 namespace Failure {
 
+namespace {
+// The detail the message shows: the file and the reason, or the reason alone.
 QString Detail(const Words& words) {
     if (words.file.isEmpty())
         return words.why;
     return QStringLiteral("File: ") + words.file + QStringLiteral("\nReason: ") + words.why;
 }
+}  // namespace
 
 void Report(const Words& words) noexcept {
     try {

@@ -23,7 +23,4 @@ struct Words {
 // shows <what>, with the file and the reason as the detail. Never throws.
 void Report(const Words& words) noexcept;
 
-// The detail the message shows for these words.
-QString Detail(const Words& words);
-
 }  // namespace Failure

@@ -1,8 +1,9 @@
 #pragma once
 // The program's one place for system calls on files: the descriptor guard,
 // the system's reason for a failure, the bounded read of a whole file, and
-// the table of calls the atomic write makes, which a test can replace to
-// watch their order or make one of them fail.
+// the table of the calls that the atomic write (platform/atomic_write) and
+// the bounded read make, which a test can replace to watch their order or
+// make one of them fail.
 #include <QByteArray>
 #include <QString>
 
@@ -13,8 +14,13 @@
 
 namespace FileIo {
 
-// The calls through which files are written and read. Every entry holds the
-// plain system call until a test puts its own in.
+// The calls through which the atomic write and the bounded read reach the
+// files: every open, read, write, change of owner or mode, sync, close, link,
+// rename and removal. (Looking at what a file is, with stat, readlink or
+// access, goes to the system directly.) Every entry holds the plain system
+// call until a test puts its own in: it assigns a table of its own to Calls()
+// and puts RealCalls() back when it ends (tests/platform/atomic_write_test.cpp,
+// tests/platform/file_io_test.cpp).
 struct SystemCalls {
     int (*openat)(int dirFd, const char* path, int flags, mode_t mode);
     ssize_t (*read)(int fd, void* to, size_t size);

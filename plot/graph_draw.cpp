@@ -1,6 +1,6 @@
 // Layout and painting of one Graph.
-#include "platform/line_fit.h"
 #include "platform/numbers.h"
+#include "platform/text_fit.h"
 #include "plot/graph.h"
 #include "plot/kit_math.h"
 #include "plot/legend.h"

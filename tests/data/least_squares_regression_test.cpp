@@ -11,11 +11,6 @@
 
 namespace {
 
-const bool kNoSyslog = [] {
-    DiagLog::setSyslogEnabled(false);
-    return true;
-}();
-
 const std::vector<double> kX = {35.56, 43.44, 73.17, 113.0};
 const std::vector<double> kY = {44.78, 53.98, 92.14, 135.99};
 

@@ -23,11 +23,6 @@
 
 namespace {
 
-const bool kNoSyslog = [] {
-    DiagLog::setSyslogEnabled(false);
-    return true;
-}();
-
 struct Loaded {
     HeaderData header;
     std::vector<QString> lines;
@@ -313,6 +308,68 @@ TEST(TextDataFile, UnreadableFileThrowsInsteadOfLoadingNothing) {
     // DataFileError is a std::runtime_error, so the last-resort handler reports it.
     TextDataFile reader(missing);
     EXPECT_THROW(reader.Open(), std::runtime_error);
+}
+
+// A refusal carries the file and its reason apart, the reason as the user
+// reads it: a path that leads to nothing (the file gone, a dangling link, a
+// file where a folder was) is a file gone since it was chosen; anything else
+// is told in the system's own words. Run as an ordinary user: for root every
+// permission check passes.
+TEST(TextDataFile, RefusalCarriesTheFileAndItsReasonApart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto make = [&](const char* name) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        return f.open(QIODevice::WriteOnly) && f.write("Pool\n") == 5;
+    };
+    ASSERT_TRUE(make("plain.txt"));
+    ASSERT_TRUE(make("unreadable.txt"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("closed")));
+    ASSERT_TRUE(make("closed/inside.txt"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.txt")), dir.filePath(QStringLiteral("link.txt"))));
+    using P = QFileDevice::Permission;
+    const QFileDevice::Permissions open =
+        P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup | P::ReadOther | P::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), open));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath(QStringLiteral("unreadable.txt")), P::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath(QStringLiteral("closed")), P::ReadOwner | P::ReadOther));
+    // The folder can be emptied again, however the test ends.
+    struct Reopened {
+        QString closed;
+        ~Reopened() {
+            QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    } reopened{dir.filePath(QStringLiteral("closed"))};
+
+    struct Case {
+        const char* path;
+        const char* step;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing.txt", "open", "the file no longer exists"},
+        {"link.txt", "open", "the file no longer exists"},
+        {"plain.txt/data.txt", "open", "the file no longer exists"},
+        {"folder", "open", "not a regular file"},
+        {"closed/inside.txt", "open", "Permission denied"},
+        {"unreadable.txt", "open", "Permission denied"},
+    };
+    testsupport::AsOrdinaryUser([&] {
+        for (const Case& c : cases) {
+            const QString path = dir.filePath(QLatin1String(c.path));
+            SCOPED_TRACE(c.path);
+            try {
+                TextDataFile::ReadFile(path);
+                ADD_FAILURE() << "read";
+            } catch (const DataFileError& e) {
+                EXPECT_EQ(e.file(), path);
+                EXPECT_EQ(e.reason().toStdString(), c.reason);
+                EXPECT_EQ(std::string(e.what()),
+                          std::string("cannot ") + c.step + " data file \"" + path.toStdString() + "\": " + c.reason);
+            }
+        }
+    });
 }
 
 // Files no unit writes, refused whole with a message that names the limit;

@@ -548,6 +548,8 @@ TEST_F(DataFileTest, AFailureAfterThePreviousTestWasDroppedLeavesNothingLoaded) 
         EXPECT_TRUE(w->p_pub_plotData_X_Minutes.empty());
         EXPECT_EQ(w->Figure1()->figure().GraphCount(), 0) << "the graph still shows";
         EXPECT_TRUE(w->HTMLViewer1()->toPlainText().isEmpty()) << "the table still shows";
+        EXPECT_EQ(w->p_table_data_US_1_IPD_TWL, 0.0) << "the table values are those of no test";
+        EXPECT_EQ(w->p_table_data_Metric_4_LPH_EstimatedLeak, 0.0) << "the table values are those of no test";
         // Nothing of the failed file stays on screen: the fields it filled are
         // empty, and the rate it set is the one the panel held before.
         EXPECT_EQ(title().toStdString(), "");

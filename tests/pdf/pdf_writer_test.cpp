@@ -9,6 +9,7 @@
 #include "pdf/report_files.h"
 #include "pdf/win_ansi.h"
 #include "platform/diaglog.h"
+#include "support/fitted_line.h"
 
 namespace {
 
@@ -143,17 +144,9 @@ TEST(PdfWriter, OverlongLineEndsWithAWholeWordAtEverySlack) {
     for (std::size_t i = 0; i < titles.size(); ++i) {
         const QString& title = titles.at(i);
         const QString& line = lines.at(static_cast<qsizetype>(i));
-        SCOPED_TRACE(line.toStdString());
-        ASSERT_TRUE(line.endsWith(QChar(0x2026)));
-        const QString kept = line.chopped(1);
-        ASSERT_TRUE(title.startsWith(kept));
-        ASSERT_GT(kept.size(), 0);
-        EXPECT_EQ(title.at(kept.size()), QLatin1Char(' ')) << "a word was cut";
-        EXPECT_LE(font.Width(line), 592.0);
-        qsizetype next = title.indexOf(QLatin1Char(' '), kept.size() + 1);
-        if (next < 0)
-            next = title.size();
-        EXPECT_GT(font.Width(title.left(next) + QChar(0x2026)), 592.0 - 0.01) << "a further word would have fitted";
+        // The library's own measure may round a little otherwise.
+        EXPECT_TRUE(testsupport::EndsWithTheLastWholeWordThatFits(
+            title, line, [&](const QString& s) { return font.Width(s); }, 592.0, 0.01));
     }
 }
 

@@ -1,12 +1,19 @@
 #include "platform/diaglog.h"
 
-#include <syslog.h>
-
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <syslog.h>
+
+extern char** environ;
 
 namespace {
 
@@ -68,6 +75,42 @@ TEST_F(DiagLogTest, KeepsLinesInOrderAndHandsEachToSyslogAsAnArgumentOfPlainPerc
     EXPECT_EQ(gReceived.texts, (std::vector<std::string>{expected[0].toStdString(), expected[1].toStdString()}));
     DiagLog::clear();
     EXPECT_TRUE(DiagLog::lines().isEmpty());
+}
+
+// Every test executable starts with the system log off, set once by the
+// shared test support: in a fresh run of this executable, before any test
+// could turn it on or off, a line is kept for the tests and never reaches the
+// system log.
+TEST(DiagLogInTests, TheSystemLogIsOffFromTheStart) {
+    static constexpr const char* kFreshRun = "BASINSCOPE_DIAGLOG_FRESH_RUN";
+    if (std::getenv(kFreshRun)) {
+        gReceived = {};
+        const DiagLog::SyslogSink previous = DiagLog::setSyslogSink({&RecordOpen, &RecordLine});
+        DiagLog::write("kept only");
+        EXPECT_EQ(DiagLog::lines(), QStringList{"kept only"});
+        EXPECT_TRUE(gReceived.opened.empty());
+        EXPECT_TRUE(gReceived.texts.empty());
+        DiagLog::setSyslogSink(previous);
+        return;
+    }
+    std::vector<std::string> settings;
+    for (char** e = environ; *e; ++e)
+        settings.emplace_back(*e);
+    settings.push_back(std::string(kFreshRun) + "=1");
+    std::vector<char*> envp;
+    for (std::string& e : settings)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=DiagLogInTests.TheSystemLogIsOffFromTheStart";
+    char* args[] = {self.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, self.c_str(), nullptr, nullptr, args, envp.data());
+    ASSERT_EQ(spawned, 0) << std::strerror(spawned);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        ASSERT_EQ(errno, EINTR) << std::strerror(errno);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the fresh run's checks failed (see above)";
 }
 
 // Outside text in a line (a file name, a reason) cannot split it into a second,

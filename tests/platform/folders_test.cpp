@@ -218,7 +218,6 @@ TEST(FoldersTest, UnusableTemporaryFolderFallsBackToTmp) {
         {readOnly, "cannot create the folder " + QDir(readOnly).filePath(name)},
     };
     testsupport::AsOrdinaryUser([&] {
-        DiagLog::setSyslogEnabled(false);
         const QString system = QStringLiteral("/tmp/") + name;
         const RemovedUnlessThere systemFolder(system);
         for (const Case& c : cases) {
@@ -351,7 +350,6 @@ TEST(FoldersTest, PrivateFolderThatIsNotTheUsersOwnIsRefused) {
         planted.push_back(p);
     }
     testsupport::AsOrdinaryUser([&] {
-        DiagLog::setSyslogEnabled(false);
         for (const Planted& p : planted) {
             SCOPED_TRACE(p.c->name);
             const TemporaryFolder redirected(p.base);

@@ -11,6 +11,7 @@
 #include "plot/text_label.h"
 #include "plot/trace.h"
 #include "recording_graphics.h"
+#include "support/fitted_line.h"
 
 using namespace plot;
 using plottest::Call;
@@ -342,14 +343,8 @@ TEST(GraphDraw, OverlongTitleEndsWithAWholeWordAtEverySlack) {
         const std::optional<Call> drawn = DrawnTitle(g, width);
         ASSERT_TRUE(drawn.has_value());
         const QString& line = drawn->text;
-        ASSERT_TRUE(line.endsWith(QChar(0x2026))) << line.toStdString();
-        const QString kept = line.chopped(1);
-        ASSERT_TRUE(title.startsWith(kept)) << line.toStdString();
-        EXPECT_EQ(title.at(kept.size()), QLatin1Char(' ')) << "a word was cut: " << line.toStdString();
-        EXPECT_LE(6.0 * line.size(), width);
-        qsizetype next = title.indexOf(QLatin1Char(' '), kept.size() + 1);
-        if (next < 0) next = title.size();
-        EXPECT_GT(6.0 * (next + 1), width) << "a further word would have fitted: " << line.toStdString();
+        const auto widthOf = [](const QString& s) { return 6.0 * static_cast<double>(s.size()); };
+        EXPECT_TRUE(testsupport::EndsWithTheLastWholeWordThatFits(title, line, widthOf, width));
         EXPECT_DOUBLE_EQ(drawn->a[0], width / 2.0 - 6.0 * line.size() / 2);
     }
 }

@@ -12,6 +12,7 @@
 #include "plot/figure.h"
 #include "plot/graph.h"
 #include "plot/trace.h"
+#include "support/fitted_line.h"
 
 namespace {
 
@@ -404,16 +405,9 @@ TEST(FigurePixels, OverlongTitleEndsWithAWholeWordAtEverySlack) {
         surface.SetTextSize(12);
         const auto widthOf = [&](const QString& s) { return surface.StringWidth(s); };
         ASSERT_LT(widthOf(line), widthOf(title));
-        ASSERT_TRUE(line.endsWith(QChar(0x2026))) << line.toStdString();
-        const QString kept = line.chopped(1);
-        ASSERT_TRUE(title.startsWith(kept)) << line.toStdString();
-        EXPECT_EQ(title.at(kept.size()), QLatin1Char(' ')) << "a word was cut: " << line.toStdString();
+        EXPECT_TRUE(testsupport::EndsWithTheLastWholeWordThatFits(title, line, widthOf, width));
         EXPECT_GE(drawn->x, 0);
         EXPECT_LE(drawn->x + widthOf(line), width);
-        qsizetype next = title.indexOf(QLatin1Char(' '), kept.size() + 1);
-        if (next < 0) next = title.size();
-        EXPECT_GT(widthOf(title.left(next) + QChar(0x2026)), width)
-            << "a further word would have fitted: " << line.toStdString();
         surface.finish();
     }
 }

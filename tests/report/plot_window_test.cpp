@@ -14,6 +14,7 @@
 #include "plot/graph.h"
 #include "plot/recording_graphics.h"
 #include "plot/trace.h"
+#include "support/fitted_line.h"
 
 namespace {
 
@@ -234,9 +235,13 @@ TEST_F(ReportWindowTest, LongTitleLineShowsItsBeginningInThePicture) {
     ASSERT_NE(drawn, strings.end());
     const QString line = drawn->text;
     EXPECT_TRUE(line.startsWith(QStringLiteral("Backyard pool leak test Backyard"))) << line.toStdString();
-    ASSERT_TRUE(line.endsWith(QChar(0x2026))) << line.toStdString();
     EXPECT_TRUE(title.startsWith(line.chopped(1)));
-    EXPECT_EQ(title.at(line.size() - 1), QLatin1Char(' ')) << line.toStdString();
+    // The graph's title line, of which the panel's text is the beginning, in
+    // the graph's cell at the size it was drawn.
+    const double size = drawn->size;
+    EXPECT_TRUE(testsupport::EndsWithTheLastWholeWordThatFits(
+        GraphOf(w).Title, line, [size](const QString& s) { return 0.5 * size * static_cast<double>(s.size()); },
+        static_cast<double>(GraphOf(w).Width())));
     EXPECT_GE(drawn->a[0], 0);
     EXPECT_LE(drawn->a[0] + rec.StringWidth(line), 700);
 }

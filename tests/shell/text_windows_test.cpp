@@ -155,6 +155,7 @@ TEST(TextWindowTest, TextsComeFromTheBuiltInResources) {
     EXPECT_TRUE(manual.contains(QStringLiteral("\t1.\t")));
 
     const QString licence = AboutWindow::LicenceText();
+    EXPECT_TRUE(licence.startsWith(QStringLiteral("Basinscope Reporter 1.0.0\n\n"))) << licence.left(40).toStdString();
     const qsizetype mit = licence.indexOf(QStringLiteral("MIT License"));
     const qsizetype qt = licence.indexOf(QStringLiteral("GNU Lesser General Public License"));
     const qsizetype haru = licence.indexOf(QStringLiteral("zlib/libpng"));

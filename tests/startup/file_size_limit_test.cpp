@@ -24,7 +24,6 @@
 #include "app/app.h"
 #include "app/window1.h"
 #include "platform/alerts.h"
-#include "platform/diaglog.h"
 #include "platform/file_dialogs.h"
 #include "shell/shell_fixture.h"
 #include "support/files.h"
@@ -42,7 +41,6 @@ void SaveBeyondTheLimit(const QString& folder) {
     struct sigaction action {};
     ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &action), 0);
     ASSERT_EQ(action.sa_handler, SIG_DFL) << "the test must not ignore the signal itself";
-    DiagLog::setSyslogEnabled(false);
     ScriptedFileDialogs dialogs;
     RecordingAlerts alerts;
     FileDialogs::setCurrent(&dialogs);

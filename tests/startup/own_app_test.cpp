@@ -12,13 +12,11 @@
 #include "app/window1.h"
 #include "data/file_type.h"
 #include "panels/main_menu_bar.h"
-#include "platform/diaglog.h"
 #include "shell/shell_fixture.h"
 
 namespace {
 
 TEST(StartupOwnApp, MakesTheAppBeforeItBindsTheMenuHandlersOnIt) {
-    DiagLog::setSyslogEnabled(false);
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     const size_t typesBefore = FileTypeGroup1::AllFileTypes().size();
 

@@ -2,13 +2,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "platform/diaglog.h"
-
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    DiagLog::setSyslogEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,12 @@
 // Runs part of a test as an ordinary user. CI runs the suite as root, for whom
 // every permission check passes; a rule that depends on permissions is only
 // tested in a process without that privilege.
+//
+// The part runs in a forked child, which is safe only in a test executable
+// with no threads and no application object (the plain executables of
+// tests/platform/, tests/data/ and tests/plot/): a fork copies only the
+// calling thread, so a lock another thread held, Qt's among them, stays held
+// in the child for ever.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -3,9 +3,19 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/diaglog.h"
 #include "support/remove_when_process_ends.h"
 
 namespace {
+// The tests write many log lines, and none of them belongs in the machine's
+// system log: it is off for every test from the start, here once, while the
+// copy of the lines that tests read is kept. The log's own test turns it on
+// for itself, into a sink that records instead.
+const bool kNoSystemLog = [] {
+    DiagLog::setSyslogEnabled(false);
+    return true;
+}();
+
 // Emulates what QApplication does on start-up (setlocale(LC_ALL, "")), so the
 // plain test executables can be run under a comma locale too.
 const bool kLocaleSet = [] {

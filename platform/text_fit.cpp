@@ -1,4 +1,4 @@
-#include "platform/line_fit.h"
+#include "platform/text_fit.h"
 
 #include <QTextBoundaryFinder>
 

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/line_fit.h"
+#include "platform/text_fit.h"
+#include "support/fitted_line.h"
 
 namespace {
 
@@ -58,16 +59,10 @@ TEST(FitLine, KeepsTheBeginningUpToTheLastWholeWordThatFits) {
 // not have fitted.
 TEST(FitLine, EndsWithAWholeWordAtEverySlack) {
     const QString words = QStringLiteral("a bb ccc dddd eeeee ffffff g hh iii jjjj kkkkk llllll");
+    const auto width = [](const QString& s) { return static_cast<double>(s.size()); };
     for (int room = 2; room < words.size(); ++room) {
-        const QString line = FitLine(words, Room(room));
         SCOPED_TRACE(room);
-        ASSERT_TRUE(line.endsWith(kEllipsis)) << line.toStdString();
-        const QString kept = line.chopped(1);
-        ASSERT_TRUE(words.startsWith(kept));
-        EXPECT_EQ(words.at(kept.size()), QLatin1Char(' ')) << line.toStdString();
-        EXPECT_LE(line.size(), room);
-        const qsizetype next = words.indexOf(QLatin1Char(' '), kept.size() + 1);
-        EXPECT_GT((next < 0 ? words.size() : next) + 1, room) << "a further word fitted: " << line.toStdString();
+        EXPECT_TRUE(testsupport::EndsWithTheLastWholeWordThatFits(words, FitLine(words, Room(room)), width, room));
     }
 }
 
