@@ -29,6 +29,7 @@
 #include "plot/figure.h"
 #include "plot/graph.h"
 #include "report/table_strings.h"
+#include "support/access_list.h"
 #include "support/files.h"
 
 namespace {
@@ -369,6 +370,22 @@ TEST_F(ReportTest, ExistingFileIsReplacedByTheCompleteReport) {
     EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF-1."));
     EXPECT_EQ(Tool("qpdf", {"--check", pdf}).exitCode, 0);
     EXPECT_EQ(QDir(tmp.filePath("out")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// Exporting over a report with an access-control list keeps the list: a
+// named user admitted, the owning group denied.
+TEST_F(ReportTest, ExportOverAFileWithAnAccessListKeepsTheList) {
+    const QString pdf = out("shared.pdf");
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    const QByteArray list = testsupport::ListAdmittingAUser(4242);
+    if (const std::string refused = testsupport::SetList(QFile::encodeName(pdf), testsupport::kAccessListAttribute, list);
+        !refused.empty())
+        GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
+    exportAs(RP::Days, pdf);
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF-1."));
+    EXPECT_EQ(testsupport::ListOf(QFile::encodeName(pdf)), list);
 }
 
 // A write that fails is reported, and a file of the chosen name keeps its
