@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -376,6 +377,43 @@ TEST(FoldersTest, PrivateFolderThatIsNotTheUsersOwnIsRefused) {
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "only root can give a folder to another user: " << skipped.join(", ").toStdString();
+}
+
+// A run's file is made in the private folder, closed to others, and removed
+// when it goes. A start clears the files of that naming that ended runs left
+// (nothing holds their lock), but not one a running copy holds (here: this
+// process, through its own descriptor), nor any other name.
+TEST(FoldersTest, RunFilesGoWithTheirRunAndAStartClearsOnlyTheFilesOfEndedRuns) {
+    const std::unique_ptr<QTemporaryDir> tmp = FolderForTheOrdinaryUser();
+    ASSERT_TRUE(tmp->isValid());
+    const TemporaryFolder redirected(tmp->path());
+    QString why;
+    std::unique_ptr<Folders::RunFile> running = Folders::RunFile::create("run-", ".txt", why);
+    ASSERT_NE(running, nullptr) << why.toStdString();
+    const QString folder = Folders::privateTemporary();
+    EXPECT_EQ(QFileInfo(running->path()).path(), folder);
+    EXPECT_TRUE(QFileInfo(running->path()).fileName().contains(QRegularExpression("^run-[A-Za-z0-9]{6}\\.txt$")));
+    EXPECT_EQ(ModeOf(running->path()) & 07777, 0600u);
+
+    const QString runningName = QFileInfo(running->path()).fileName();
+    const QStringList others{"run-abc.txt", "run-abcdefg.txt", "run-abc.de.txt", "other.txt", "TempImage.png"};
+    for (const QString& name : QStringList{"run-Ended1.txt", "run-ended2.txt"} + others) {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+    }
+    ASSERT_TRUE(QDir(folder).mkdir("run-folder.txt"));
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+    Folders::clearLeftRunFiles("run-", ".txt");
+    QStringList expected = sorted(others + QStringList{runningName, "run-folder.txt"});
+    EXPECT_EQ(sorted(Entries(folder)), expected);
+
+    running.reset();
+    expected.removeOne(runningName);
+    EXPECT_EQ(sorted(Entries(folder)), expected);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
 }
 
 }  // namespace
