@@ -25,7 +25,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -414,6 +416,54 @@ TEST(FoldersTest, RunFilesGoWithTheirRunAndAStartClearsOnlyTheFilesOfEndedRuns) 
     expected.removeOne(runningName);
     EXPECT_EQ(sorted(Entries(folder)), expected);
     ASSERT_TRUE(QDir(folder).removeRecursively());
+}
+
+// A run makes its file and locks it while it holds the private folder's own
+// lock, and a start clears only while it holds that lock: a file just made and
+// not yet locked is never taken for one left behind. Here the folder's lock is
+// held (as by a run making its file) while a start clears in a child; the
+// child waits in the lock, the unlocked file stays, and it goes only once the
+// lock is free.
+TEST(FoldersTest, AStartClearsOnlyWhileNoRunIsMakingItsFile) {
+    const std::unique_ptr<QTemporaryDir> tmp = FolderForTheOrdinaryUser();
+    ASSERT_TRUE(tmp->isValid());
+    const TemporaryFolder redirected(tmp->path());
+    QString why;
+    const Folders::PrivateFolder folder = Folders::openPrivateTemporary(why);
+    ASSERT_TRUE(folder.isOpen()) << why.toStdString();
+    const QString file = QDir(folder.path()).filePath("run-Making.txt");
+    QFile(file).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const int making = ::open(Native(folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(making, 0);
+    ASSERT_EQ(::flock(making, LOCK_EX), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Folders::clearLeftRunFiles("run-", ".txt");
+        ::_exit(0);
+    }
+    // Until the child waits in flock (or has ended, which fails below).
+    const QString syscallFile = QStringLiteral("/proc/%1/syscall").arg(child);
+    bool waiting = false;
+    for (int i = 0; i < 5000 && !waiting; ++i) {
+        QFile f(syscallFile);
+        waiting = f.open(QIODevice::ReadOnly) && f.readAll().split(' ').value(0).trimmed() == QByteArray::number(SYS_flock);
+        if (!waiting)
+            ::usleep(1000);
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            break;
+    }
+    EXPECT_TRUE(waiting) << "the start did not wait for the folder's lock";
+    EXPECT_TRUE(QFileInfo::exists(file));
+    ::flock(making, LOCK_UN);
+    ::close(making);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_FALSE(QFileInfo::exists(file)) << "an unlocked file of the naming outlived a start";
+    ASSERT_TRUE(QDir(folder.path()).removeRecursively());
 }
 
 }  // namespace
