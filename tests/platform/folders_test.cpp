@@ -421,10 +421,10 @@ TEST(FoldersTest, RunFilesGoWithTheirRunAndAStartClearsOnlyTheFilesOfEndedRuns) 
 // A run makes its file and locks it while it holds the private folder's own
 // lock, and a start clears only while it holds that lock: a file just made and
 // not yet locked is never taken for one left behind. Here the folder's lock is
-// held (as by a run making its file) while a start clears in a child; the
-// child waits in the lock, the unlocked file stays, and it goes only once the
+// held (as by another run) while a child makes a run file, or clears: the
+// child waits in the lock, and an unlocked file of the naming stays until the
 // lock is free.
-TEST(FoldersTest, AStartClearsOnlyWhileNoRunIsMakingItsFile) {
+TEST(FoldersTest, RunFilesAreMadeAndClearedOnlyUnderTheFoldersLock) {
     const std::unique_ptr<QTemporaryDir> tmp = FolderForTheOrdinaryUser();
     ASSERT_TRUE(tmp->isValid());
     const TemporaryFolder redirected(tmp->path());
@@ -432,37 +432,48 @@ TEST(FoldersTest, AStartClearsOnlyWhileNoRunIsMakingItsFile) {
     const Folders::PrivateFolder folder = Folders::openPrivateTemporary(why);
     ASSERT_TRUE(folder.isOpen()) << why.toStdString();
     const QString file = QDir(folder.path()).filePath("run-Making.txt");
-    QFile(file).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(QFileInfo::exists(file));
-    const int making = ::open(Native(folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(making, 0);
-    ASSERT_EQ(::flock(making, LOCK_EX), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Folders::clearLeftRunFiles("run-", ".txt");
-        ::_exit(0);
-    }
-    // Until the child waits in flock (or has ended, which fails below).
-    const QString syscallFile = QStringLiteral("/proc/%1/syscall").arg(child);
-    bool waiting = false;
-    for (int i = 0; i < 5000 && !waiting; ++i) {
-        QFile f(syscallFile);
-        waiting = f.open(QIODevice::ReadOnly) && f.readAll().split(' ').value(0).trimmed() == QByteArray::number(SYS_flock);
-        if (!waiting)
-            ::usleep(1000);
+    for (const bool clearing : {true, false}) {
+        SCOPED_TRACE(clearing ? "a start clears" : "a run makes its file");
+        ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+        const int other = ::open(Native(folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX), 0);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (clearing) {
+                Folders::clearLeftRunFiles("run-", ".txt");
+            } else {
+                QString ignored;
+                (void)Folders::RunFile::create("made-", ".txt", ignored).release();  // left for the check below
+            }
+            ::_exit(0);
+        }
+        // Until the child waits in flock (or has ended, which fails below).
+        const QString syscallFile = QStringLiteral("/proc/%1/syscall").arg(child);
+        bool waiting = false;
+        for (int i = 0; i < 5000 && !waiting; ++i) {
+            QFile f(syscallFile);
+            waiting = f.open(QIODevice::ReadOnly) &&
+                      f.readAll().split(' ').value(0).trimmed() == QByteArray::number(SYS_flock);
+            int status = 0;
+            if (!waiting && ::waitpid(child, &status, WNOHANG) == child)
+                break;
+            if (!waiting)
+                ::usleep(1000);
+        }
+        EXPECT_TRUE(waiting) << "the child did not wait for the folder's lock";
+        EXPECT_TRUE(QFileInfo::exists(file));
+        ::flock(other, LOCK_UN);
+        ::close(other);
         int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child)
-            break;
+        ::waitpid(child, &status, 0);
+        EXPECT_EQ(QFileInfo::exists(file), !clearing);
+        EXPECT_EQ(Entries(folder.path()).filter("made-").size(), clearing ? 0 : 1);
+        ASSERT_TRUE(QDir(folder.path()).removeRecursively());
+        ASSERT_TRUE(QDir().mkdir(folder.path()));
     }
-    EXPECT_TRUE(waiting) << "the start did not wait for the folder's lock";
-    EXPECT_TRUE(QFileInfo::exists(file));
-    ::flock(making, LOCK_UN);
-    ::close(making);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_FALSE(QFileInfo::exists(file)) << "an unlocked file of the naming outlived a start";
     ASSERT_TRUE(QDir(folder.path()).removeRecursively());
 }
 
