@@ -43,6 +43,7 @@
 #include "platform/file_dialogs.h"
 #include "report/table_strings.h"
 #include "support/access_list.h"
+#include "support/file_calls.h"
 #include "support/files.h"
 #include "support/memory.h"
 
@@ -592,7 +593,7 @@ TEST_F(DataFileTest, SavingADeviceFileWritesTheHeaderThenEveryLineAndLoadsBack) 
 }
 
 // Saving over a file with an access-control list keeps the list: a named
-// user admitted, the owning group denied.
+// user admitted, the owning group denied; on both ways of the atomic write.
 TEST_F(DataFileTest, SavingOverAFileWithAnAccessListKeepsTheList) {
     const QString out = tmpPath("shared.txt");
     writeBytes(out, "old");
@@ -601,10 +602,19 @@ TEST_F(DataFileTest, SavingOverAFileWithAnAccessListKeepsTheList) {
         !refused.empty())
         GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
     load(fixture("datafile_device_crlf.txt"));
-    save(out);
-    EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
-    EXPECT_TRUE(readBytes(out).endsWith(kDeviceLines));
-    EXPECT_EQ(testsupport::ListOf(QFile::encodeName(out)), list);
+    for (const bool unnamedRefused : {false, true}) {
+        SCOPED_TRACE(unnamedRefused ? "no unnamed files here" : "unnamed files");
+        writeBytes(out, "old");
+        {
+            std::optional<testsupport::WithoutUnnamedFiles> named;
+            if (unnamedRefused)
+                named.emplace();
+            save(out);
+        }
+        EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+        EXPECT_TRUE(readBytes(out).endsWith(kDeviceLines));
+        EXPECT_EQ(testsupport::ListOf(QFile::encodeName(out)), list);
+    }
 }
 
 TEST_F(DataFileTest, SavingKeepsEveryMacRomanByteOfTheKeptLines) {

@@ -30,6 +30,7 @@
 #include "plot/graph.h"
 #include "report/table_strings.h"
 #include "support/access_list.h"
+#include "support/file_calls.h"
 #include "support/files.h"
 
 namespace {
@@ -373,7 +374,8 @@ TEST_F(ReportTest, ExistingFileIsReplacedByTheCompleteReport) {
 }
 
 // Exporting over a report with an access-control list keeps the list: a
-// named user admitted, the owning group denied.
+// named user admitted, the owning group denied; on both ways of the atomic
+// write.
 TEST_F(ReportTest, ExportOverAFileWithAnAccessListKeepsTheList) {
     const QString pdf = out("shared.pdf");
     QFile old(pdf);
@@ -383,9 +385,17 @@ TEST_F(ReportTest, ExportOverAFileWithAnAccessListKeepsTheList) {
     if (const std::string refused = testsupport::SetList(QFile::encodeName(pdf), testsupport::kAccessListAttribute, list);
         !refused.empty())
         GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
-    exportAs(RP::Days, pdf);
-    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF-1."));
-    EXPECT_EQ(testsupport::ListOf(QFile::encodeName(pdf)), list);
+    for (const bool unnamedRefused : {false, true}) {
+        SCOPED_TRACE(unnamedRefused ? "no unnamed files here" : "unnamed files");
+        {
+            std::optional<testsupport::WithoutUnnamedFiles> named;
+            if (unnamedRefused)
+                named.emplace();
+            exportAs(RP::Days, pdf);
+        }
+        EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF-1."));
+        EXPECT_EQ(testsupport::ListOf(QFile::encodeName(pdf)), list);
+    }
 }
 
 // A write that fails is reported, and a file of the chosen name keeps its
