@@ -274,8 +274,8 @@ int ReadAccessList(int entry, int dirFd, const QByteArray& name, std::optional<Q
             return 0;
         }
         if (err == ENOENT && !opened.isOpen()) {
-            opened.reset(Calls().openat(dirFd, name.constData(),
-                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
+            opened.reset(
+                Calls().openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
             if (!opened.isOpen())
                 return errno;
             continue;

@@ -28,5 +28,5 @@ private:
 
     std::function<void()> mEnd;
     QSocketNotifier* mNotifier = nullptr;
-    struct sigaction mFormer[3] {};
+    struct sigaction mFormer[3]{};
 };

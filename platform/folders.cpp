@@ -173,8 +173,8 @@ std::unique_ptr<RunFile> RunFile::create(const QString& prefix, const QString& s
         for (int i = 0; i < kRunFileLetters; ++i)
             name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         name += QFile::encodeName(suffix);
-        file->mFd = ::openat(file->mFolder.fd(), name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             0600);
+        file->mFd =
+            ::openat(file->mFolder.fd(), name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         err = file->mFd < 0 ? errno : 0;
         if (err == 0)
             file->mName = name;

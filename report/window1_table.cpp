@@ -340,8 +340,8 @@ QString Window1::m_table_HtmlBaseLocation() {
     // private folder, never loose in the shared temporary folder, and is held
     // locked for as long as the window has it, so that another copy's start
     // does not take it for one left behind.
-    if (const auto* file = dynamic_cast<const TableBaseFile*>(
-            findChild<QObject*>(kHtmlBaseFileName, Qt::FindDirectChildrenOnly)))
+    if (const auto* file =
+            dynamic_cast<const TableBaseFile*>(findChild<QObject*>(kHtmlBaseFileName, Qt::FindDirectChildrenOnly)))
         return file->path();
     QString why;
     std::unique_ptr<Folders::RunFile> made = Folders::RunFile::create(kTableFilePrefix, kTableFileSuffix, why);

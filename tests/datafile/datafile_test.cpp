@@ -598,7 +598,8 @@ TEST_F(DataFileTest, SavingOverAFileWithAnAccessListKeepsTheList) {
     const QString out = tmpPath("shared.txt");
     writeBytes(out, "old");
     const QByteArray list = testsupport::ListAdmittingAUser(4242);
-    if (const std::string refused = testsupport::SetList(QFile::encodeName(out), testsupport::kAccessListAttribute, list);
+    if (const std::string refused =
+            testsupport::SetList(QFile::encodeName(out), testsupport::kAccessListAttribute, list);
         !refused.empty())
         GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
     load(fixture("datafile_device_crlf.txt"));

@@ -382,7 +382,8 @@ TEST_F(ReportTest, ExportOverAFileWithAnAccessListKeepsTheList) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.close();
     const QByteArray list = testsupport::ListAdmittingAUser(4242);
-    if (const std::string refused = testsupport::SetList(QFile::encodeName(pdf), testsupport::kAccessListAttribute, list);
+    if (const std::string refused =
+            testsupport::SetList(QFile::encodeName(pdf), testsupport::kAccessListAttribute, list);
         !refused.empty())
         GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
     for (const bool unnamedRefused : {false, true}) {
