@@ -16,6 +16,7 @@
 #include "platform/last_resort.h"
 #include "platform/menu_handlers.h"
 #include "platform/program_name.h"
+#include "report/table_html.h"
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -95,6 +96,9 @@ void Start(int& argc, char** argv, std::unique_ptr<QApplication>& app, const App
     _InitFileTypes();
     _NewAppInstance(argc, argv, app, newApp);
     _ApplicationAddMenuHandlers();
+    // What runs that ended without closing left (killed, crashed) would pile
+    // up in the private folder; a copy still running keeps its own.
+    report::ClearLeftTableFiles();
     _MakeDefaultView();
 }
 

@@ -48,7 +48,8 @@ std::unique_ptr<QApplication> NewApp(int& argc, char** argv);
 
 // The start-up sequence up to the event loop, in order: high-resolution
 // drawing, the data-file type, the application object with its version and
-// menu bar, the menu handlers, then the main window. The application object
+// menu bar, the menu handlers, the clearing of files that ended runs left,
+// then the main window. The application object
 // ends in `app` (argc must outlive it).
 void Start(int& argc, char** argv, std::unique_ptr<QApplication>& app, const AppFactory& newApp = NewApp);
 

@@ -4,10 +4,13 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/diaglog.h"
@@ -77,9 +80,21 @@ QByteArray TemporaryName(const QByteArray& name) {
     return out;
 }
 
+// The access-control list of a file, as the kernel keeps it: where a file has
+// one, the group bits of its mode hold the list's mask, not the owning group's
+// rights, so the mode alone would open the copy to that group and shut out the
+// users the list admits.
+constexpr char kAccessList[] = "system.posix_acl_access";
+
+// What the replaced file had, taken through the folder it is in.
+struct Replaced {
+    struct stat info {};
+    std::optional<QByteArray> accessList;  // none: the file has no list
+};
+
 // The new content, whole, in the open file `fd`, with what the replaced file
 // `old` had (if any), and on the disk. The system's error number, or 0.
-int Fill(int fd, const QByteArray& bytes, const struct stat* old) {
+int Fill(int fd, const QByteArray& bytes, const Replaced* old) {
     int err = 0;
     if (!WriteAll(fd, bytes, err))
         return err;
@@ -89,16 +104,28 @@ int Fill(int fd, const QByteArray& bytes, const struct stat* old) {
         // the set-user and set-group bits only with the owner and group they
         // lend their rights from: the user's own copy must not run as the
         // user for whoever starts it.
-        if (Calls().fchown(fd, old->st_uid, old->st_gid) != 0)
-            (void)Calls().fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+        if (Calls().fchown(fd, old->info.st_uid, old->info.st_gid) != 0)
+            (void)Calls().fchown(fd, static_cast<uid_t>(-1), old->info.st_gid);
+        // The old file's list, or none where it had none: a new file in a
+        // folder with a default list has inherited one. A list that cannot be
+        // carried fails the write rather than leave a file more open than
+        // the old one.
+        if (old->accessList) {
+            if (Calls().fsetxattr(fd, kAccessList, old->accessList->constData(),
+                                  static_cast<size_t>(old->accessList->size()), 0) != 0)
+                return errno;
+        } else if (Calls().fremovexattr(fd, kAccessList) != 0 && errno != ENODATA && errno != EOPNOTSUPP) {
+            return errno;
+        }
         struct stat now {};
         if (::fstat(fd, &now) != 0)
             return errno;
-        mode_t keep = old->st_mode & 07777;
-        if (now.st_uid != old->st_uid)
+        mode_t keep = old->info.st_mode & 07777;
+        if (now.st_uid != old->info.st_uid)
             keep &= ~mode_t(S_ISUID | S_ISGID);
-        if (now.st_gid != old->st_gid)
+        if (now.st_gid != old->info.st_gid)
             keep &= ~mode_t(S_ISGID);
+        // With a list, the group bits set its mask: the old mask again.
         if (Calls().fchmod(fd, keep) != 0)
             return errno;
     }
@@ -155,7 +182,7 @@ void SyncFolder(int dirFd, const QByteArray& name) {
 }
 
 // The writing itself: `old` is the file being replaced, if there is one.
-bool Replace(int dirFd, const QByteArray& name, const QByteArray& bytes, const struct stat* old, mode_t mode,
+bool Replace(int dirFd, const QByteArray& name, const QByteArray& bytes, const Replaced* old, mode_t mode,
              QString& why) {
     const mode_t fresh = old ? mode_t(0600) : mode;
     QByteArray temporary;  // the new content's name in the folder, once it has one
@@ -209,88 +236,152 @@ bool Replace(int dirFd, const QByteArray& name, const QByteArray& bytes, const s
 
 // A link in a world-writable sticky folder is followed only when it belongs to
 // this user or to the folder's owner: the kernel's rule for ordinary opens.
-bool MayFollow(const QByteArray& link, const struct stat& linkInfo, QString& why) {
+// `folder` is the open folder the link is in.
+bool MayFollow(int folder, const struct stat& linkInfo, QString& why) {
     if (linkInfo.st_uid == ::geteuid())
         return true;
-    struct stat folder {};
-    if (::stat(FolderOf(link).constData(), &folder) != 0) {
+    struct stat info {};
+    if (::fstat(folder, &info) != 0) {
         why = SystemReason(errno);
         return false;
     }
     const mode_t shared = S_ISVTX | S_IWOTH;
-    if ((folder.st_mode & shared) == shared && folder.st_uid != linkInfo.st_uid) {
+    if ((info.st_mode & shared) == shared && info.st_uid != linkInfo.st_uid) {
         why = QStringLiteral("it is a link that another user placed in a shared folder");
         return false;
     }
     return true;
 }
 
+// The access list of the file `entry` (open only as a place) in the folder
+// `dirFd`, into `list` (none where it has none). Through /proc it is read
+// without opening the file, which the user may be allowed to write but not
+// to read; without /proc the file is opened for reading. The system's error
+// number, or 0.
+int ReadAccessList(int entry, int dirFd, const QByteArray& name, std::optional<QByteArray>& list) {
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(entry);
+    Fd opened;
+    const auto get = [&](void* to, size_t size) {
+        return opened.isOpen() ? ::fgetxattr(opened.get(), kAccessList, to, size)
+                               : ::getxattr(self.constData(), kAccessList, to, size);
+    };
+    // The list may change between asking its size and reading it.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const ssize_t size = get(nullptr, 0);
+        QByteArray bytes(size > 0 ? size : 0, '\0');
+        const ssize_t got = size < 0 ? size : get(bytes.data(), static_cast<size_t>(bytes.size()));
+        if (got >= 0) {
+            bytes.truncate(got);
+            list = bytes;
+            return 0;
+        }
+        const int err = errno;
+        if (err == ENODATA || err == EOPNOTSUPP) {
+            list.reset();
+            return 0;
+        }
+        if (err == ENOENT && !opened.isOpen()) {
+            opened.reset(
+                Calls().openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
+            if (!opened.isOpen())
+                return errno;
+            continue;
+        }
+        if (err != ERANGE)
+            return err;
+    }
+    return ERANGE;
+}
+
 }  // namespace
 
 bool WriteFile(const QString& path, const QByteArray& bytes, QString& why) {
+    // Where the links have led so far, for the message about a dangling one.
     QByteArray target = QFile::encodeName(path);
     if (target.isEmpty()) {
         why = SystemReason(ENOENT);
         return false;
     }
-    // Follow links to the file they name, one at a time, so that each one is
-    // checked; the limit is the kernel's.
-    std::optional<struct stat> existing;
+    // The folder is opened first and every fact of the file it holds is taken
+    // through it, so they are the facts of the very entry the rename replaces,
+    // even where someone exchanges a folder on the path meanwhile. Links are
+    // followed one at a time, each through its own folder, so that each one
+    // is checked; the limit is the kernel's. The folder is opened only as a
+    // place to make files in: a folder the user may write but not list (a
+    // drop box) serves as well as any.
+    QByteArray place = target;  // what is left to find, relative to `folder`
+    Fd folder;
+    QByteArray name;
+    Fd entry;
+    std::optional<Replaced> existing;
     for (int hops = 0;; ++hops) {
-        struct stat info {};
-        if (::lstat(target.constData(), &info) != 0) {
-            const int err = errno;
-            if (err != ENOENT) {
-                why = SystemReason(err);
+        name = NameOf(place);
+        if (name.isEmpty() || name == "." || name == "..") {
+            why = NotARegularFile(S_IFDIR);
+            return false;
+        }
+        entry.reset();
+        Fd next(Calls().openat(folder.isOpen() ? folder.get() : AT_FDCWD, FolderOf(place).constData(),
+                               O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+        int err = errno;
+        if (next.isOpen()) {
+            entry = Fd(Calls().openat(next.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
+            err = errno;
+        }
+        folder = std::move(next);
+        if (!entry.isOpen()) {
+            if (err == ENOENT && hops > 0) {
+                why = QStringLiteral("it is a link to %1, which does not exist").arg(QFile::decodeName(target));
                 return false;
             }
-            if (hops > 0) {
-                why = QStringLiteral("it is a link to %1, which does not exist").arg(QFile::decodeName(target));
+            if (err != ENOENT || !folder.isOpen()) {
+                why = SystemReason(err);
                 return false;
             }
             break;  // a new file
         }
+        struct stat info {};
+        if (::fstat(entry.get(), &info) != 0) {
+            why = SystemReason(errno);
+            return false;
+        }
         if (!S_ISLNK(info.st_mode)) {
-            existing = info;
+            existing = Replaced{info, std::nullopt};
             break;
         }
         if (hops == 40) {
             why = SystemReason(ELOOP);
             return false;
         }
-        if (!MayFollow(target, info, why))
+        if (!MayFollow(folder.get(), info, why))
             return false;
         QByteArray text(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(target.constData(), text.data(), static_cast<size_t>(text.size()));
+        const ssize_t n = ::readlinkat(entry.get(), "", text.data(), static_cast<size_t>(text.size()));
         if (n < 0 || n >= text.size()) {
             why = SystemReason(n < 0 ? errno : ENAMETOOLONG);
             return false;
         }
         text.truncate(n);
         target = text.startsWith('/') ? text : FolderOf(target) + '/' + text;
+        place = text;
     }
-    if (existing && !S_ISREG(existing->st_mode)) {
-        why = NotARegularFile(existing->st_mode);
-        return false;
+    if (existing) {
+        if (!S_ISREG(existing->info.st_mode)) {
+            why = NotARegularFile(existing->info.st_mode);
+            return false;
+        }
+        // A file the user may not change is not replaced either, though its
+        // folder would allow the rename.
+        if (::faccessat(folder.get(), name.constData(), W_OK, AT_EACCESS) != 0) {
+            why = SystemReason(errno);
+            return false;
+        }
+        if (const int err = ReadAccessList(entry.get(), folder.get(), name, existing->accessList); err != 0) {
+            why = SystemReason(err);
+            return false;
+        }
     }
-    const QByteArray name = NameOf(target);
-    if (name.isEmpty() || name == "." || name == "..") {
-        why = NotARegularFile(S_IFDIR);
-        return false;
-    }
-    // A file the user may not change is not replaced either, though its folder
-    // would allow the rename.
-    if (existing && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
-        why = SystemReason(errno);
-        return false;
-    }
-    // Opened only as a place to make files in: a folder the user may write
-    // but not list (a drop box) serves as well as any.
-    const Fd folder(Calls().openat(AT_FDCWD, FolderOf(target).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
-    if (!folder.isOpen()) {
-        why = SystemReason(errno);
-        return false;
-    }
+    entry.reset();
     return Replace(folder.get(), name, bytes, existing ? &*existing : nullptr, 0666, why);
 }
 

@@ -14,8 +14,13 @@ namespace AtomicWrite {
 // renamed over the old one only when every step succeeded; after any failure
 // the old file is unchanged and the fresh file is gone. An existing file keeps
 // its permissions (and, where allowed, its owner and group; the set-user and
-// set-group bits only with them); a new one gets the usual 0666 less the
-// umask. The folder needs only write and search permission, not read.
+// set-group bits only with them) and its access-control list, or none where it
+// had none, even in a folder whose default list a new file would inherit; a
+// list that cannot be carried fails the write. A new file gets the usual 0666
+// less the umask. The folder needs only write and search permission, not read;
+// it is opened first, and everything about the file it holds is taken through
+// it, so that a folder exchanged meanwhile cannot lend one file's facts to
+// another.
 // A link is followed to the file it names (the link stays), except a link
 // that names nothing and a link that another user placed in a shared sticky
 // folder such as /tmp. A destination that is not a regular file (a folder, a

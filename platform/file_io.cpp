@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace FileIo {
@@ -18,8 +19,8 @@ int RealOpenat(int dirFd, const char* path, int flags, mode_t mode) { return ::o
 }  // namespace
 
 const SystemCalls& RealCalls() {
-    static const SystemCalls real{RealOpenat, ::read,  ::write,  ::fchown,   ::fchmod,
-                                  ::fsync,    ::close, ::linkat, ::renameat, ::unlinkat};
+    static const SystemCalls real{RealOpenat, ::read,   ::write,    ::fchown,   ::fchmod,    ::fsync,
+                                  ::close,    ::linkat, ::renameat, ::unlinkat, ::fsetxattr, ::fremovexattr};
     return real;
 }
 

@@ -32,6 +32,8 @@ struct SystemCalls {
     int (*linkat)(int fromDirFd, const char* from, int toDirFd, const char* to, int flags);
     int (*renameat)(int fromDirFd, const char* from, int toDirFd, const char* to);
     int (*unlinkat)(int dirFd, const char* path, int flags);
+    int (*fsetxattr)(int fd, const char* name, const void* value, size_t size, int flags);
+    int (*fremovexattr)(int fd, const char* name);
 };
 // The table in use.
 SystemCalls& Calls();

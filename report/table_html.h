@@ -15,4 +15,8 @@ QString RateTableHtml(const TableStrings_2_Col& table);
 // Both periods: a label column and four value columns.
 QString RateTableHtml(const TableStrings_4_Col& table);
 
+// Removes the viewer's base files that runs which have ended left in the
+// private folder; a running copy's file stays (see Folders::RunFile).
+void ClearLeftTableFiles();
+
 }  // namespace report

@@ -1,7 +1,6 @@
 // The rate table: the 24 values computed from the U.S. inputs, the six fillers
 // that turn them into table texts for one unit system and rate period, and the
 // HTML shown in the main window's viewer.
-#include <QTemporaryFile>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -19,6 +18,8 @@
 #include "report/table_strings.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -314,31 +315,42 @@ void ShowHtml(QTextBrowser& viewer, const QString& html, const QString& base) {
 }
 
 const QString kHtmlBaseFileName = QStringLiteral("HTMLViewer1_BaseFile");
+const QString kTableFilePrefix = QStringLiteral("table-");
+const QString kTableFileSuffix = QStringLiteral(".html");
+
+// The viewer's base file as a child of the window: it goes, and the file with
+// it, when the window goes.
+class TableBaseFile : public QObject {
+public:
+    TableBaseFile(std::unique_ptr<Folders::RunFile> file, QObject* parent) : QObject(parent), mFile(std::move(file)) {
+        setObjectName(kHtmlBaseFileName);
+    }
+    const QString& path() const { return mFile->path(); }
+
+private:
+    std::unique_ptr<Folders::RunFile> mFile;
+};
 
 }  // namespace
 
+void report::ClearLeftTableFiles() { Folders::clearLeftRunFiles(kTableFilePrefix, kTableFileSuffix); }
+
 QString Window1::m_table_HtmlBaseLocation() {
-    // One file per window, reused by every rebuild; as a child of the window it
-    // is deleted, and the file removed, when the window goes. It lies in the
-    // user's private folder, never loose in the shared temporary folder.
-    auto* file = findChild<QTemporaryFile*>(kHtmlBaseFileName, Qt::FindDirectChildrenOnly);
-    if (!file) {
-        QString why;
-        const Folders::PrivateFolder folder = Folders::openPrivateTemporary(why);
-        if (!folder.isOpen()) {
-            DiagLog::write(QStringLiteral("m_table_HtmlBaseLocation:  no base file for the table: ") + why);
-            return QString();
-        }
-        file = new QTemporaryFile(folder.path() + QStringLiteral("/table-XXXXXX.html"), this);
-        file->setObjectName(kHtmlBaseFileName);
-        if (!file->open()) {
-            // No file could be made: the private folder itself serves as base.
-            delete file;
-            return folder.path() + QLatin1Char('/');
-        }
-        file->close();  // closed, the file stays until the object goes
+    // One file per window, reused by every rebuild. It lies in the user's
+    // private folder, never loose in the shared temporary folder, and is held
+    // locked for as long as the window has it, so that another copy's start
+    // does not take it for one left behind.
+    if (const auto* file =
+            dynamic_cast<const TableBaseFile*>(findChild<QObject*>(kHtmlBaseFileName, Qt::FindDirectChildrenOnly)))
+        return file->path();
+    QString why;
+    std::unique_ptr<Folders::RunFile> made = Folders::RunFile::create(kTableFilePrefix, kTableFileSuffix, why);
+    if (!made) {
+        // The table shows all the same: nothing in it refers to its base.
+        DiagLog::write(QStringLiteral("m_table_HtmlBaseLocation:  no base file for the table: ") + why);
+        return QString();
     }
-    return file->fileName();
+    return (new TableBaseFile(std::move(made), this))->path();
 }
 
 void Window1::m_table_Update_2_Col_Table(const TableStrings_2_Col& table) {

@@ -44,6 +44,8 @@
 #include "platform/file_dialogs.h"
 #include "platform/file_io.h"
 #include "report/table_strings.h"
+#include "support/access_list.h"
+#include "support/file_calls.h"
 #include "support/files.h"
 #include "support/memory.h"
 
@@ -630,6 +632,32 @@ TEST_F(DataFileTest, SavingADeviceFileWritesTheHeaderThenEveryLineAndLoadsBack) 
     EXPECT_EQ(subtitle(), QStringLiteral("SAVE 03"));  // empty subtitle: the save slot
     EXPECT_DOUBLE_EQ(rate(), 0.1875);
     EXPECT_DOUBLE_EQ(area(), 300.0);
+}
+
+// Saving over a file with an access-control list keeps the list: a named
+// user admitted, the owning group denied; on both ways of the atomic write.
+TEST_F(DataFileTest, SavingOverAFileWithAnAccessListKeepsTheList) {
+    const QString out = tmpPath("shared.txt");
+    writeBytes(out, "old");
+    const QByteArray list = testsupport::ListAdmittingAUser(4242);
+    if (const std::string refused =
+            testsupport::SetList(QFile::encodeName(out), testsupport::kAccessListAttribute, list);
+        !refused.empty())
+        GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
+    load(fixture("datafile_device_crlf.txt"));
+    for (const bool unnamedRefused : {false, true}) {
+        SCOPED_TRACE(unnamedRefused ? "no unnamed files here" : "unnamed files");
+        writeBytes(out, "old");
+        {
+            std::optional<testsupport::WithoutUnnamedFiles> named;
+            if (unnamedRefused)
+                named.emplace();
+            save(out);
+        }
+        EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+        EXPECT_TRUE(readBytes(out).endsWith(kDeviceLines));
+        EXPECT_EQ(testsupport::ListOf(QFile::encodeName(out)), list);
+    }
 }
 
 TEST_F(DataFileTest, SavingKeepsEveryMacRomanByteOfTheKeptLines) {

@@ -26,7 +26,8 @@ done
 # (say, two build folders tested side by side) would take it from each other
 # and read each other's lines: one at a time. The lock is this shell's alone
 # (9>&- below), so a child left behind cannot hold up the next run.
-exec 9>"/tmp/basinscope-e2e.lock" || fail "cannot open /tmp/basinscope-e2e.lock"
+. "$here/lock.sh"
+e2e_open_lock "$e2e_lock_folder" || fail "cannot open the lock in $e2e_lock_folder"
 flock -w 100 9 || fail "another end-to-end run kept the system log socket for 100 s"
 
 rm -rf "$work"

@@ -29,6 +29,8 @@
 #include "plot/figure.h"
 #include "plot/graph.h"
 #include "report/table_strings.h"
+#include "support/access_list.h"
+#include "support/file_calls.h"
 #include "support/files.h"
 
 namespace {
@@ -369,6 +371,32 @@ TEST_F(ReportTest, ExistingFileIsReplacedByTheCompleteReport) {
     EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF-1."));
     EXPECT_EQ(Tool("qpdf", {"--check", pdf}).exitCode, 0);
     EXPECT_EQ(QDir(tmp.filePath("out")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// Exporting over a report with an access-control list keeps the list: a
+// named user admitted, the owning group denied; on both ways of the atomic
+// write.
+TEST_F(ReportTest, ExportOverAFileWithAnAccessListKeepsTheList) {
+    const QString pdf = out("shared.pdf");
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    const QByteArray list = testsupport::ListAdmittingAUser(4242);
+    if (const std::string refused =
+            testsupport::SetList(QFile::encodeName(pdf), testsupport::kAccessListAttribute, list);
+        !refused.empty())
+        GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
+    for (const bool unnamedRefused : {false, true}) {
+        SCOPED_TRACE(unnamedRefused ? "no unnamed files here" : "unnamed files");
+        {
+            std::optional<testsupport::WithoutUnnamedFiles> named;
+            if (unnamedRefused)
+                named.emplace();
+            exportAs(RP::Days, pdf);
+        }
+        EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF-1."));
+        EXPECT_EQ(testsupport::ListOf(QFile::encodeName(pdf)), list);
+    }
 }
 
 // A write that fails is reported, and a file of the chosen name keeps its

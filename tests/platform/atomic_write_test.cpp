@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -29,6 +30,7 @@
 #include <unistd.h>
 
 #include "platform/diaglog.h"
+#include "support/access_list.h"
 #include "support/files.h"
 #include "support/ordinary_user.h"
 
@@ -305,6 +307,12 @@ const FileIo::SystemCalls kRecordingCalls{
     },
     [](int dirFd, const char* path, int flags) {
         return Log().shouldFail("unlink") ? -1 : FileIo::RealCalls().unlinkat(dirFd, path, flags);
+    },
+    [](int fd, const char* name, const void* value, size_t size, int flags) {
+        return Log().shouldFail("set list") ? -1 : FileIo::RealCalls().fsetxattr(fd, name, value, size, flags);
+    },
+    [](int fd, const char* name) {
+        return Log().shouldFail("remove list") ? -1 : FileIo::RealCalls().fremovexattr(fd, name);
     },
 };
 
@@ -599,6 +607,218 @@ TEST_F(AtomicWriteTest, AnOrdinaryUserKeepsTheOwnershipItMayAndDropsSetGroupIdWi
         EXPECT_EQ(st.st_uid, c.ownerAfter);
         EXPECT_EQ(st.st_gid, c.groupAfter);
         EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
+    }
+}
+
+// Saving over a file with an access-control list (a named user admitted, the
+// owning group denied; the owner may write but not read) keeps the list byte
+// for byte, and a file without one gets none, though the folder has a default
+// list a new file would inherit: as whoever runs the tests and as an ordinary
+// user, where the file system offers unnamed files and where it does not.
+TEST_F(AtomicWriteTest, AnAccessListIsCarriedOverAndNoneIsInherited) {
+    using namespace testsupport;
+    const bool root = ::geteuid() == 0;
+    const uid_t saverUid = root ? kOrdinaryUid : ::geteuid();
+    const gid_t saverGid = root ? kOrdinaryGid : ::getegid();
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("lists"));
+    ASSERT_EQ(::chown(native("lists").constData(), saverUid, saverGid), 0);
+    const QByteArray inherited =
+        AccessList({{kAclUserObj, 7}, {kAclUser, 7, 4242}, {kAclGroupObj, 7}, {kAclMask, 7}, {kAclOther, 7}});
+    if (const std::string refused = SetList(native("lists"), kDefaultListAttribute, inherited); !refused.empty())
+        GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
+    const QByteArray list = ListAdmittingAUser(4242, 2);
+    const QByteArray listed = native("lists/listed.txt");
+    const QByteArray plain = native("lists/plain.txt");
+
+    for (const bool asOrdinaryUser : {false, true}) {
+        if (asOrdinaryUser && !root)
+            continue;  // the run above was one already
+        for (const bool unnamedRefused : {false, true}) {
+            SCOPED_TRACE(std::string(asOrdinaryUser ? "as an ordinary user" : "as the test's user") +
+                         (unnamedRefused ? ", no unnamed files here" : ""));
+            for (const QByteArray& file : {listed, plain}) {
+                put(QFile::decodeName(file), "old");
+                ASSERT_EQ(::chown(file.constData(), saverUid, saverGid), 0);
+            }
+            // Written as the new file would be: the default list made them.
+            ASSERT_EQ(::removexattr(plain.constData(), kAccessListAttribute) == 0 || errno == ENODATA, true);
+            ASSERT_EQ(::chmod(plain.constData(), 0640), 0);
+            ASSERT_EQ(SetList(listed, kAccessListAttribute, list), "");
+            ASSERT_EQ(ListOf(listed), list);
+            ASSERT_EQ(ListOf(plain), std::nullopt);
+            const mode_t listedMode = modeOf(listed) & 07777;
+            ASSERT_EQ(listedMode, 0260u);
+
+            const auto saveBoth = [&](std::string& message) {
+                CallLog script;
+                script.refuseUnnamed = unnamedRefused;
+                const RecordedCalls recorded(script);
+                for (const QByteArray& file : {listed, plain}) {
+                    QString why;
+                    if (!AtomicWrite::WriteFile(QFile::decodeName(file), "new", why))
+                        message += file.toStdString() + ": " + why.toStdString() + "; ";
+                }
+                return message.empty();
+            };
+            if (asOrdinaryUser) {
+                const ChildOutcome child = RunAsOrdinaryUser(saveBoth);
+                ASSERT_TRUE(child.succeeded) << child.message;
+            } else {
+                std::string message;
+                ASSERT_TRUE(saveBoth(message)) << message;
+            }
+            EXPECT_EQ(ListOf(listed), list);
+            EXPECT_EQ(modeOf(listed) & 07777, listedMode);
+            EXPECT_EQ(ListOf(plain), std::nullopt);
+            EXPECT_EQ(modeOf(plain) & 07777, 0640u);
+            EXPECT_EQ(ReadAll(QFile::decodeName(listed)), "new");
+            EXPECT_EQ(ReadAll(QFile::decodeName(plain)), "new");
+            EXPECT_EQ(QDir(path("lists")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      (QStringList{"listed.txt", "plain.txt"}));
+        }
+    }
+}
+
+// The list is on the new file before it takes the name; where it cannot be
+// put on (or an inherited one cannot be taken off), the write fails with the
+// system's reason, the old file keeps its bytes and its list, and nothing is
+// left beside it.
+TEST_F(AtomicWriteTest, AListThatCannotBeCarriedFailsTheWrite) {
+    using namespace testsupport;
+    const QByteArray list = ListAdmittingAUser(4242);
+    put(path("probe"), "");
+    if (const std::string refused = SetList(native("probe"), kAccessListAttribute, list); !refused.empty())
+        GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
+    ASSERT_TRUE(QFile::remove(path("probe")));
+    struct Case {
+        bool withList;
+        const char* failing;  // nullptr: nothing fails
+        int error;
+    };
+    const Case cases[] = {
+        {true, nullptr, 0},
+        {true, "set list", ENOSPC},
+        {false, "remove list", EIO},
+    };
+    for (const bool unnamedRefused : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.failing ? c.failing : "nothing") + " fails" +
+                         (c.withList ? ", with a list" : ", without") +
+                         (unnamedRefused ? ", no unnamed files here" : ""));
+            ASSERT_TRUE(QFile::remove(path("old.txt")) || !QFileInfo::exists(path("old.txt")));
+            put(path("old.txt"), "old");
+            ASSERT_EQ(::chmod(native("old.txt").constData(), 0660), 0);
+            if (c.withList) {
+                ASSERT_EQ(SetList(native("old.txt"), kAccessListAttribute, list), "");
+            }
+            CallLog script;
+            script.failing = c.failing ? c.failing : "";
+            script.error = c.error;
+            script.refuseUnnamed = unnamedRefused;
+            QString why;
+            bool written = false;
+            {
+                const RecordedCalls recorded(script);
+                written = AtomicWrite::WriteFile(path("old.txt"), "new", why);
+            }
+            EXPECT_EQ(entries(), QStringList{"old.txt"});
+            EXPECT_EQ(ListOf(native("old.txt")), c.withList ? std::optional(list) : std::nullopt);
+            if (c.failing) {
+                EXPECT_FALSE(written);
+                EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(c.error)));
+                EXPECT_EQ(ReadAll(path("old.txt")), "old");
+                continue;
+            }
+            ASSERT_TRUE(written) << why.toStdString();
+            const CallLog& log = Log();
+            EXPECT_GE(log.first("set list"), 0);
+            EXPECT_LT(log.last("set list"), log.last("fsync file"));
+            if (!unnamedRefused) {
+                EXPECT_LT(log.last("set list"), log.first("link"));
+            }
+            EXPECT_LT(log.last("set list"), log.first("rename"));
+        }
+    }
+}
+
+// Where the folder of a path is exchanged for another while the file is being
+// saved (a folder inside a shared one that is not sticky: anyone may rename
+// its entries), the file that is replaced keeps its own mode and owner, never
+// those of the file the other folder holds: a private 0600 file must not come
+// out 0666. The exchange happens when the folder is opened, and again after
+// everything about the file was taken, as the new file is made.
+struct Exchange {
+    QByteArray first, second;  // the two folders
+    int atFlags = 0;           // the open whose flags include these does it
+    bool done = false;
+};
+Exchange& TheExchange() {
+    static Exchange e;
+    return e;
+}
+
+TEST_F(AtomicWriteTest, FactsComeFromTheFolderThatIsWrittenThoughItIsExchanged) {
+    const bool root = ::geteuid() == 0;
+    ASSERT_TRUE(QDir(tmp.path()).mkpath("shared/dir"));
+    ASSERT_TRUE(QDir(tmp.path()).mkpath("shared/other"));
+    ASSERT_EQ(::chmod(native("shared").constData(), 0777), 0);
+    struct Original {
+        const char* folder;
+        mode_t mode;
+        uid_t owner;
+    };
+    // The file the path names when the save starts, and the private one in
+    // the folder exchanged for it.
+    const Original originals[] = {{"shared/dir", 0666, root ? 4242u : ::geteuid()},
+                                  {"shared/other", 0600, root ? 4343u : ::geteuid()}};
+    for (const int atFlags : {O_DIRECTORY, O_TMPFILE}) {
+        SCOPED_TRACE(atFlags == O_DIRECTORY ? "exchanged as the folder is opened" : "exchanged as the file is made");
+        for (const Original& o : originals) {
+            const QString file = path(o.folder) + QStringLiteral("/file.txt");
+            put(file, o.folder);
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), o.owner, o.owner), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), o.mode), 0);
+        }
+        TheExchange() = Exchange{native("shared/dir"), native("shared/other"), atFlags, false};
+        FileIo::SystemCalls calls = FileIo::RealCalls();
+        calls.openat = [](int dirFd, const char* at, int flags, mode_t mode) {
+            Exchange& e = TheExchange();
+            if (!e.done && (flags & e.atFlags) == e.atFlags) {
+                e.done = true;
+                (void)::renameat2(AT_FDCWD, e.first.constData(), AT_FDCWD, e.second.constData(), RENAME_EXCHANGE);
+            }
+            return FileIo::RealCalls().openat(dirFd, at, flags, mode);
+        };
+        FileIo::Calls() = calls;
+        QString why;
+        const bool written = AtomicWrite::WriteFile(path("shared/dir/file.txt"), "new", why);
+        FileIo::Calls() = FileIo::RealCalls();
+        ASSERT_TRUE(TheExchange().done);
+        ASSERT_TRUE(written) << why.toStdString();
+        // One file took the bytes, wherever its folder went now; the other,
+        // untouched, still names its folder: the one replaced is the other
+        // original, and it has kept its own mode and owner.
+        struct Now {
+            QByteArray bytes;
+            struct stat info {};
+        } now[2];
+        const char* places[] = {"shared/dir", "shared/other"};
+        for (int i = 0; i < 2; ++i) {
+            const QString file = path(places[i]) + QStringLiteral("/file.txt");
+            now[i].bytes = ReadAll(file);
+            ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &now[i].info), 0);
+        }
+        const int replaced = now[0].bytes == "new" ? 0 : 1;
+        ASSERT_EQ(now[replaced].bytes, "new");
+        const Original& kept = now[1 - replaced].bytes == originals[0].folder ? originals[0] : originals[1];
+        ASSERT_EQ(now[1 - replaced].bytes, kept.folder);
+        const Original& gone = &kept == &originals[0] ? originals[1] : originals[0];
+        EXPECT_EQ(now[replaced].info.st_mode & 07777, gone.mode) << "the file that was " << gone.folder;
+        EXPECT_EQ(now[replaced].info.st_uid, gone.owner) << "the file that was " << gone.folder;
+        EXPECT_EQ(now[1 - replaced].info.st_mode & 07777, kept.mode);
+        ASSERT_TRUE(QDir(path("shared/dir")).removeRecursively() && QDir(path("shared/other")).removeRecursively());
+        ASSERT_TRUE(QDir(tmp.path()).mkpath("shared/dir") && QDir(tmp.path()).mkpath("shared/other"));
     }
 }
 
