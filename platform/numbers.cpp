@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,185 @@ double LeadingNumber(QStringView text) {
         ascii.push_back(static_cast<char>(c));
     }
     return LeadingNumber(std::string_view(ascii));
+}
+
+namespace {
+
+// A number as a person wrote it, found at the start of a text (after blanks).
+// Offsets count characters of the text; the integer digits may hold thousands
+// commas, which the value skips.
+struct Written {
+    size_t end = 0;  // just past the number; 0: no number
+    bool negative = false;
+    size_t intBegin = 0, intEnd = 0;
+    size_t fracBegin = 0, fracEnd = 0;
+};
+
+template <typename Ch>
+bool isDigitCh(Ch c) {
+    return c >= Ch('0') && c <= Ch('9');
+}
+
+template <typename Ch>
+bool isBlankCh(Ch c) {
+    return c == Ch(' ') || c == Ch('\t');
+}
+
+// True where text[k..] is a thousands group: a comma, exactly three digits,
+// and no digit after them.
+template <typename Ch>
+bool thousandsGroupAt(const Ch* text, size_t n, size_t k) {
+    return k + 3 < n && text[k] == Ch(',') && isDigitCh(text[k + 1]) && isDigitCh(text[k + 2]) &&
+           isDigitCh(text[k + 3]) && (k + 4 == n || !isDigitCh(text[k + 4]));
+}
+
+// The leading number of text[0..n) under the comma rule. A decimal point with
+// no digits after it is left out of the number (so "12." is no plain number,
+// yet its leading number is 12).
+template <typename Ch>
+Written scanWritten(const Ch* text, size_t n, Comma rule) {
+    Written w;
+    size_t j = 0;
+    while (j < n && isBlankCh(text[j]))
+        ++j;
+    if (j < n && (text[j] == Ch('+') || text[j] == Ch('-'))) {
+        w.negative = text[j] == Ch('-');
+        ++j;
+    }
+    w.intBegin = j;
+    while (j < n && isDigitCh(text[j]))
+        ++j;
+    const size_t intDigits = j - w.intBegin;
+    bool grouped = false;
+    if (rule == Comma::DecimalOrThousands && intDigits >= 1 && intDigits <= 3 && text[w.intBegin] != Ch('0')) {
+        while (thousandsGroupAt(text, n, j)) {
+            j += 4;
+            grouped = true;
+        }
+    }
+    w.intEnd = j;
+    // After thousands groups only a point can start the fraction: "1,250,5"
+    // reads as 1250 followed by something else.
+    if (j < n && (text[j] == Ch('.') || (text[j] == Ch(',') && !grouped))) {
+        size_t k = j + 1;
+        while (k < n && isDigitCh(text[k]))
+            ++k;
+        if (k > j + 1) {
+            w.fracBegin = j + 1;
+            w.fracEnd = k;
+            j = k;
+        }
+    }
+    const bool anyDigit = intDigits > 0 || w.fracEnd > w.fracBegin;
+    w.end = anyDigit ? j : 0;
+    return w;
+}
+
+template <typename Ch>
+bool onlyBlanksFrom(const Ch* text, size_t n, size_t i) {
+    for (; i < n; ++i)
+        if (!isBlankCh(text[i]))
+            return false;
+    return true;
+}
+
+// The value of a scanned number. Up to 15 significant digits and 22 fraction
+// digits both the digits and the power of ten are exact doubles, so one
+// division rounds correctly; longer numbers go through from_chars.
+template <typename Ch>
+double writtenValue(const Ch* text, const Written& w) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    bool intNonZero = false;
+    auto take = [&](Ch c) {
+        if (mantissa == 0 && c == Ch('0'))
+            return;  // a leading zero adds no significant digit
+        if (significant < 19)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - Ch('0'));
+        ++significant;
+    };
+    for (size_t i = w.intBegin; i < w.intEnd; ++i) {
+        if (text[i] != Ch(',')) {
+            take(text[i]);
+            intNonZero = intNonZero || text[i] != Ch('0');
+        }
+    }
+    for (size_t i = w.fracBegin; i < w.fracEnd; ++i)
+        take(text[i]);
+    const size_t fracDigits = w.fracEnd - w.fracBegin;
+    double value = 0.0;
+    if (significant <= 15 && fracDigits < std::size(kPow10)) {
+        value = static_cast<double>(mantissa) / kPow10[fracDigits];
+    } else {
+        // The digits with a point, as from_chars reads them. A hundred or so
+        // characters fit on the stack; only an absurdly long text allocates.
+        char small[128];
+        std::string large;
+        const size_t len = (w.intEnd - w.intBegin) + 1 + fracDigits;
+        char* out = small;
+        if (len > sizeof small) {
+            large.resize(len);
+            out = large.data();
+        }
+        size_t o = 0;
+        for (size_t i = w.intBegin; i < w.intEnd; ++i)
+            if (text[i] != Ch(','))
+                out[o++] = static_cast<char>(text[i]);
+        if (o == 0)
+            out[o++] = '0';
+        out[o++] = '.';
+        for (size_t i = w.fracBegin; i < w.fracEnd; ++i)
+            out[o++] = static_cast<char>(text[i]);
+        if (fracDigits == 0)
+            out[o++] = '0';
+        const auto res = std::from_chars(out, out + o, value, std::chars_format::fixed);
+        if (res.ec == std::errc::result_out_of_range)
+            value = intNonZero ? std::numeric_limits<double>::max() : 0.0;
+        else if (res.ec != std::errc())
+            value = 0.0;
+    }
+    return w.negative ? -value : value;
+}
+
+template <typename Ch>
+std::optional<double> plainNumber(const Ch* text, size_t n, Comma rule) {
+    // The common case first: a field of digits alone.
+    if (n > 0 && n <= 15) {
+        std::uint64_t v = 0;
+        size_t i = 0;
+        for (; i < n && isDigitCh(text[i]); ++i)
+            v = v * 10 + static_cast<std::uint64_t>(text[i] - Ch('0'));
+        if (i == n)
+            return static_cast<double>(v);
+    }
+    const Written w = scanWritten(text, n, rule);
+    if (w.end == 0 || !onlyBlanksFrom(text, n, w.end))
+        return std::nullopt;
+    return writtenValue(text, w);
+}
+
+template <typename Ch>
+double writtenNumber(const Ch* text, size_t n, Comma rule) {
+    const Written w = scanWritten(text, n, rule);
+    return w.end == 0 ? 0.0 : writtenValue(text, w);
+}
+
+}  // namespace
+
+std::optional<double> PlainNumber(std::string_view text, Comma rule) {
+    return plainNumber(text.data(), text.size(), rule);
+}
+
+std::optional<double> PlainNumber(QStringView text, Comma rule) {
+    return plainNumber(text.utf16(), static_cast<size_t>(text.size()), rule);
+}
+
+double WrittenNumber(std::string_view text, Comma rule) { return writtenNumber(text.data(), text.size(), rule); }
+
+double WrittenNumber(QStringView text, Comma rule) {
+    return writtenNumber(text.utf16(), static_cast<size_t>(text.size()), rule);
 }
 
 std::int64_t SaturatingToInt64(double v) {

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace num {
@@ -17,6 +18,31 @@ namespace num {
 // Double is clamped to the largest finite value of its sign.
 double LeadingNumber(std::string_view text);
 double LeadingNumber(QStringView text);
+
+// What a comma means in a number a person wrote. A point is always the decimal
+// point. Under DecimalOrThousands a comma separates thousands where it does so
+// the English way (one to three digits not beginning with 0 before the first
+// comma, groups of exactly three digits after each: "1,250", "12,345.5") and
+// is the decimal point elsewhere ("39,5", "0,476", "1,25"). Under Decimal a
+// comma is always the decimal point ("1,270" is 1.27): for values that never
+// need thousands.
+enum class Comma { DecimalOrThousands, Decimal };
+
+// The value of a text that is wholly a plain number: ASCII blanks and tabs
+// around it, an optional sign, digits and/or a decimal point with digits
+// (".2500", "300.0", "1250"; "12." and "." are none), commas as the rule says.
+// A point before a comma ("1.250,5"), two decimal points, an exponent or
+// anything else gives nullopt. A digit string too long for a Double clamps to
+// the largest finite value of its sign. Allocates nothing for texts of up to
+// a hundred characters.
+std::optional<double> PlainNumber(std::string_view text, Comma rule);
+std::optional<double> PlainNumber(QStringView text, Comma rule);
+
+// The number a person's text stands for: its plain number, else its leading
+// number read with the same comma rule ("1/4" gives 1, "39,5 sq ft" gives 39.5,
+// "1,250 sq ft" under DecimalOrThousands gives 1250, "" gives 0).
+double WrittenNumber(std::string_view text, Comma rule);
+double WrittenNumber(QStringView text, Comma rule);
 
 // Double to Integer, truncated toward zero: NaN gives 0, values outside the
 // int64 range clamp to its ends. A plain cast of such values is undefined.

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -77,6 +79,84 @@ TEST(Plain, ShortestFixedTextReadsBack) {
             EXPECT_NEAR(num::LeadingNumber(text), c.v, 1e-9) << c.v;
         }
     }
+}
+
+// A number a person wrote: the whole text as a plain number, or else the
+// leading number the report uses, under both comma rules.
+TEST(Written, PlainAndLeadingNumbersUnderBothCommaRules) {
+    constexpr auto kOr = num::Comma::DecimalOrThousands;
+    constexpr auto kDec = num::Comma::Decimal;
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();  // no plain number
+    const struct {
+        const char* text;
+        num::Comma rule;
+        double plain;
+        double written;
+    } cases[] = {
+        // Points, digits, signs, blanks: the same under both rules.
+        {"1250", kOr, 1250, 1250}, {"1250", kDec, 1250, 1250}, {"300.0", kOr, 300, 300},
+        {"39.50", kDec, 39.5, 39.5}, {".2500", kOr, 0.25, 0.25}, {".2500", kDec, 0.25, 0.25},
+        {"-3", kOr, -3, -3}, {"+4.5", kDec, 4.5, 4.5}, {"-.60", kOr, -0.6, -0.6}, {"0", kDec, 0, 0},
+        {"007", kOr, 7, 7}, {" \t 7.25\t ", kOr, 7.25, 7.25}, {"0.05", kDec, 0.05, 0.05},
+        {"123456789012345", kOr, 123456789012345.0, 123456789012345.0},
+        {"1234567890123456789", kOr, 1234567890123456789.0, 1234567890123456789.0},
+        {"0.1000000000000000055511151231257827", kDec, 0.1, 0.1},
+        // Comma as the decimal point.
+        {"39,5", kOr, 39.5, 39.5}, {"39,5", kDec, 39.5, 39.5}, {"0,476", kOr, 0.476, 0.476},
+        {"0,25", kDec, 0.25, 0.25}, {"1,25", kOr, 1.25, 1.25}, {"1,2500", kOr, 1.25, 1.25},
+        {",5", kOr, 0.5, 0.5}, {",5", kDec, 0.5, 0.5}, {"-0,5", kOr, -0.5, -0.5},
+        {"1234,567", kOr, 1234.567, 1234.567}, {"0,250", kOr, 0.25, 0.25}, {"01,250", kOr, 1.25, 1.25},
+        {"1,270", kDec, 1.27, 1.27}, {"1,250", kDec, 1.25, 1.25},
+        // Thousands commas, the English way, only under DecimalOrThousands.
+        {"1,250", kOr, 1250, 1250}, {"12,345.5", kOr, 12345.5, 12345.5}, {"999,999", kOr, 999999, 999999},
+        {"1,250,000", kOr, 1250000, 1250000}, {"-1,250.0", kOr, -1250, -1250}, {" 1,024\t", kOr, 1024, 1024},
+        {"1,250.0", kOr, 1250, 1250},
+        // No plain number: the leading number, read with the same rule.
+        {"1/4", kOr, kNone, 1}, {"1/4", kDec, kNone, 1}, {"", kOr, kNone, 0}, {"", kDec, kNone, 0},
+        {"   ", kOr, kNone, 0}, {"-", kOr, kNone, 0}, {"+", kDec, kNone, 0}, {".", kOr, kNone, 0},
+        {",", kOr, kNone, 0}, {"-.", kDec, kNone, 0}, {"12.", kOr, kNone, 12}, {"12,", kDec, kNone, 12},
+        {"39,5 sq ft", kOr, kNone, 39.5}, {"39,5 sq ft", kDec, kNone, 39.5},
+        {"1,250 sq ft", kOr, kNone, 1250}, {"1,270 mm", kDec, kNone, 1.27},
+        {"1.250,5", kOr, kNone, 1.25}, {"1.250,5", kDec, kNone, 1.25},
+        {"1,250.5", kDec, kNone, 1.25}, {"1,25.5", kOr, kNone, 1.25}, {"1,250,5", kOr, kNone, 1250},
+        {"1,250,0000", kOr, kNone, 1250}, {"1,250.", kOr, kNone, 1250}, {"1.2.3", kOr, kNone, 1.2},
+        {"1e5", kOr, kNone, 1}, {"inf", kDec, kNone, 0}, {"nan", kOr, kNone, 0}, {"0x1A", kOr, kNone, 0},
+        {"- 5", kOr, kNone, 0}, {"5 5", kOr, kNone, 5}, {"6 mm/day", kDec, kNone, 6},
+        {"12:30", kOr, kNone, 12}, {"1 250", kOr, kNone, 1}, {"abc", kDec, kNone, 0},
+        {"39,5\n", kOr, kNone, 39.5}, {"\xc2\xa0" "5", kOr, kNone, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string_view bytes(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const auto plain = num::PlainNumber(bytes, c.rule);
+        const auto plainQ = num::PlainNumber(QStringView(text), c.rule);
+        const auto rule = c.rule == kOr ? "DecimalOrThousands" : "Decimal";
+        if (std::isnan(c.plain)) {
+            EXPECT_FALSE(plain.has_value()) << '"' << c.text << "\" " << rule << " gave " << *plain;
+            EXPECT_FALSE(plainQ.has_value()) << '"' << c.text << "\" " << rule;
+        } else {
+            EXPECT_EQ(plain, std::optional<double>(c.plain)) << '"' << c.text << "\" " << rule;
+            EXPECT_EQ(plainQ, std::optional<double>(c.plain)) << '"' << c.text << "\" " << rule;
+        }
+        EXPECT_EQ(num::WrittenNumber(bytes, c.rule), c.written) << '"' << c.text << "\" " << rule;
+        EXPECT_EQ(num::WrittenNumber(QStringView(text), c.rule), c.written) << '"' << c.text << "\" " << rule;
+    }
+}
+
+// Long digit strings take the careful path: rounded as the decimal says, and
+// clamped or zero beyond a Double's range, like the leading number.
+TEST(Written, LongNumbersRoundCorrectlyAndClamp) {
+    constexpr auto kOr = num::Comma::DecimalOrThousands;
+    const std::string huge(400, '9');
+    EXPECT_EQ(num::PlainNumber(std::string_view(huge), kOr), std::numeric_limits<double>::max());
+    EXPECT_EQ(num::WrittenNumber(std::string_view("-" + huge + ",5"), kOr), -std::numeric_limits<double>::max());
+    const std::string tiny = "0," + std::string(400, '0') + "1";
+    EXPECT_EQ(num::PlainNumber(std::string_view(tiny), kOr), 0.0);
+    // 2^53 + 1 lies halfway between two doubles: ties to even, as from_chars does.
+    EXPECT_EQ(num::PlainNumber(std::string_view("9007199254740993"), kOr), 9007199254740992.0);
+    EXPECT_EQ(num::PlainNumber(std::string_view("9,007,199,254,740,993.0"), kOr), 9007199254740992.0);
+    EXPECT_EQ(num::PlainNumber(std::string_view("0,3"), num::Comma::Decimal), 0.3);
+    EXPECT_EQ(num::PlainNumber(std::string_view("123456.7890123456789"), kOr), 123456.7890123456789);
 }
 
 // The pool area's key-up shows a typed text again as its plain number, except
