@@ -56,6 +56,14 @@ Loaded load(const std::string& bytes, const HeaderData& initial = {}) {
     return out;
 }
 
+QByteArray Repeat(const QByteArray& piece, qsizetype times) {
+    QByteArray out;
+    out.reserve(piece.size() * times);
+    for (qsizetype i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 // Byte strings with embedded NULs, their length taken from the literal.
 template <size_t N>
 std::string bin(const char (&s)[N]) { return std::string(s, N - 1); }
@@ -530,6 +538,8 @@ TEST(TextDataFile, RefusesAFileBeyondEitherLimit) {
         {"as many empty lines as allowed", QByteArray(maxLines, '\n'), nullptr},
         {"carriage returns behind one line feed", "\n" + QByteArray(maxLines, '\r'), "lines"},
         {"line ends of every kind", QByteArray(maxLines / 2, '\r') + "\n" + QByteArray(maxLines / 2, '\r'), nullptr},
+        {"as many CR CR LF line ends as allowed", Repeat("\r\r\n", maxLines), nullptr},
+        {"one CR CR LF line end too many", Repeat("\r\r\n", maxLines) + "x", "lines"},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {

@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/window1.h"
+#include "data/text_data_file.h"
 #include "panels/proto_container_1_title.h"
 #include "panels/proto_container_2_subtitle.h"
 #include "panels/proto_container_3_estimatedevaprate.h"
@@ -169,6 +171,8 @@ TEST_F(ReadingsLoad, AnEditorsCopyOfTheUnitsFileGivesItsOwnReportWithoutAWord) {
         {"Ctrl-Z glued to the last reading", lf.chopped(1) + "\x1a"},
         {"NUL padding", lf + QByteArray(4096, '\0')},
         {"NULs glued to the last reading", lf.chopped(1) + QByteArray(300, '\0')},
+        {"Ctrl-Z glued to a reading without its mark",
+         UnitFile(Inserted(10, {})).replace("950\t9\r\n", "950\x1a\x1a\r\n")},
         {"tabs as blanks, width 4", UnitFile(Changed(TabsToBlanks<4>))},
         {"tabs as blanks, width 8", UnitFile(Changed(TabsToBlanks<8>), "\n")},
         {"tabs as blanks, width 2", UnitFile(Changed(TabsToBlanks<2>), "\r")},
@@ -306,6 +310,20 @@ TEST_F(ReadingsLoad, ANearMissSavedHeaderGivesItsOwnValues) {
         EXPECT_DOUBLE_EQ(w->Container_4_PoolArea()->GetPoolAreaValue(), c.area);
         EXPECT_EQ(w->p_data_Values.size(), kReadings.size());
     }
+}
+
+// A file converted twice is read as many lines as it has: CR CR LF is one
+// line end against the reader's line limit too.
+TEST_F(ReadingsLoad, CrCrLfLineEndsCountOnceAgainstTheLineLimit) {
+    QByteArray bytes = UnitFile(kReadings, "\r\r\n");
+    const QByteArray blank = "\r\r\n";
+    bytes.reserve(bytes.size() + blank.size() * TextDataFile::kMaxLines);
+    for (std::int64_t i = 15; i < TextDataFile::kMaxLines; ++i)
+        bytes += blank;
+    Load(bytes);
+    EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+    EXPECT_EQ(w->p_data_Values.size(), kReadings.size());
+    EXPECT_EQ(w->p_data_file_InputFile.size(), static_cast<std::size_t>(TextDataFile::kMaxLines));
 }
 
 // A file saved again is the file as it was read: every line, a note line
