@@ -62,16 +62,6 @@ void ReportLoadFailure(const QString& path, const QString& reason) {
                      .why = reason});
 }
 
-// The box and the log say the same words; the load stands either way.
-void TellWhatWasNotUsed(const loadnotes::Words& words) {
-    if (words.what.isEmpty())
-        return;
-    DiagLog::write(QStringLiteral("m_datafile_LoadFromFile:  ") + words.what);
-    for (const QString& finding : words.findings)
-        DiagLog::write(QStringLiteral("m_datafile_LoadFromFile:  ") + finding);
-    Alerts::current().message(words.what, words.findings.join(QStringLiteral("\n\n")));
-}
-
 // The reader's refusal names the file; the report names it once itself, so
 // only the reason after the name is kept.
 QString ReasonOf(const DataFileError& e, const QString& path) {
@@ -85,6 +75,16 @@ QString ReasonOf(const DataFileError& e, const QString& path) {
 template <class T>
 void Release(std::vector<T>& v) {
     std::vector<T>().swap(v);
+}
+
+// The box and the log say the same words; the load stands either way.
+void TellWhatWasNotUsed(const loadnotes::Words& words) {
+    if (words.what.isEmpty())
+        return;
+    DiagLog::write(QStringLiteral("m_datafile_LoadFromFile:  ") + words.what);
+    for (const QString& finding : words.findings)
+        DiagLog::write(QStringLiteral("m_datafile_LoadFromFile:  ") + finding);
+    Alerts::current().message(words.what, words.findings.join(QStringLiteral("\n\n")));
 }
 
 // The 24 rate-table values, which every load starts from 0.

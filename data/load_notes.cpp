@@ -55,9 +55,9 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
     QStringList& found = words.findings;
 
     if (savedheader::BeginsWithSavedHeader(lines)) {
-        if (auto r = NotANumber(rate, num::Comma::Decimal, 3, "evaporation rate", "inches per day"))
+        if (auto r = NotANumber(rate, num::Comma::Decimal, 3, "evaporation rate", "in/day"))
             found << *r;
-        if (auto a = NotANumber(area, num::Comma::DecimalOrThousands, 4, "pool area", "square feet"))
+        if (auto a = NotANumber(area, num::Comma::DecimalOrThousands, 4, "pool area", "sq ft"))
             found << *a;
     } else if (const int first = savedheader::FirstPrefixedLine(lines); first >= 0) {
         found << QStringLiteral(

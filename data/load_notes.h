@@ -21,8 +21,7 @@ struct Words {
 // `lines` are the file's lines as the reader kept them (header included);
 // `rate` and `area` the saved header's values as read (empty for a unit's
 // file).
-Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, const QString& rate,
-              const QString& area);
+Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, const QString& rate, const QString& area);
 
 // A line of the file as a message shows it: cut to about 60 characters with
 // "…", every character that could read as something else escaped.

@@ -41,8 +41,8 @@ int FirstPrefixedLine(const std::vector<QString>& lines);
 int FirstPrefixedLine(const macroman::TextList& lines);
 
 // The value that line `index` (0 to 3) of a saved header carries after its
-// prefix (and the one blank or tab after its colon), matched as above; a line without the
-// prefix carries none and gives empty text.
+// prefix (and the one blank or tab after its colon), matched as above; a
+// line without the prefix carries none and gives empty text.
 QString Value(const QString& line, std::size_t index);
 
 // Appends the four lines, Mac Roman with LF line ends. A line break inside

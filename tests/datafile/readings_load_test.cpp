@@ -32,10 +32,11 @@ namespace {
 const std::vector<std::string> kHeader = {"Backyard Pool", "SAVE 03", "Saved: 2023-06-14 10:22", "Unit 0.001 in",
                                           "Pt\tTime\tLevel\tMark"};
 const std::vector<std::string> kReadings = {
-    "1\t0:00\t1,000\t7",  "2\t30:00\t994\t7",   "3\t60:00\t989\t8",   "4\t90:00\t983\t8",   "5\t120:00\t978\t9",
-    "6\t150:00\t972\t9",  "7\t180:00\t967\t9",  "8\t210:00\t961\t9",  "9\t240:00\t956\t9",  "10\t270:00\t950\t9"};
-const QByteArray kSavedTop = "Title: Smith Residence\nSubTitle: Second test\nEstimated Evaporation Rate: .2500\n"
-                             "Pool Area: 450.0\n";
+    "1\t0:00\t1,000\t7", "2\t30:00\t994\t7",  "3\t60:00\t989\t8",  "4\t90:00\t983\t8",  "5\t120:00\t978\t9",
+    "6\t150:00\t972\t9", "7\t180:00\t967\t9", "8\t210:00\t961\t9", "9\t240:00\t956\t9", "10\t270:00\t950\t9"};
+const QByteArray kSavedTop =
+    "Title: Smith Residence\nSubTitle: Second test\nEstimated Evaporation Rate: .2500\n"
+    "Pool Area: 450.0\n";
 
 QByteArray Join(const std::vector<std::string>& lines, const char* end) {
     QByteArray out;
@@ -75,8 +76,7 @@ std::string TabsToBlanks(const std::string& line) {
 
 QByteArray Utf16(const QByteArray& latin1) {
     const QString text = QString::fromLatin1(latin1);
-    return QByteArray("\xFF\xFE") +
-           QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
 class ReadingsLoad : public ::testing::Test {
@@ -213,7 +213,9 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         std::vector<double> values;
         std::vector<const char*> said;
     } cases[] = {
-        {"a note line among the readings", UnitFile(Inserted(3, {"pump off"})), own.values,
+        {"a note line among the readings",
+         UnitFile(Inserted(3, {"pump off"})),
+         own.values,
          {"1 line after the header is not a reading", "It is line 9: \"pump off\"."}},
         {"a second test pasted below the first",
          UnitFile(Inserted(10, {"", "Backyard Pool", "SAVE 04", "1\t0:00\t1000\t7", "2\t30:00\t994\t7",
@@ -222,24 +224,32 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
          {"2 lines after the header are not readings", "The first is line 17: \"Backyard Pool\".",
           "1 reading goes back in time", "It is line 19: \"1\t0:00\t1000\t7\"."}},
         {"readings sorted newest first",
-         UnitFile({kReadings.rbegin(), kReadings.rend()}), {own.values.rbegin(), own.values.rend()},
+         UnitFile({kReadings.rbegin(), kReadings.rend()}),
+         {own.values.rbegin(), own.values.rend()},
          {"9 readings go back in time", "The first is line 7: \"9\t240:00\t956\t9\"."}},
         {"clock times from a spreadsheet",
-         UnitFile({"1\t12:00:00 AM\t1000\t7", "2\t12:30:00 AM\t994\t7", "3\t1:00:00 AM\t989\t8"}), {},
+         UnitFile({"1\t12:00:00 AM\t1000\t7", "2\t12:30:00 AM\t994\t7", "3\t1:00:00 AM\t989\t8"}),
+         {},
          {"3 lines after the header are not readings", "The first is line 6: \"1\t12:00:00 AM\t1000\t7\".",
           "The file holds no readings"}},
-        {"hours", UnitFile({"1\t0:00:00\t1000\t7", "2\t0:30:00\t994\t7"}), {},
+        {"hours",
+         UnitFile({"1\t0:00:00\t1000\t7", "2\t0:30:00\t994\t7"}),
+         {},
          {"2 lines after the header are not readings", "The file holds no readings"}},
-        {"a last line cut short by a pulled stick", UnitFile(kReadings).chopped(4), {own.values.begin(), own.values.end() - 1},
+        {"a last line cut short by a pulled stick",
+         UnitFile(kReadings).chopped(4),
+         {own.values.begin(), own.values.end() - 1},
          {"The file ends inside its last line, which was left out of the report: line 15, \"10\t270:00\t950\"."}},
         {"UTF-16", Utf16(UnitFile(kReadings)), {}, {"The file holds no readings"}},
-        {"comma-separated values", UnitFile(Changed([](const std::string& l) {
+        {"comma-separated values",
+         UnitFile(Changed([](const std::string& l) {
              std::string out = l;
              for (char& c : out)
                  c = c == '\t' ? ',' : c;
              return out;
          })),
-         {}, {"10 lines after the header are not readings", "The file holds no readings"}},
+         {},
+         {"10 lines after the header are not readings", "The file holds no readings"}},
         {"an empty save slot", Join(kHeader, "\r\n"), {}, {"The file holds no readings"}},
         {"a saved header that lost a line",
          "Title: Smith Residence\nSubTitle: Second test\nPool Area: 450.0\n" + UnitFile(kReadings, "\n"),
@@ -249,10 +259,11 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"a saved rate and area that are no numbers",
          "Title: T\nSubTitle: S\nEstimated Evaporation Rate: 1/4\nPool Area: 6 mm/day\n" + UnitFile(kReadings, "\n"),
          own.values,
-         {"The evaporation rate in line 3, \"1/4\", is not a number; the report reads it as 1 inches per day.",
-          "The pool area in line 4, \"6 mm/day\", is not a number; the report reads it as 6 square feet."}},
+         {"The evaporation rate in line 3, \"1/4\", is not a number; the report reads it as 1 in/day.",
+          "The pool area in line 4, \"6 mm/day\", is not a number; the report reads it as 6 sq ft."}},
         {"a long line with control characters, cut and escaped",
-         UnitFile(Inserted(0, {"\x1b]0;x\x07 note " + std::string(80, 'x')})), own.values,
+         UnitFile(Inserted(0, {"\x1b]0;x\x07 note " + std::string(80, 'x')})),
+         own.values,
          {"It is line 6: \"\\x1b]0;x\\x07 note xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\"."}},
     };
     for (const auto& c : cases) {
@@ -269,7 +280,8 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
             EXPECT_TRUE(shown.contains(QString::fromUtf8(s))) << s << "\nshown: " << shown.toStdString();
             // The log writes the same words, escaped once more as it writes
             // every line.
-            EXPECT_TRUE(told.contains(escapes::Visible(QString::fromUtf8(s)))) << s << "\nlogged: " << told.toStdString();
+            EXPECT_TRUE(told.contains(escapes::Visible(QString::fromUtf8(s))))
+                << s << "\nlogged: " << told.toStdString();
         }
     }
 }
@@ -289,16 +301,17 @@ TEST_F(ReadingsLoad, ANearMissSavedHeaderGivesItsOwnValues) {
          "Title:Smith\nSubTitle:Week 2\nEstimated Evaporation Rate:.2500\nPool Area:450.0\n", "Smith", "Week 2", 0.25,
          450},
         {"tabs after the colons",
-         "Title:\tSmith\nSubTitle:\tWeek 2\nEstimated Evaporation Rate:\t.2500\nPool Area:\t450.0\n", "Smith",
-         "Week 2", 0.25, 450},
+         "Title:\tSmith\nSubTitle:\tWeek 2\nEstimated Evaporation Rate:\t.2500\nPool Area:\t450.0\n", "Smith", "Week 2",
+         0.25, 450},
         {"blanks and tabs before the prefixes",
          "  Title: Smith\n\tSubTitle: Week 2\n Estimated Evaporation Rate: .2500\n    Pool Area: 450.0\n", "Smith",
          "Week 2", 0.25, 450},
         {"a thousands separator in the area and a decimal comma in the rate",
          "Title: Smith\nSubTitle: Week 2\nEstimated Evaporation Rate: 0,25\nPool Area: 1,250.0\n", "Smith", "Week 2",
          0.25, 1250},
-        {"a decimal comma in the area", "TITLE: Smith\nSUBTITLE: Week 2\nEstimated Evaporation Rate: .1875\npool area: 39,5\n",
-         "Smith", "Week 2", 0.1875, 39.5},
+        {"a decimal comma in the area",
+         "TITLE: Smith\nSUBTITLE: Week 2\nEstimated Evaporation Rate: .1875\npool area: 39,5\n", "Smith", "Week 2",
+         0.1875, 39.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
