@@ -193,8 +193,9 @@ TEST_F(ReadingsLoad, AnEditorsCopyOfTheUnitsFileGivesItsOwnReportWithoutAWord) {
         EXPECT_EQ(shown.y, own.y);
         EXPECT_EQ(shown.fit, own.fit);
         // A saved file brings its own rate and area, so its table differs.
-        if (!c.bytes.startsWith("Title: "))
+        if (!c.bytes.startsWith("Title: ")) {
             EXPECT_EQ(shown.table, own.table);
+        }
     }
 }
 
