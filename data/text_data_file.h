@@ -1,9 +1,10 @@
 #pragma once
 // Reader of one data file of the handheld unit: a header of five lines (the
 // unit's form) or nine lines (the form this program saves, recognised by its
-// first four lines, see data/saved_header.h), then one TAB-separated sample
-// per line. Every line read is appended, in file order, to the caller's line
-// list.
+// first four lines, see data/saved_header.h), then the unit's readings, one a
+// line, among whatever else an editor or a second test left there. Every line
+// read is appended, in file order, to the caller's line list; only readings
+// become samples.
 #include <QByteArray>
 #include <QString>
 
