@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
             Finding("kept line differs from the file's line", i);
     }
     // One sample per reading, none for any other line.
-    const std::vector<testsupport::PlainReading> plainReadings =
-        testsupport::PlainReadings(QByteArray(bytes.data(), static_cast<qsizetype>(size)));
+    const QByteArray file(bytes.data(), static_cast<qsizetype>(size));
+    const std::vector<testsupport::PlainReading> plainReadings = testsupport::PlainReadings(file);
     const size_t n = plainReadings.size();
     if (values.size() != n || stamps.size() != n || points.size() != n || marks.size() != n)
         Finding("sample columns differ from the readings", 0);

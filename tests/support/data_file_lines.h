@@ -170,6 +170,8 @@ inline bool PlainTime(std::string_view f) {
     return f.find_first_not_of(' ', at) == std::string_view::npos;
 }
 
+// The readings' fields are views into `file`, which must outlive them.
+std::vector<PlainReading> PlainReadings(QByteArray&& file) = delete;
 inline std::vector<PlainReading> PlainReadings(const QByteArray& file) {
     const std::vector<std::string_view> lines =
         SplitLines(std::string_view(file.constData(), static_cast<std::size_t>(file.size())));
