@@ -332,6 +332,8 @@ public:
     QString p_pub_InputFileCreationDateTime;
     // Every line of the loaded file, header included, as read.
     macroman::TextList p_data_file_InputFile;
+    // True when the file's last line had no line end: the save writes none.
+    bool p_data_file_LastLineUnended = false;
     QString p_data_FileHeader_Title;
     QString p_data_FileHeader_SaveSet;
     QString p_data_FileHeader_SavedTimeStamp;

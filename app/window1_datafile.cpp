@@ -18,6 +18,7 @@
 #include "app/window1.h"
 #include "data/header_data.h"
 #include "data/least_squares_regression.h"
+#include "data/load_notes.h"
 #include "data/saved_file.h"
 #include "data/text_data_file.h"
 #include "panels/proto_container_1_title.h"
@@ -25,6 +26,7 @@
 #include "panels/proto_container_3_estimatedevaprate.h"
 #include "panels/proto_container_4_poolarea.h"
 #include "panels/title_field_layout.h"
+#include "platform/alerts.h"
 #include "platform/atomic_write.h"
 #include "platform/diaglog.h"
 #include "platform/failure.h"
@@ -64,6 +66,16 @@ void ReportLoadFailure(const QString& path, const QString& reason) {
 template <class T>
 void Release(std::vector<T>& v) {
     std::vector<T>().swap(v);
+}
+
+// The box and the log say the same words; the load stands either way.
+void TellWhatWasNotUsed(const loadnotes::Words& words) {
+    if (words.what.isEmpty())
+        return;
+    DiagLog::write(QStringLiteral("m_datafile_LoadFromFile:  ") + words.what);
+    for (const QString& finding : words.findings)
+        DiagLog::write(QStringLiteral("m_datafile_LoadFromFile:  ") + finding);
+    Alerts::current().message(words.what, words.findings.join(QStringLiteral("\n\n")));
 }
 
 // The 24 rate-table values, which every load starts from 0.
@@ -155,6 +167,7 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
     m_datafile_TakeHeader(header);
     p_pub_InputFile->ParseDataSection(p_data_MarkNumbers_LUnits, p_data_PointNumbers_LUnits, p_data_TimeStamps_Strings,
                                       p_data_Values, p_data_file_InputFile);
+    p_data_file_LastLineUnended = p_pub_InputFile->LastLineUnended();
 
     m_ui_EnableWidgets(true);
 
@@ -175,6 +188,11 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
 
     NEED(button_SaveDataFile()).setEnabled(true);
     NEED(button_ExportPDF()).setEnabled(true);
+
+    // Told once the report stands behind the box: what of the file it left
+    // out or took as it stands although it looks wrong.
+    TellWhatWasNotUsed(loadnotes::Compose(p_pub_InputFile->Notes(), p_data_file_InputFile,
+                                          p_data_FileHeader_New_EER, p_data_FileHeader_New_PoolArea));
 }
 
 void Window1::m_datafile_DropPreviousTest() {
@@ -238,13 +256,13 @@ void Window1::m_datafile_FillPanelsFromHeader() {
     // the selected unit system. An empty value leaves the panel as it is.
     const bool metric = p_plot_control_ReportingUnits == BasinscopeEnums::ReportingUnits::Metric;
     if (!p_data_FileHeader_New_EER.isEmpty()) {
-        double rate = num::LeadingNumber(p_data_FileHeader_New_EER);
+        double rate = num::WrittenNumber(p_data_FileHeader_New_EER, num::Comma::Decimal);
         if (metric)
             rate = m_util_InchesToCentimeters(rate);
         NEED(Container_3_EstimatedEvapRate()).SetEvaporationRateValue(rate);
     }
     if (!p_data_FileHeader_New_PoolArea.isEmpty()) {
-        double area = num::LeadingNumber(p_data_FileHeader_New_PoolArea);
+        double area = num::WrittenNumber(p_data_FileHeader_New_PoolArea, num::Comma::DecimalOrThousands);
         if (metric)
             area = m_util_SquareFeetToSquareMeters(area);
         NEED(Container_4_PoolArea()).SetPoolAreaValue(area);
@@ -267,6 +285,7 @@ void Window1::m_datafile_ResetAll() {
     Release(p_plotData_TranslatedBestFit);
     Release(p_pub_plotData_ZeroAxisYValue);
     p_data_file_InputFile.clear();
+    p_data_file_LastLineUnended = false;
     p_pub_data_TotalSeconds = 0;
     for (LeastSquaresRegression* fit : {p_bestFit_US.get(), p_bestFit_Metric.get()}) {
         if (fit)
@@ -328,7 +347,7 @@ void Window1::button_SaveDataFile_Action() {
 
         const savedfile::Built built = savedfile::Build({p_data_FileHeader_New_Title, p_data_FileHeader_New_SubTitle,
                                                          p_data_FileHeader_New_EER, p_data_FileHeader_New_PoolArea},
-                                                        p_data_file_InputFile);
+                                                        p_data_file_InputFile, p_data_file_LastLineUnended);
         // Written to a fresh file and renamed over the destination only when
         // everything reached the disk: a failure leaves the old file as it was.
         QString why = built.refusal;

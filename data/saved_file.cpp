@@ -24,7 +24,7 @@ QString Refusal(const QByteArray& bytes) {
 
 }  // namespace
 
-Built Build(const HeaderValues& header, const macroman::TextList& kept) {
+Built Build(const HeaderValues& header, const macroman::TextList& kept, bool lastLineUnended) {
     // A file saved earlier gets its header replaced, never a second one.
     const std::size_t firstKept = savedheader::BeginsWithSavedHeader(kept) ? savedheader::kLineCount : 0;
 
@@ -34,7 +34,10 @@ Built Build(const HeaderValues& header, const macroman::TextList& kept) {
     savedheader::Append(out, header.title, header.subTitle, header.rate, header.area);
     for (std::size_t i = firstKept; i < kept.size(); ++i) {
         kept.appendEncoded(i, out);
-        out += '\n';
+        // A line cut short stays cut short: given an end, the rest of a
+        // reading would read as a whole one.
+        if (i + 1 < kept.size() || !lastLineUnended)
+            out += '\n';
     }
 
     // A file the reader would refuse is as good as lost: a title as long as

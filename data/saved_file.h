@@ -29,6 +29,7 @@ struct Built {
     QString refusal;  // empty when the bytes may be written
 };
 
-Built Build(const HeaderValues& header, const macroman::TextList& kept);
+// `lastLineUnended`: the file's last line had no line end, and gets none.
+Built Build(const HeaderValues& header, const macroman::TextList& kept, bool lastLineUnended = false);
 
 }  // namespace savedfile

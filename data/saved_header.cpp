@@ -1,5 +1,7 @@
 #include "data/saved_header.h"
 
+#include <algorithm>
+
 #include "platform/macroman.h"
 
 namespace savedheader {
@@ -19,22 +21,41 @@ bool StartsWithAnyCase(QStringView line, QLatin1StringView prefix) {
     return true;
 }
 
-// How much of `line` the prefix of line `index` takes: the prefix in any
-// letter case, or, for an empty value, the prefix without its blank followed
-// by nothing but blanks (what an editor that trims trailing blanks leaves of
-// "SubTitle: "). -1 when the line does not carry the prefix.
+constexpr bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+// Where the value of line `index` begins: after blanks and tabs, the prefix's
+// word and colon in any letter case, and one blank or one tab, if any (an
+// editor may have dropped the blank or turned it into a tab). A value of
+// nothing but blanks and tabs is empty unless the prefix's own blank stands
+// before it, as the save writes it. -1 when the line does not carry the
+// prefix.
 qsizetype PrefixLength(QStringView line, std::size_t index) {
-    const QLatin1StringView prefix = kPrefixes.at(index);
-    if (StartsWithAnyCase(line, prefix))
-        return prefix.size();
-    const QLatin1StringView bare = prefix.chopped(1);  // without the blank
-    if (!StartsWithAnyCase(line, bare))
+    const QLatin1StringView word = kPrefixes.at(index).chopped(1);  // up to the colon
+    qsizetype at = 0;
+    while (at < line.size() && IsBlank(line[at]))
+        ++at;
+    if (!StartsWithAnyCase(line.sliced(at), word))
         return -1;
-    for (const QChar c : line.sliced(bare.size())) {
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
-            return -1;
+    at += word.size();
+    if (at == line.size())
+        return at;
+    const bool savedBlank = line[at] == QLatin1Char(' ');
+    if (IsBlank(line[at]))
+        ++at;
+    const bool allBlank = std::all_of(line.begin() + at, line.end(), IsBlank);
+    return allBlank && !savedBlank ? line.size() : at;
+}
+
+template <class Lines>
+int FirstPrefixed(const Lines& lines) {
+    for (std::size_t i = 0; i < kLineCount && i < lines.size(); ++i) {
+        const QString line = lines.at(i);
+        for (std::size_t p = 0; p < kLineCount; ++p) {
+            if (PrefixLength(line, p) >= 0)
+                return static_cast<int>(i);
+        }
     }
-    return line.size();
+    return -1;
 }
 
 template <class Lines>
@@ -70,6 +91,8 @@ void AppendLine(QByteArray& out, QLatin1StringView prefix, const QString& value)
 
 bool BeginsWithSavedHeader(const std::vector<QString>& lines) { return Begins(lines); }
 bool BeginsWithSavedHeader(const macroman::TextList& lines) { return Begins(lines); }
+int FirstPrefixedLine(const std::vector<QString>& lines) { return FirstPrefixed(lines); }
+int FirstPrefixedLine(const macroman::TextList& lines) { return FirstPrefixed(lines); }
 
 QString Value(const QString& line, std::size_t index) {
     const qsizetype length = PrefixLength(line, index);

@@ -25,17 +25,24 @@ inline constexpr std::array<QLatin1StringView, kLineCount> kPrefixes = {
     QLatin1StringView("Estimated Evaporation Rate: "), QLatin1StringView("Pool Area: ")};
 
 // True when the first four lines begin with the four prefixes, in order. A
-// file an editor has touched still counts: letter case is ignored, and a line
-// with an empty value may have lost the blank after its colon (or have
-// blanks of any number after it). A unit's title such as "Titleist Country
-// Club" or "Title Pool 7" is not a prefix. Fewer than four lines are never a
-// saved header.
+// file an editor has touched still counts: letter case is ignored, blanks and
+// tabs may stand before a prefix, and after its colon one blank, one tab or
+// nothing stands before the value. A unit's title such as "Titleist Country
+// Club" or "Title Pool 7" carries no prefix (no colon). Fewer than four lines
+// are never a saved header.
 bool BeginsWithSavedHeader(const std::vector<QString>& lines);
 bool BeginsWithSavedHeader(const macroman::TextList& lines);
 
+// The first of the first four lines (0 to 3) that carries any of the four
+// prefixes, matched as above, wherever it stands; -1 when none does. Where
+// BeginsWithSavedHeader is false, such a line is what is left of a saved
+// header that lost a line or had two swapped.
+int FirstPrefixedLine(const std::vector<QString>& lines);
+int FirstPrefixedLine(const macroman::TextList& lines);
+
 // The value that line `index` (0 to 3) of a saved header carries after its
-// prefix (and the prefix's blank), matched as above; a line without the
-// prefix carries none and gives empty text.
+// prefix (and the one blank or tab after its colon), matched as above; a
+// line without the prefix carries none and gives empty text.
 QString Value(const QString& line, std::size_t index);
 
 // Appends the four lines, Mac Roman with LF line ends. A line break inside

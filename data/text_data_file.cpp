@@ -1,7 +1,9 @@
 #include "data/text_data_file.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/saved_header.h"
 #include "data/units.h"
@@ -11,24 +13,79 @@
 
 namespace {
 
-// Splits off the field that starts at `pos` and moves `pos` past its TAB;
-// beyond the last field the field is empty.
-std::string_view nextField(std::string_view line, size_t& pos) {
-    if (pos > line.size())
-        return {};
-    // Fields are a few bytes long: a plain scan beats a library search here.
-    size_t end = pos;
-    while (end < line.size() && line[end] != '\t')
-        ++end;
-    const std::string_view field = line.substr(pos, end - pos);
-    pos = end + 1;
-    return field;
+// Blanks, tabs, NULs and the other control characters: what an editor, a
+// mail gateway or a half-written stick leaves around a line and what no field
+// is made of.
+constexpr bool IsPadding(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7F;
 }
 
-// The leading number of a field. The unit writes plain whole numbers; those
-// (up to 15 digits, exact as a Double) are read here directly, everything
-// else goes through the general reader, which gives the same value for them.
-double fieldNumber(std::string_view field) {
+// The line without the padding at its end (a Ctrl-Z or NULs glued to the last
+// reading, a blank an editor left): empty for a blank line.
+std::string_view WithoutTrailingPadding(std::string_view line) {
+    size_t n = line.size();
+    while (n > 0 && IsPadding(line[n - 1]))
+        --n;
+    return line.substr(0, n);
+}
+
+// The fields of one data line: split on TABs where the line holds one (each
+// TAB ends a field, so fields may be empty), else on runs of blanks, which an
+// editor leaves of the unit's TABs (blanks at either end make no field).
+class Fields {
+public:
+    explicit Fields(std::string_view line) : mLine(line), mTabs(line.find('\t') != std::string_view::npos) {}
+
+    // The next field; beyond the last field an empty one.
+    std::string_view next() {
+        if (mTabs) {
+            if (mPos > mLine.size())
+                return {};
+            // Fields are a few bytes long: a plain scan beats a library search here.
+            size_t end = mPos;
+            while (end < mLine.size() && mLine[end] != '\t')
+                ++end;
+            const std::string_view field = mLine.substr(mPos, end - mPos);
+            mPos = end + 1;
+            return field;
+        }
+        while (mPos < mLine.size() && mLine[mPos] == ' ')
+            ++mPos;
+        if (mPos >= mLine.size())
+            return {};
+        size_t end = mPos;
+        while (end < mLine.size() && mLine[end] != ' ')
+            ++end;
+        const std::string_view field = mLine.substr(mPos, end - mPos);
+        mPos = end;
+        return field;
+    }
+
+    // How many fields the whole line holds, empty ones at its end not counted.
+    static size_t Count(std::string_view line) {
+        Fields f(line);
+        size_t count = 0;
+        size_t filled = 0;
+        for (std::string_view field = f.next(); field.data() != nullptr; field = f.next()) {
+            ++count;
+            if (field.find_first_not_of(' ') != std::string_view::npos)
+                filled = count;
+        }
+        return filled;
+    }
+
+private:
+    std::string_view mLine;
+    size_t mPos = 0;
+    bool mTabs;
+};
+
+// The leading number of a point or mark field. The unit writes plain whole
+// numbers; those (up to 15 digits, exact as a Double) are read here directly,
+// everything else goes through the general reader, which gives the same value
+// for them.
+double FieldNumber(std::string_view field) {
     const size_t start = !field.empty() && field.front() == '-' ? 1 : 0;
     const size_t digits = field.size() - start;
     if (digits == 0 || digits > 15)
@@ -42,6 +99,72 @@ double fieldNumber(std::string_view field) {
     }
     const double d = static_cast<double>(v);
     return start == 1 ? -d : d;
+}
+
+// The level of a reading: a plain number, where a comma is a decimal point
+// unless it separates thousands ("0,476", "1,024"). Plain whole numbers, as
+// the unit writes them, are read here directly.
+std::optional<double> LevelNumber(std::string_view field) {
+    const size_t start = !field.empty() && field.front() == '-' ? 1 : 0;
+    const size_t digits = field.size() - start;
+    if (digits == 0 || digits > 15)
+        return num::PlainNumber(field, num::Comma::DecimalOrThousands);
+    std::int64_t v = 0;
+    for (size_t i = start; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c < '0' || c > '9')
+            return num::PlainNumber(field, num::Comma::DecimalOrThousands);
+        v = v * 10 + (c - '0');
+    }
+    const double d = static_cast<double>(v);
+    return start == 1 ? -d : d;
+}
+
+// The elapsed seconds of a time field in the unit's form: minutes, a colon,
+// seconds, digits only, an optional ".digits" after the seconds, blanks
+// around it. Nothing for any other text ("5", ":45", "12:00:00 AM").
+std::optional<double> ReadingSeconds(std::string_view field) {
+    size_t i = 0;
+    const size_t n = field.size();
+    while (i < n && field[i] == ' ')
+        ++i;
+    const auto digits = [&](double& value) {
+        const size_t first = i;
+        value = 0;
+        while (i < n && field[i] >= '0' && field[i] <= '9')
+            value = value * 10 + (field[i++] - '0');
+        return i > first;
+    };
+    double minutes = 0;
+    double seconds = 0;
+    if (!digits(minutes) || i >= n || field[i] != ':')
+        return std::nullopt;
+    ++i;
+    const size_t secondsStart = i;
+    if (!digits(seconds))
+        return std::nullopt;
+    if (i < n && field[i] == '.') {
+        ++i;
+        double fraction = 0;
+        if (!digits(fraction))
+            return std::nullopt;
+        // Only for telling whether time goes back: the general reader gives
+        // the fraction exactly as the graph reads it.
+        seconds = num::LeadingNumber(field.substr(secondsStart, i - secondsStart));
+    }
+    while (i < n && field[i] == ' ')
+        ++i;
+    if (i != n)
+        return std::nullopt;
+    return minutes * 60 + seconds;
+}
+
+// A line the reader did not take as it stands, for the load to tell.
+void Note(DataSectionNotes::Lines& note, size_t lineNumber, std::string_view bytes) {
+    if (note.count++ == 0) {
+        note.firstLine = lineNumber;
+        note.firstText = macroman::Decode(bytes);
+    }
 }
 
 }  // namespace
@@ -96,6 +219,13 @@ void TextDataFile::Open() { Open(ReadFile(p_File)); }
 
 void TextDataFile::Open(QByteArray bytes) { p_TextInput = macroman::LineReader(std::move(bytes)); }
 
+QString TextDataFile::ReadHeaderLine() {
+    ++mLinesRead;
+    QString line = p_TextInput.readLine();
+    mLastLineUnended = p_TextInput.lastLineUnended();
+    return line;
+}
+
 void TextDataFile::ParseHeaderSection(HeaderData& header, macroman::TextList& lines) {
     std::vector<QString> read;
     ParseHeaderSection(header, read);
@@ -110,7 +240,7 @@ void TextDataFile::ParseHeaderSection(HeaderData& header, std::vector<QString>& 
     // Past the end of the file a line reads as empty text, like any other.
     std::vector<QString> top;
     for (size_t i = 0; i < savedheader::kLineCount; ++i)
-        top.push_back(p_TextInput.readLine());
+        top.push_back(ReadHeaderLine());
     lines.insert(lines.end(), top.begin(), top.end());
     if (savedheader::BeginsWithSavedHeader(top)) {
         header.new_Title = savedheader::Value(top[0], 0);
@@ -119,14 +249,14 @@ void TextDataFile::ParseHeaderSection(HeaderData& header, std::vector<QString>& 
         header.new_PoolArea = savedheader::Value(top[3], 3);
         // Below them the unit's five lines, as read.
         for (int i = 0; i < 5; ++i)
-            lines.push_back(p_TextInput.readLine());
+            lines.push_back(ReadHeaderLine());
         const QString* unit = &lines[lines.size() - 5];
         header.original_Title = unit[0];
         header.original_SaveSet = unit[1];
         header.original_SavedTimeStamp = unit[2];
         return;
     }
-    lines.push_back(p_TextInput.readLine());
+    lines.push_back(ReadHeaderLine());
     header.original_Title = units::FilterString(top[0]);
     header.original_SaveSet = units::FilterString(top[1]);
     header.original_SavedTimeStamp = units::FilterString(top[2]);
@@ -148,23 +278,52 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
     // Lines and time stamps stay where they are in the file's bytes; nothing
     // is allocated per line.
     const QByteArray& buffer = p_TextInput.buffer();
+    size_t lineNumber = mLinesRead;
+    std::string_view lastReading;  // the fields of the reading before, for a cut last line
+    double lastSeconds = 0;
     while (!p_TextInput.atEnd()) {
         const std::string_view raw = p_TextInput.nextLineBytes();
+        ++lineNumber;
+        // Every line stays in the file's lines, reading or not: a save writes
+        // the file back as it was read.
         lines.pushMacRoman(buffer, raw);
+        mLastLineUnended = p_TextInput.lastLineUnended();
+        const std::string_view line = WithoutTrailingPadding(raw);
+        if (line.empty())
+            continue;  // a blank line, wherever it stands
         // Numbers are read from the raw bytes: only ASCII can form a number,
         // and Mac Roman is ASCII below 0x80. One byte is one character, so the
         // time stamp's bytes decode to the same text as that part of the line.
-        size_t pos = 0;
-        const std::string_view point = nextField(raw, pos);
-        const std::string_view stamp = nextField(raw, pos);
-        const std::string_view level = nextField(raw, pos);
-        const std::string_view mark = nextField(raw, pos);
-        pointNumbers.push_back(num::SaturatingToInt64(fieldNumber(point)));
-        // A missing stamp as an empty range of the line: no string per line.
-        timeStamps.pushMacRoman(buffer, stamp.data() ? stamp : raw.substr(0, 0));
-        values.push_back(fieldNumber(level));
-        markNumbers.push_back(num::SaturatingToInt64(fieldNumber(mark)));
+        Fields fields(line);
+        const std::string_view point = fields.next();
+        const std::string_view stamp = fields.next();
+        const std::string_view level = fields.next();
+        const std::string_view mark = fields.next();
+        const std::optional<double> seconds = ReadingSeconds(stamp);
+        const std::optional<double> value = seconds ? LevelNumber(level) : std::nullopt;
+        if (mLastLineUnended) {
+            // A file that ends inside a line (a stick pulled while the unit
+            // wrote) ends in part of a reading, whose fields must not enter
+            // the fit as if they were whole.
+            if (!value || (lastReading.data() && Fields::Count(line) < Fields::Count(lastReading))) {
+                Note(mNotes.cutShort, lineNumber, raw);
+                continue;
+            }
+        }
+        if (!value) {
+            Note(mNotes.leftOut, lineNumber, raw);
+            continue;
+        }
+        if (mNotes.readings++ > 0 && *seconds < lastSeconds)
+            Note(mNotes.timeBack, lineNumber, raw);
+        lastSeconds = *seconds;
+        lastReading = line;
+        pointNumbers.push_back(num::SaturatingToInt64(FieldNumber(point)));
+        timeStamps.pushMacRoman(buffer, stamp);
+        values.push_back(*value);
+        markNumbers.push_back(num::SaturatingToInt64(FieldNumber(mark)));
     }
+    mLinesRead = lineNumber;
 }
 
 void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,

@@ -1,12 +1,14 @@
 #pragma once
 // Reader of one data file of the handheld unit: a header of five lines (the
 // unit's form) or nine lines (the form this program saves, recognised by its
-// first four lines, see data/saved_header.h), then one TAB-separated sample
-// per line. Every line read is appended, in file order, to the caller's line
-// list.
+// first four lines, see data/saved_header.h), then the unit's readings, one a
+// line, among whatever else an editor or a second test left there. Every line
+// read is appended, in file order, to the caller's line list; only readings
+// become samples.
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -34,6 +36,22 @@ public:
 private:
     QString mFile;
     QString mReason;
+};
+
+// What the data section held besides the unit's readings: the load tells the
+// user about each kind it found.
+struct DataSectionNotes {
+    // Lines of one kind: how many, and the first one's number (counted from 1
+    // at the file's first line) and text.
+    struct Lines {
+        std::size_t count = 0;
+        std::size_t firstLine = 0;
+        QString firstText;
+    };
+    Lines leftOut;   // neither blank nor a reading: no sample
+    Lines timeBack;  // readings earlier than the reading before them: still samples
+    Lines cutShort;  // a last line without its end that is no whole reading: no sample
+    std::size_t readings = 0;
 };
 
 class TextDataFile {
@@ -72,11 +90,21 @@ public:
     virtual void ParseHeaderSection(HeaderData& header, macroman::TextList& lines);
     virtual void ParseHeaderSection(HeaderData& header, std::vector<QString>& lines);
 
-    // Reads every remaining line: each one is appended to `lines` and yields
-    // exactly one entry in each of the four columns. Note the order of the
-    // first two (mark numbers before point numbers). The lists keep the lines
-    // and time stamps as ranges of the file's bytes, which they share with
-    // this reader; the vector form hands out the same texts as strings.
+    // Reads every remaining line and appends it to `lines`. A line that is a
+    // reading yields one entry in each of the four columns; no other line
+    // does. A reading is a line whose second field is a time in the unit's
+    // form (minutes, a colon, seconds, digits only, an optional ".digits",
+    // blanks around it) and whose third is a plain number (a comma as the
+    // decimal point or as an English thousands separator). Fields are split
+    // on TABs, or on runs of blanks in a line without a TAB; padding at a
+    // line's end (blanks, TABs, NULs, other control characters) is dropped
+    // first, and a line of nothing else is blank and skipped. A last line
+    // without its end that is no reading, or has fewer fields than the
+    // reading before it, is cut short and no sample. Note the order of the
+    // first two columns (mark numbers before point numbers). The lists keep
+    // the lines and time stamps as ranges of the file's bytes, which they
+    // share with this reader; the vector form hands out the same texts as
+    // strings. What was not taken is in Notes().
     virtual void ParseDataSection(std::vector<std::int64_t>& markNumbers,
                                   std::vector<std::int64_t>& pointNumbers,
                                   macroman::TextList& timeStamps,
@@ -91,6 +119,12 @@ public:
     // Logs "unload"; nothing else.
     virtual void Unload();
 
+    // What ParseDataSection found besides whole readings.
+    const DataSectionNotes& Notes() const { return mNotes; }
+    // True when the last line read was the file's last and had no line end:
+    // a save writes it back without one.
+    bool LastLineUnended() const { return mLastLineUnended; }
+
     QString p_File;                      // path of the data file
     macroman::LineReader p_TextInput;    // the open file; reading goes on where it stopped
 
@@ -99,4 +133,11 @@ public:
     std::vector<std::int64_t> p_byref_PointNumbers;
     std::vector<QString> p_byref_TimeStamps;
     std::vector<std::int64_t> p_byref_Values;
+
+private:
+    QString ReadHeaderLine();
+
+    DataSectionNotes mNotes;
+    std::size_t mLinesRead = 0;  // header lines included, as the file counts them
+    bool mLastLineUnended = false;
 };

@@ -9,11 +9,12 @@ namespace DiagLog {
 
 // Writes one line: syslog(LOG_USER | LOG_NOTICE, "%s", line) and the memory copy.
 // Outside text in a line (a file name, the system's reason) must not make it
-// read as something else, so these are written as escapes: control characters
-// but tab ("\n", "\x1b"), the line and paragraph separators, invisible format
-// characters such as the bidirectional overrides ("\u202e") and tag characters
-// ("\U000e0041"), lone surrogate halves ("\ud800"), and the backslash itself
-// ("\\"), so that an escape in the log always stands for one character.
+// read as something else, so the line is written through escapes::Visible
+// (platform/visible_escapes.h): control characters but tab ("\n", "\x1b"), the
+// line and paragraph separators, invisible format characters such as the
+// bidirectional overrides ("\u202e") and tag characters ("\U000e0041"), lone
+// surrogate halves ("\ud800"), and the backslash itself ("\\") become
+// escapes, so that an escape in the log always stands for one character.
 void write(const QString& line);
 
 // The lines written since the last clear(), oldest first (at most kMaxKept).

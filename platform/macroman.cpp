@@ -129,8 +129,10 @@ LineReader::LineReader(QByteArray bytes) : mBytes(std::move(bytes)) {}
 
 std::string_view LineReader::nextLineBytes() {
     const qsizetype size = mBytes.size();
-    if (mPos >= size)
+    if (mPos >= size) {
+        mLastUnended = false;
         return {};
+    }
     const char* data = mBytes.constData();
     const char* begin = data + mPos;
     const char* end = data + size;
@@ -139,9 +141,14 @@ std::string_view LineReader::nextLineBytes() {
     while (p != end && *p != '\n' && *p != '\r')
         ++p;
     const std::string_view line(begin, static_cast<size_t>(p - begin));
+    mLastUnended = p == end;
     if (p != end) {
+        // CR LF is one line end, and so is CR CR LF: a CR LF file converted
+        // once more gets a second CR before each LF.
         if (*p == '\r' && p + 1 != end && p[1] == '\n')
             p += 2;
+        else if (*p == '\r' && end - p >= 3 && p[1] == '\r' && p[2] == '\n')
+            p += 3;
         else
             ++p;
     }
@@ -169,18 +176,23 @@ BASINSCOPE_VECTORISE size_t LineReader::remainingLineCount() const {
         return 0;
     const auto* b = reinterpret_cast<const unsigned char*>(mBytes.constData() + mPos);
     const size_t n = static_cast<size_t>(mBytes.size() - mPos);
-    // Every LF ends a line, and every CR that no LF follows; a last line
-    // without its end counts too. Counted in blocks of 255 bytes, whose
-    // one-byte sums cannot overflow.
+    // Every LF ends a line, and every CR that neither an LF nor a CR LF
+    // follows (CR CR LF is one line end); a last line without its end counts
+    // too. Counted in blocks of 255 bytes, whose one-byte sums cannot
+    // overflow; the last two bytes, which have less to look ahead at, after.
     size_t ends = 0;
     size_t i = 0;
-    while (i + 1 < n) {
-        const size_t stop = std::min(n - 1, i + 255);
+    while (i + 2 < n) {
+        const size_t stop = std::min(n - 2, i + 255);
         std::uint8_t block = 0;
         for (; i < stop; ++i)
-            block += static_cast<std::uint8_t>((b[i] == '\n') | ((b[i] == '\r') & (b[i + 1] != '\n')));
+            block += static_cast<std::uint8_t>(
+                (b[i] == '\n') |
+                ((b[i] == '\r') & (b[i + 1] != '\n') & ((b[i + 1] != '\r') | (b[i + 2] != '\n'))));
         ends += block;
     }
+    if (n >= 2)
+        ends += (b[n - 2] == '\n') | ((b[n - 2] == '\r') & (b[n - 1] != '\n'));
     // The last byte ends the last line, or the last line has no end: one
     // line either way.
     return ends + 1;

@@ -24,8 +24,9 @@ QByteArray Encode(QStringView text);
 // between: for a file's own lines, which the save writes back.
 void AppendRecoded(std::string_view bytes, QByteArray& out);
 
-// Reads lines from a byte buffer. A line ends at CRLF, CR or LF; a line
-// ending at the very end of the buffer adds no empty line after it.
+// Reads lines from a byte buffer. A line ends at CRLF, CR or LF, or at CR CR
+// LF (a CRLF file converted twice); a line ending at the very end of the
+// buffer adds no empty line after it.
 class LineReader {
 public:
     LineReader() = default;
@@ -40,6 +41,10 @@ public:
 
     // The next line decoded; empty text once atEnd().
     QString readLine() { return Decode(nextLineBytes()); }
+
+    // True when the line handed out last was the buffer's last line and had
+    // no line end; false for a line beyond the end.
+    bool lastLineUnended() const { return mLastUnended; }
 
     // At the very start of the buffer only: steps over the bytes EF BB BF of
     // a UTF-8 byte-order mark, which an editor may put before line 1 and which
@@ -56,6 +61,7 @@ public:
 private:
     QByteArray mBytes;
     qsizetype mPos = 0;
+    bool mLastUnended = false;
 };
 
 // Every line of a buffer, decoded (the rules of LineReader).

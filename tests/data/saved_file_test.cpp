@@ -54,6 +54,10 @@ TEST(SavedFile, ReplacesAnEarlierHeaderAndNeverDoublesIt) {
          0},
         {"a short file's empty lines", {"Dev", "", "", "", ""}, 0},
         {"only a saved header", {"Title: ", "SubTitle: ", "Estimated Evaporation Rate: ", "Pool Area: "}, 4},
+        {"a saved header an editor touched",
+         {"  Title:Old", "\tSubTitle:\tOlder", "Estimated Evaporation Rate:.3000", " Pool Area: 1.0", "Dev"},
+         4},
+        {"a saved header that lost a line", {"Title: Old", "SubTitle: Older", "Pool Area: 1.0", "Dev"}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,6 +66,20 @@ TEST(SavedFile, ReplacesAnEarlierHeaderAndNeverDoublesIt) {
             expected += c.kept.at(i).toLatin1() + '\n';
         const savedfile::Built built = savedfile::Build(kHeader, macroman::TextList(c.kept));
         EXPECT_TRUE(built.refusal.isEmpty()) << built.refusal.toStdString();
+        EXPECT_EQ(built.bytes, expected);
+    }
+}
+
+// A last line the file held without a line end is written without one: a
+// reading cut short must not become a whole line that reads as a reading.
+TEST(SavedFile, ALastLineWithoutItsEndGetsNone) {
+    const std::vector<QString> kept = {"Dev", "SAVE 01", "Saved: x", "u", "v", "1\t0:00\t1000\t7", "2\t30:00\t99"};
+    for (const bool unended : {false, true}) {
+        SCOPED_TRACE(unended);
+        const savedfile::Built built = savedfile::Build(kHeader, macroman::TextList(kept), unended);
+        QByteArray expected = kHeaderBytes + "Dev\nSAVE 01\nSaved: x\nu\nv\n1\t0:00\t1000\t7\n2\t30:00\t99";
+        if (!unended)
+            expected += '\n';
         EXPECT_EQ(built.bytes, expected);
     }
 }

@@ -31,11 +31,19 @@ TEST(SavedHeader, OnlyTheFourPrefixesInOrderMakeASavedHeader) {
         {"blanks after a trimmed colon",
          {"TITLE:  ", "subtitle:\t", "Estimated Evaporation Rate:", "Pool Area:"},
          true},
-        {"no blank before a value", {"Title:A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool Area: 2"}, false},
+        // ... and what a little more editing leaves: no blank or a tab after a
+        // colon, blanks or tabs before a prefix.
+        {"no blank before a value", {"Title:A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool Area: 2"}, true},
+        {"a tab after a colon", {"Title:\tA", "SubTitle:\tB", "Estimated Evaporation Rate:\t1", "Pool Area:\t2"}, true},
+        {"blanks and tabs before the prefixes",
+         {"  Title: A", "\tSubTitle: B", " \tEstimated Evaporation Rate: 1", "    Pool Area: 2"},
+         true},
+        {"a line deleted", {"Title: A", "SubTitle: B", "Pool Area: 2", "Backyard Pool"}, false},
+        {"a blank inside a prefix", {"Title : A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool Area: 2"}, false},
         {"Title Pool 7", {"Title Pool 7", "SubTitle: ", "Estimated Evaporation Rate: ", "Pool Area: "}, false},
         {"prefix without its colon", {"Title", "SubTitle", "Estimated Evaporation Rate", "Pool Area"}, false},
-        {"prefix not at the start",
-         {" Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool Area: 2"},
+        {"prefix after other text",
+         {"x Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool Area: 2"},
          false},
         {"fewer than four lines", {"Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1"}, false},
         {"no lines", {}, false},
@@ -44,6 +52,21 @@ TEST(SavedHeader, OnlyTheFourPrefixesInOrderMakeASavedHeader) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(savedheader::BeginsWithSavedHeader(c.lines), c.saved);
         EXPECT_EQ(savedheader::BeginsWithSavedHeader(macroman::TextList(c.lines)), c.saved);
+    }
+}
+
+TEST(SavedHeader, FirstPrefixedLineFindsWhatIsLeftOfASavedHeader) {
+    const struct { const char* name; std::vector<QString> lines; int first; } cases[] = {
+        {"a line deleted", {"Backyard Pool", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool Area: 2"}, 1},
+        {"a prefix in the wrong place", {"Pool Area: 2", "x", "y", "z"}, 0},
+        {"a unit's title with Title", {"Title Pool 7", "SAVE 01", "Saved: x", "Unit"}, -1},
+        {"only the fifth line", {"a", "b", "c", "d", "Title: A"}, -1},
+        {"no lines", {}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(savedheader::FirstPrefixedLine(c.lines), c.first);
+        EXPECT_EQ(savedheader::FirstPrefixedLine(macroman::TextList(c.lines)), c.first);
     }
 }
 
@@ -56,6 +79,12 @@ TEST(SavedHeader, ValueIsTheTextAfterItsOwnPrefixOnly) {
     EXPECT_EQ(savedheader::Value(QStringLiteral("SubTitle:"), 1), QString());
     EXPECT_EQ(savedheader::Value(QStringLiteral("subtitle: \t"), 1), QStringLiteral("\t"));
     EXPECT_EQ(savedheader::Value(QStringLiteral("SubTitle:\t "), 1), QString());
+    // One blank, one tab or nothing after the colon; a value's own further
+    // blanks stay part of it.
+    EXPECT_EQ(savedheader::Value(QStringLiteral("Title:Smith"), 0), QStringLiteral("Smith"));
+    EXPECT_EQ(savedheader::Value(QStringLiteral("Title:\tSmith"), 0), QStringLiteral("Smith"));
+    EXPECT_EQ(savedheader::Value(QStringLiteral("  \tTitle:  Smith"), 0), QStringLiteral(" Smith"));
+    EXPECT_EQ(savedheader::Value(QStringLiteral("\tPool Area:1,250.0"), 3), QStringLiteral("1,250.0"));
     // A line without its prefix carries no value, wherever the prefix stands.
     EXPECT_EQ(savedheader::Value(QStringLiteral("2 Pool Area: 450"), 3), QString());
     EXPECT_EQ(savedheader::Value(QStringLiteral("Pool Area: 450"), 2), QString());

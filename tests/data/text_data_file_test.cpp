@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/data_file_lines.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <limits>
 #include <memory>
 #include <string>
@@ -30,6 +34,8 @@ struct Loaded {
     std::vector<std::int64_t> points;
     std::vector<QString> stamps;
     std::vector<double> values;
+    DataSectionNotes notes;
+    bool lastLineUnended = false;
 };
 
 // Writes the bytes to a file and reads it the way the main window does.
@@ -47,6 +53,16 @@ Loaded load(const std::string& bytes, const HeaderData& initial = {}) {
     reader.Open();
     reader.ParseHeaderSection(out.header, out.lines);
     reader.ParseDataSection(out.marks, out.points, out.stamps, out.values, out.lines);
+    out.notes = reader.Notes();
+    out.lastLineUnended = reader.LastLineUnended();
+    return out;
+}
+
+QByteArray Repeat(const QByteArray& piece, qsizetype times) {
+    QByteArray out;
+    out.reserve(piece.size() * times);
+    for (qsizetype i = 0; i < times; ++i)
+        out += piece;
     return out;
 }
 
@@ -169,6 +185,11 @@ TEST(TextDataFile, ASavedHeaderAnEditorTouchedIsStillRead) {
          {"title: My Pool", "Subtitle:", "estimated Evaporation rate: .2500", "pool area: 450.0"},
          {"My Pool", "", ".2500", "450.0"},
          "Backyard Pool"},
+        {"no blank after a colon, a tab after another, blanks and tabs before the prefixes",
+         "",
+         {"Title:Smith", "  SubTitle:\tWeek 2", "\tEstimated Evaporation Rate:.2500", " \t Pool Area:  450.0"},
+         {"Smith", "Week 2", ".2500", " 450.0"},
+         "Backyard Pool"},
         {"a unit's title Titleist", "", {}, {"keep", "keep", "keep", "keep"}, "Titleist Country Club"},
         {"a unit's title Title Pool 7 behind a byte-order mark",
          bom,
@@ -176,9 +197,9 @@ TEST(TextDataFile, ASavedHeaderAnEditorTouchedIsStillRead) {
          {"keep", "keep", "keep", "keep"},
          "Title Pool 7"},
     };
-    for (const char* end : {"\n", "\r", "\r\n"}) {
+    for (const char* end : {"\n", "\r", "\r\n", "\r\r\n"}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (end[0] == '\n' ? " LF" : end[1] ? " CRLF" : " CR"));
+            SCOPED_TRACE(std::string(c.name) + " " + testing::PrintToString(std::string(end)));
             std::vector<std::string> lines = c.top;
             lines.insert(lines.end(), unitLines.begin(), unitLines.end());
             if (c.top.empty())
@@ -220,7 +241,7 @@ TEST(TextDataFile, LineEndsCrLfCrLfAndNoFakeSampleAtTheEnd) {
         {"CRLF", "a\r\nb\r\nc\r\nd\r\ne\r\n1\t0:00\t10\t0\r\n2\t0:30\t11\t0\r\n", 2},
         {"CR", "a\rb\rc\rd\re\r1\t0:00\t10\t0\r2\t0:30\t11\t0\r", 2},
         {"no final line end", "a\nb\nc\nd\ne\n1\t0:00\t10\t0\n2\t0:30\t11\t0", 2},
-        {"blank line at the end is a sample", "a\nb\nc\nd\ne\n1\t0:00\t10\t0\n2\t0:30\t11\t0\n\n", 3},
+        {"CR CR LF", "a\r\r\nb\r\r\nc\r\r\nd\r\r\ne\r\r\n1\t0:00\t10\t0\r\r\n2\t0:30\t11\t0\r\r\n", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,40 +256,232 @@ TEST(TextDataFile, LineEndsCrLfCrLfAndNoFakeSampleAtTheEnd) {
     }
 }
 
-TEST(TextDataFile, DataFieldsParseAsLeadingNumbersOneSamplePerLine) {
+// A line is a reading when its time has the unit's form and its level is a
+// plain number; only readings are samples, every line stays in the lines.
+// Point and mark numbers are leading numbers, saturated.
+TEST(TextDataFile, OnlyReadingsAreSamplesWithTheirFieldsParsed) {
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
     constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
-    const struct { const char* line; std::int64_t point; const char* stamp; double value; std::int64_t mark; } cases[] = {
-        {"1\t0:00\t1234\t0", 1, "0:00", 1234, 0},
-        {"12.9\t12:30\t-3.5\t-3.7", 12, "12:30", -3.5, -3},
-        {"99999999999999999999\t1:00\t.25\t-99999999999999999999", kMax, "1:00", 0.25, kMin},
-        {"", 0, "", 0, 0},                               // blank line among the data
-        {"7\t3:15", 7, "3:15", 0, 0},                    // two fields only
-        {"8\t\t5", 8, "", 5, 0},                         // empty time stamp
-        {"x\tabc\tnone\t?", 0, "abc", 0, 0},             // no numbers at all
-        {"9\t4:00\t77abc\t2\textra\tmore", 9, "4:00", 77, 2},  // fields after the fourth ignored
-        {"10\t\x8A:01\t5\t1", 10, "\u00E4:01", 5, 1},   // decoded time stamp cut at byte offsets
-        {" 11 \t 5:00\t 6.5\t 3", 11, " 5:00", 6.5, 3}, // leading blanks before a number
-        {"123456789012345\t0:01\t-123456789012345\t-0", 123456789012345, "0:01", -123456789012345.0, 0},
-        {"1234567890123456\t0:02\t9007199254740993\t+5", 1234567890123456, "0:02", 9007199254740992.0, 5},
+    const struct {
+        std::string line;
+        bool reading;
+        std::int64_t point = 0;
+        const char* stamp = "";
+        double value = 0;
+        std::int64_t mark = 0;
+    } cases[] = {
+        {"1\t0:00\t1234\t0", true, 1, "0:00", 1234, 0},
+        {"12.9\t12:30\t-3.5\t-3.7", true, 12, "12:30", -3.5, -3},
+        {"99999999999999999999\t1:00\t.25\t-99999999999999999999", true, kMax, "1:00", 0.25, kMin},
+        {"9\t4:00\t77\t2\textra\tmore", true, 9, "4:00", 77, 2},  // fields after the fourth ignored
+        {"7\t3:15\t5", true, 7, "3:15", 5, 0},                       // no mark number
+        {" 11 \t 5:00\t 6.5\t 3", true, 11, " 5:00", 6.5, 3},      // blanks around numbers and time
+        {"6\t 7:00 \t80\t1", true, 6, " 7:00 ", 80, 1},
+        {"2\t12:30.5\t0,476\t1", true, 2, "12:30.5", 0.476, 1},     // seconds with a fraction, decimal comma
+        {"3\t90:00\t1,024\t1", true, 3, "90:00", 1024, 1},          // thousands separator
+        {"123456789012345\t0:01\t-123456789012345\t-0", true, 123456789012345, "0:01", -123456789012345.0, 0},
+        {"1234567890123456\t0:02\t9007199254740993\t+5", true, 1234567890123456, "0:02", 9007199254740992.0, 5},
+        // Blanks instead of TABs, as an editor leaves them.
+        {"1 2:30 1000 3", true, 1, "2:30", 1000, 3},
+        {"   5     100:00    990   1   ", true, 5, "100:00", 990, 1},
+        // Padding glued to a reading is dropped before the fields are split.
+        {std::string("4\t90:00\t1000\t8\x1a\0\0", 16), true, 4, "90:00", 1000, 8},
+        {"4\t90:00\t1000\t \t", true, 4, "90:00", 1000, 0},
+        {"4 90:00 1000 8\t", true, 4, "90:00", 1000, 8},               // a TAB only at the end: blanks split
+        // No readings: the time is not minutes:seconds ...
+        {"3\t5\t100\t0", false},
+        {"3\t:45\t100\t0", false},
+        {"3\t12:00:00 AM\t100\t0", false},
+        {"3\t1:02:03\t100\t0", false},
+        {"3\t12:\t100\t0", false},
+        {"3\t12:30.\t100\t0", false},
+        {"3\t-1:30\t100\t0", false},
+        {"8\t\t5", false},
+        {"10\t\x8A:01\t5\t1", false},
+        // ... or the level is no plain number ...
+        {"9\t4:00\t77abc\t2", false},
+        {"9\t4:00\t1.250,5\t2", false},
+        {"9\t4:00\t1e3\t2", false},
+        {"7\t3:15", false},
+        // ... or the line is no data line at all.
+        {"pump off", false},
+        {"x\tabc\tnone\t?", false},
+        {"1,0:00,1000,0", false},
+        {"1 0:00\t1000 0", false},  // a TAB splits the line: "1 0:00" has no time
+        {std::string("1\0\t\0""0\0:\0""00\0\t\0""9\0", 17), false},  // UTF-16
     };
     std::string bytes = "H1\nH2\nH3\nH4\nH5\n";
-    for (const auto& c : cases)
-        bytes += std::string(c.line) + "\n";
+    size_t readings = 0;
+    for (const auto& c : cases) {
+        bytes += c.line + "\n";
+        readings += c.reading ? 1 : 0;
+    }
     const Loaded r = load(bytes);
-    const size_t n = std::size(cases);
-    ASSERT_EQ(r.points.size(), n);
-    ASSERT_EQ(r.stamps.size(), n);
-    ASSERT_EQ(r.values.size(), n);
-    ASSERT_EQ(r.marks.size(), n);
-    ASSERT_EQ(r.lines.size(), 5 + n);
-    for (size_t i = 0; i < n; ++i) {
-        const auto& c = cases[i];
-        SCOPED_TRACE(c.line);
+    ASSERT_EQ(r.lines.size(), 5 + std::size(cases));
+    ASSERT_EQ(r.points.size(), readings);
+    ASSERT_EQ(r.stamps.size(), readings);
+    ASSERT_EQ(r.values.size(), readings);
+    ASSERT_EQ(r.marks.size(), readings);
+    size_t i = 0;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        EXPECT_EQ(r.lines.at(5 + k), QString::fromLatin1(c.line.data(), static_cast<qsizetype>(c.line.size()))
+                                         .replace(QChar(0x8A), QChar(0xE4)));
+        if (!c.reading)
+            continue;
         EXPECT_EQ(r.points.at(i), c.point);
         EXPECT_EQ(r.stamps.at(i), QString::fromUtf8(c.stamp));
         EXPECT_EQ(r.values.at(i), c.value);
         EXPECT_EQ(r.marks.at(i), c.mark);
+        ++i;
+    }
+}
+
+// The unit's file as an editor, a mail gateway or a stick leave it: the same
+// samples as the file itself, and nothing to tell. Every line stays in the
+// lines.
+std::string UnitFile(const std::string& top, const std::vector<std::string>& readings, const std::string& end) {
+    std::string bytes;
+    for (const char* l : {"Backyard Pool", "SAVE 03", "Saved: 2023-06-14 10:22", "Unit 0.001 in", "Pt\tTime\tLevel\tMark"})
+        bytes += std::string(l) + end;
+    bytes = top + bytes;
+    for (const std::string& r : readings)
+        bytes += r + end;
+    return bytes;
+}
+
+// TABs turned into blanks up to the next multiple of `width` columns.
+std::string TabsToBlanks(const std::string& line, size_t width) {
+    std::string out;
+    for (const char c : line) {
+        if (c == '\t')
+            out.append(width - out.size() % width, ' ');
+        else
+            out += c;
+    }
+    return out;
+}
+
+TEST(TextDataFile, AnEditorsCopyOfTheUnitsFileGivesTheSameSamples) {
+    const std::vector<std::string> readings = {"1\t0:00\t1000\t7", "2\t30:00\t994\t7", "3\t60:00\t989\t8",
+                                               "4\t90:00\t983\t8", "5\t120:00\t978\t9"};
+    const auto with = [&](const std::function<std::vector<std::string>(std::vector<std::string>)>& change) {
+        return change(readings);
+    };
+    const auto tabs = [&](size_t width) {
+        return with([width](std::vector<std::string> r) {
+            for (std::string& l : r)
+                l = TabsToBlanks(l, width);
+            return r;
+        });
+    };
+    const std::string saved = "Title: T\nSubTitle: S\nEstimated Evaporation Rate: .2500\nPool Area: 450.0\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"as the unit writes it", UnitFile("", readings, "\r\n")},
+        {"a blank last line, LF", UnitFile("", readings, "\n") + "\n"},
+        {"a blank last line, CR", UnitFile("", readings, "\r") + "\r"},
+        {"a blank last line, CRLF", UnitFile("", readings, "\r\n") + "\r\n"},
+        {"a last line of blanks and tabs", UnitFile("", readings, "\n") + "   \t  \n"},
+        {"a last line of blanks without its end", UnitFile("", readings, "\n") + "    "},
+        {"blank lines among the readings",
+         UnitFile("", with([](auto r) { r.insert(r.begin() + 2, {"", "  ", "\t"}); return r; }), "\n")},
+        {"CR CR LF", UnitFile("", readings, "\r\r\n")},
+        {"Ctrl-Z after the last line", UnitFile("", readings, "\r\n") + "\x1a"},
+        {"Ctrl-Z glued to the last reading", UnitFile("", readings, "\r\n").substr(0, 0) +
+                                                 UnitFile("", readings, "\r\n").erase(
+                                                     UnitFile("", readings, "\r\n").size() - 2) + "\x1a"},
+        {"NUL padding", UnitFile("", readings, "\n") + std::string(512, '\0')},
+        {"NULs glued to the last reading", UnitFile("", readings, "\n").erase(UnitFile("", readings, "\n").size() - 1) +
+                                               std::string(100, '\0')},
+        {"tabs as blanks, width 1", UnitFile("", tabs(1), "\n")},
+        {"tabs as blanks, width 4", UnitFile("", tabs(4), "\r\n")},
+        {"tabs as blanks, width 8", UnitFile("", tabs(8), "\n")},
+        {"trailing blanks", UnitFile("", with([](auto r) { for (auto& l : r) l += "   "; return r; }), "\n")},
+        {"a byte-order mark", UnitFile("\xEF\xBB\xBF", readings, "\n")},
+        {"a saved file", UnitFile(saved, readings, "\n")},
+        {"a saved file with a blank last line and CR CR LF", UnitFile(saved, readings, "\r\r\n") + "\r\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded r = load(c.bytes);
+        EXPECT_EQ(r.values, (std::vector<double>{1000, 994, 989, 983, 978}));
+        EXPECT_EQ(r.stamps, (std::vector<QString>{"0:00", "30:00", "60:00", "90:00", "120:00"}));
+        EXPECT_EQ(r.points, (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(r.marks, (std::vector<std::int64_t>{7, 7, 8, 8, 9}));
+        EXPECT_EQ(r.notes.readings, 5u);
+        EXPECT_EQ(r.notes.leftOut.count, 0u) << r.notes.leftOut.firstText.toStdString();
+        EXPECT_EQ(r.notes.timeBack.count, 0u);
+        EXPECT_EQ(r.notes.cutShort.count, 0u);
+        EXPECT_EQ(r.lines.size(), testsupport::KeptLines(QByteArray(c.bytes.data(),
+                                                                     static_cast<qsizetype>(c.bytes.size()))).size());
+    }
+}
+
+// What the reader tells of the lines it did not take as they stand: how
+// many of each kind, and the first one's number (from 1 at the file's first
+// line) and text.
+TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
+    struct Kind {
+        size_t count = 0;
+        size_t line = 0;
+        const char* text = "";
+    };
+    const std::vector<std::string> test = {"1\t0:00\t1000\t7", "2\t30:00\t994\t7", "3\t60:00\t989\t8"};
+    const auto file = [&](std::vector<std::string> more, const char* last = "\n") {
+        std::string bytes = UnitFile("", test, "\n");
+        for (size_t i = 0; i < more.size(); ++i)
+            bytes += more[i] + (i + 1 < more.size() ? "\n" : last);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t readings;
+        Kind leftOut, timeBack, cutShort;
+        bool unended = false;
+    } cases[] = {
+        {"the unit's own file", file({}), 3, {}, {}, {}},
+        {"a note line and a clock time", file({"pump off", "4\t12:30:00 AM\t980\t9", "5\t90:00\t975\t9"}), 4,
+         {2, 9, "pump off"}, {}, {}},
+        {"a second test below the first", file({"", "Pool 2", "1\t0:00\t1000\t7", "2\t30:00\t995\t7"}), 5,
+         {1, 10, "Pool 2"}, {1, 11, "1\t0:00\t1000\t7"}, {}},
+        {"readings sorted newest first",
+         UnitFile("", {"3\t60:00\t989\t8", "2\t30:00\t994\t7", "1\t0:00\t1000\t7"}, "\n"), 3, {},
+         {2, 7, "2\t30:00\t994\t7"}, {}},
+        {"an equal time is no step back", file({"4\t60:00\t988\t8"}), 4, {}, {}, {}},
+        {"seconds with a fraction go back", file({"4\t59:59.5\t988\t8"}), 4, {}, {1, 9, "4\t59:59.5\t988\t8"}, {}},
+        {"a last line cut inside its time", file({"4\t90:0"}, ""), 3, {}, {}, {1, 9, "4\t90:0"}, true},
+        {"a last line cut inside its time field", file({"4\t9"}, ""), 3, {}, {}, {1, 9, "4\t9"}, true},
+        {"a last line cut before its mark", file({"4\t90:00\t98"}, ""), 3, {}, {}, {1, 9, "4\t90:00\t98"}, true},
+        {"a last line cut after a TAB", file({"4\t90:00\t983\t"}, ""), 3, {}, {}, {1, 9, "4\t90:00\t983\t"}, true},
+        {"a whole last line without its end", file({"4\t90:00\t983\t8"}, ""), 4, {}, {}, {}, true},
+        {"a last line with its end and fewer fields", file({"4\t90:00\t983"}), 4, {}, {}, {}},
+        {"an empty save slot", UnitFile("", {}, "\n"), 0, {}, {}, {}},
+        {"only notes", UnitFile("", {"no test saved"}, "\n"), 0, {1, 6, "no test saved"}, {}, {}},
+        {"a saved file counts its nine header lines",
+         "Title: T\nSubTitle: S\nEstimated Evaporation Rate: .25\nPool Area: 450\n" + file({"pump off"}), 3,
+         {1, 13, "pump off"}, {}, {}},
+        {"a byte-order mark is no line", "\xEF\xBB\xBF" + file({"pump off"}), 3, {1, 9, "pump off"}, {}, {}},
+        {"CR CR LF counts as one line end",
+         UnitFile("", test, "\r\r\n") + "pump off\r\r\n", 3, {1, 9, "pump off"}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded r = load(c.bytes);
+        EXPECT_EQ(r.values.size(), c.readings);
+        EXPECT_EQ(r.notes.readings, c.readings);
+        const std::pair<const DataSectionNotes::Lines&, const Kind&> kinds[] = {
+            {r.notes.leftOut, c.leftOut}, {r.notes.timeBack, c.timeBack}, {r.notes.cutShort, c.cutShort}};
+        for (const auto& [got, want] : kinds) {
+            EXPECT_EQ(got.count, want.count);
+            EXPECT_EQ(got.firstLine, want.line);
+            EXPECT_EQ(got.firstText, QString::fromLatin1(want.text));
+        }
+        EXPECT_EQ(r.lastLineUnended, c.unended);
     }
 }
 
@@ -389,6 +602,8 @@ TEST(TextDataFile, RefusesAFileBeyondEitherLimit) {
         {"as many empty lines as allowed", QByteArray(maxLines, '\n'), nullptr},
         {"carriage returns behind one line feed", "\n" + QByteArray(maxLines, '\r'), "lines"},
         {"line ends of every kind", QByteArray(maxLines / 2, '\r') + "\n" + QByteArray(maxLines / 2, '\r'), nullptr},
+        {"as many CR CR LF line ends as allowed", Repeat("\r\r\n", maxLines), nullptr},
+        {"one CR CR LF line end too many", Repeat("\r\r\n", maxLines) + "x", "lines"},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {

@@ -354,6 +354,8 @@ TEST_F(DataFileTest, TheDateLosesOnlyTheFirstSavedPrefix) {
 
 // A unit names its tests freely: a title that begins with "Title" is still a
 // unit's header, every sample stays and the panels keep their rate and area.
+// A title that carries a saved header's prefix is told as what is left of
+// one, and loads as the unit's all the same.
 TEST_F(DataFileTest, ADeviceTitleBeginningWithTitleLoadsAsADeviceFile) {
     for (const char* name : {"Title Pool 7", "Titleist Country Club", "Title: Pool 7"}) {
         SCOPED_TRACE(name);
@@ -364,6 +366,12 @@ TEST_F(DataFileTest, ADeviceTitleBeginningWithTitleLoadsAsADeviceFile) {
         writeBytes(file, bytes);
         load(file);
 
+        if (QByteArray(name).contains(':')) {
+            ASSERT_EQ(alerts.shown.size(), 1);
+            EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("line 1: \"Title: Pool 7\"")))
+                << alerts.shown.at(0).toStdString();
+            alerts.shown.clear();
+        }
         EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
         EXPECT_EQ(title(), QString::fromLatin1(name));
         EXPECT_EQ(subtitle(), QStringLiteral("SAVE 03"));

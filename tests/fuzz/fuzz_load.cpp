@@ -122,7 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
     h.dialogs.answers.push_back(h.input);
     w.button_LoadDataFile_Action();
-    CheckNoAlerts("load:");
+    // The load may tell, in one box, what of the file it could not use.
+    if (!h.alerts.shown.isEmpty()) {
+        if (h.alerts.shown.size() != 1 ||
+            !h.alerts.shown.at(0).startsWith(QLatin1String("The data file was loaded, but not all")))
+            Finding("load:", h.alerts.shown.join(QLatin1String(" / ")));
+        h.alerts.shown.clear();
+    }
     if (!w.p_data_FileLoaded)
         Finding("a readable file did not load");
 
@@ -130,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const size_t header = testsupport::HeaderLineCount(kept);
     if (w.p_data_file_InputFile.size() != kept.size())
         Finding("kept lines differ from the file's lines");
-    const size_t samples = kept.size() - header;
+    (void)header;
+    const size_t samples = testsupport::PlainReadings(bytes).size();
     if (w.p_data_Values.size() != samples || w.p_data_TimeStamps_Strings.size() != samples ||
         w.p_data_PointNumbers_LUnits.size() != samples || w.p_data_MarkNumbers_LUnits.size() != samples)
         Finding("sample columns differ from the data lines");
@@ -153,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const qsizetype body = testsupport::AfterLines(out, 4);
     if (body < 0)
         Finding("saved file lacks its header lines");
-    if (out.mid(body) != testsupport::ExpectedSavedBody(kept))
+    if (out.mid(body) != testsupport::ExpectedSavedBody(kept, testsupport::LastLineUnended(bytes)))
         Finding("the save did not write back the file's lines");
 
     DiagLog::clear();

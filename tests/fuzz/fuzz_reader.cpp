@@ -36,19 +36,6 @@ namespace {
     std::abort();
 }
 
-// Field n (from 0) of a TAB-separated line; empty beyond the last.
-std::string_view Field(std::string_view line, int n) {
-    size_t start = 0;
-    for (int i = 0; i < n; ++i) {
-        const size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos)
-            return {};
-        start = tab + 1;
-    }
-    const size_t end = line.find('\t', start);
-    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
 bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 }  // namespace
@@ -79,25 +66,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         plain.resize(headerLines);
     if (lines.size() != plain.size())
         Finding("kept lines differ from the file's lines", 0);
-    const size_t n = plain.size() - headerLines;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (i >= headerLines && lines[i] != macroman::Decode(plain[i]))
+            Finding("kept line differs from the file's line", i);
+    }
+    // One sample per reading, none for any other line.
+    const QByteArray file(bytes.data(), static_cast<qsizetype>(size));
+    const std::vector<testsupport::PlainReading> plainReadings = testsupport::PlainReadings(file);
+    const size_t n = plainReadings.size();
     if (values.size() != n || stamps.size() != n || points.size() != n || marks.size() != n)
-        Finding("sample columns differ from the data lines", 0);
+        Finding("sample columns differ from the readings", 0);
 
     std::vector<double> minutes, readings;
     double totalSeconds = 0;
     for (size_t i = 0; i < n; ++i) {
-        const std::string_view line = plain[headerLines + i];
-        if (lines[headerLines + i] != macroman::Decode(line))
-            Finding("kept line differs from the file's line", i);
-        if (!Same(values[i], num::LeadingNumber(Field(line, 2))))
-            Finding("level reading differs from its field's leading number", i);
-        if (points[i] != num::SaturatingToInt64(num::LeadingNumber(Field(line, 0))))
-            Finding("point number differs from its field's leading number", i);
-        if (marks[i] != num::SaturatingToInt64(num::LeadingNumber(Field(line, 3))))
-            Finding("mark number differs from its field's leading number", i);
-        const std::string_view stampBytes = Field(line, 1);
+        const testsupport::PlainReading& r = plainReadings[i];
+        const auto field = [&r](size_t k) { return k < r.fields.size() ? r.fields[k] : std::string_view(); };
+        if (!Same(values[i], r.level))
+            Finding("level reading differs from its field's number", r.line);
+        if (points[i] != num::SaturatingToInt64(num::LeadingNumber(field(0))))
+            Finding("point number differs from its field's leading number", r.line);
+        if (marks[i] != num::SaturatingToInt64(num::LeadingNumber(field(3))))
+            Finding("mark number differs from its field's leading number", r.line);
+        const std::string_view stampBytes = field(1);
         if (stamps[i] != macroman::Decode(stampBytes))
-            Finding("time stamp differs from its field", i);
+            Finding("time stamp differs from its field", r.line);
 
         // Minutes before the first colon, seconds between the first and the second.
         const size_t colon = stampBytes.find(':');
@@ -109,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         }
         const report::TimeStampParts parts = report::SplitTimeStamp(stamps[i]);
         if (!Same(parts.minutes, m) || !Same(parts.seconds, s))
-            Finding("time stamp parts differ from their leading numbers", i, stamps[i]);
+            Finding("time stamp parts differ from their leading numbers", r.line, stamps[i]);
         minutes.push_back(m + s / 60);
         readings.push_back(values[i]);
         totalSeconds = m * 60 + s;

@@ -23,6 +23,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,6 +203,17 @@ protected:
         }
     }
 
+    // A load may tell what of the file it could not use, in one box, and
+    // nothing else.
+    void ExpectAtMostTheLoadsNotice() {
+        if (!alerts.shown.isEmpty()) {
+            EXPECT_EQ(alerts.shown.size(), 1) << alerts.shown.join(QLatin1String("; ")).toStdString();
+            EXPECT_TRUE(alerts.shown.at(0).startsWith(QLatin1String("The data file was loaded, but not all")))
+                << alerts.shown.at(0).toStdString();
+        }
+        alerts.shown.clear();
+    }
+
     QTemporaryDir tmp;
     ScriptedFileDialogs dialogs;
     RecordingAlerts alerts;
@@ -222,19 +234,21 @@ TEST_P(HostileLoad, LoadsShowsAndLosesNothing) {
     const size_t headerLines = testsupport::HeaderLineCount(kept);
 
     Load(path);
-    ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
+    ExpectAtMostTheLoadsNotice();
     ASSERT_TRUE(w->p_data_FileLoaded);
     EXPECT_TRUE(w->button_SaveDataFile()->isEnabled());
     EXPECT_TRUE(w->button_ExportPDF()->isEnabled());
     EXPECT_TRUE(ReadAll(path) == original) << "loading changed the file on disk";
 
-    // Every line kept, and one sample per line after the header.
+    // Every line kept, and one sample per reading after the header.
     ASSERT_EQ(w->p_data_file_InputFile.size(), kept.size());
-    const size_t samples = kept.size() - headerLines;
-    EXPECT_EQ(w->p_data_Values.size(), samples);
-    EXPECT_EQ(w->p_data_TimeStamps_Strings.size(), samples);
-    EXPECT_EQ(w->p_data_PointNumbers_LUnits.size(), samples);
-    EXPECT_EQ(w->p_data_MarkNumbers_LUnits.size(), samples);
+    const std::vector<testsupport::PlainReading> readings = testsupport::PlainReadings(original);
+    ASSERT_EQ(w->p_data_Values.size(), readings.size());
+    EXPECT_EQ(w->p_data_TimeStamps_Strings.size(), readings.size());
+    EXPECT_EQ(w->p_data_PointNumbers_LUnits.size(), readings.size());
+    EXPECT_EQ(w->p_data_MarkNumbers_LUnits.size(), readings.size());
+    for (size_t i = 0; i < readings.size(); ++i)
+        EXPECT_EQ(w->p_data_Values[i], readings[i].level) << "reading in line " << readings[i].line + 1;
 
     // The unit's title, without its NUL bytes, as far as the field holds it.
     if (headerLines == 5) {
@@ -261,7 +275,7 @@ TEST_P(HostileLoad, LoadsShowsAndLosesNothing) {
     w->button_SaveDataFile_Action();
     ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
     const QByteArray savedBytes = ReadAll(saved);
-    const QByteArray wantBody = ExpectedSavedBody(kept);
+    const QByteArray wantBody = ExpectedSavedBody(kept, testsupport::LastLineUnended(original));
     const qsizetype body = AfterLines(savedBytes, 4);
     ASSERT_GE(body, 0) << "saved file: " << Show(savedBytes);
     EXPECT_TRUE(savedBytes.startsWith("Title: ")) << Show(savedBytes);
@@ -271,11 +285,12 @@ TEST_P(HostileLoad, LoadsShowsAndLosesNothing) {
 
     // The saved file loads again with the same lines below its header.
     Load(saved);
-    ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
+    ExpectAtMostTheLoadsNotice();
     ASSERT_TRUE(w->p_data_FileLoaded);
     const std::vector<QByteArray> again = KeptLines(savedBytes);
     ASSERT_EQ(w->p_data_file_InputFile.size(), again.size());
-    EXPECT_TRUE(ExpectedSavedBody(again) == wantBody);
+    EXPECT_TRUE(ExpectedSavedBody(again, testsupport::LastLineUnended(savedBytes)) == wantBody);
+    EXPECT_EQ(w->p_data_Values.size(), testsupport::PlainReadings(savedBytes).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileLoad, ::testing::ValuesIn(kCases),
@@ -283,28 +298,30 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileLoad, ::testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
-// What a number field shows when it holds something a unit never writes: the
-// leading decimal number, saturated where it does not fit, 0 where there is
-// none. Each case is one data line whose point number, level reading and mark
-// number all hold the text.
+// What a number field shows when it holds something a unit never writes. A
+// point or mark number is the leading decimal number, saturated where it
+// does not fit, 0 where there is none. A level must be a plain number (its
+// digits saturated where they do not fit); a line whose level is none is no
+// reading and no sample. Each case is two data lines: one whose point and
+// mark number hold the text, one whose level holds it.
 struct NumberCase {
     const char* text;
-    std::int64_t integer;  // point and mark number
-    double reading;
+    std::int64_t integer;          // point and mark number
+    std::optional<double> reading;  // nothing: no reading
 };
 
 const NumberCase kNumbers[] = {
-    {"1e308", 1, 1},
+    {"1e308", 1, std::nullopt},
     {"99999999999999999999", INT64_MAX, 1e20},
     {"-99999999999999999999", INT64_MIN, -1e20},
     {"-0", 0, 0},
-    {"nan", 0, 0},
-    {"inf", 0, 0},
-    {"-inf", 0, 0},
+    {"nan", 0, std::nullopt},
+    {"inf", 0, std::nullopt},
+    {"-inf", 0, std::nullopt},
     {"12.9", 12, 12.9},
     {"-3.7", -3, -3.7},
     {".5", 0, 0.5},
-    {"0x1F", 0, 0},
+    {"0x1F", 0, std::nullopt},
     {"9223372036854775807", INT64_MAX, 9223372036854775807.0},
     {"9223372036854775808", INT64_MAX, 9223372036854775808.0},
 };
@@ -314,7 +331,7 @@ using HostileNumbers = HostileSession;
 TEST_F(HostileNumbers, FieldsReadAsTheirLeadingNumberSaturated) {
     QByteArray file(kHeader);
     for (const NumberCase& c : kNumbers)
-        file += QByteArray(c.text) + "\t1:00\t" + c.text + "\t" + c.text + "\n";
+        file += QByteArray(c.text) + "\t1:00\t1\t" + c.text + "\n2\t1:00\t" + c.text + "\t1\n";
     file += "1" + QByteArray(400, '0') + "\t1:00\t1" + QByteArray(400, '0') + "\t-1" + QByteArray(400, '0') + "\n";
     const QString path = tmp.filePath(QStringLiteral("numbers.txt"));
     {
@@ -323,19 +340,28 @@ TEST_F(HostileNumbers, FieldsReadAsTheirLeadingNumberSaturated) {
         f.write(file);
     }
     Load(path);
-    ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
-    const size_t n = std::size(kNumbers);
-    ASSERT_EQ(w->p_data_Values.size(), n + 1);
-    for (size_t i = 0; i < n; ++i) {
-        const NumberCase& c = kNumbers[i];
-        EXPECT_EQ(w->p_data_PointNumbers_LUnits[i], c.integer) << c.text;
-        EXPECT_EQ(w->p_data_MarkNumbers_LUnits[i], c.integer) << c.text;
-        EXPECT_EQ(w->p_data_Values[i], c.reading) << c.text;
+    size_t sample = 0;
+    for (const NumberCase& c : kNumbers) {
+        SCOPED_TRACE(c.text);
+        ASSERT_LT(sample, w->p_data_Values.size());
+        EXPECT_EQ(w->p_data_PointNumbers_LUnits[sample], c.integer);
+        EXPECT_EQ(w->p_data_MarkNumbers_LUnits[sample], c.integer);
+        ++sample;
+        if (c.reading) {
+            ASSERT_LT(sample, w->p_data_Values.size());
+            EXPECT_EQ(w->p_data_Values[sample], *c.reading);
+            ++sample;
+        }
     }
     // A digit string too long for any number: the largest value of its sign.
-    EXPECT_EQ(w->p_data_PointNumbers_LUnits[n], INT64_MAX);
-    EXPECT_EQ(w->p_data_Values[n], std::numeric_limits<double>::max());
-    EXPECT_EQ(w->p_data_MarkNumbers_LUnits[n], INT64_MIN);
+    ASSERT_EQ(w->p_data_Values.size(), sample + 1);
+    EXPECT_EQ(w->p_data_PointNumbers_LUnits[sample], INT64_MAX);
+    EXPECT_EQ(w->p_data_Values[sample], std::numeric_limits<double>::max());
+    EXPECT_EQ(w->p_data_MarkNumbers_LUnits[sample], INT64_MIN);
+    // The levels that are no number are told, once.
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("5 lines after the header are not readings")))
+        << alerts.shown.at(0).toStdString();
 }
 
 // Paths that are no data file at all: the user is told, nothing is loaded,
@@ -461,7 +487,10 @@ TEST_P(HostileBound, LoadsOrIsRefusedWithinAGigabyte) {
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(3);
         Load(path);
-        const bool loaded = w->p_data_FileLoaded && alerts.shown.isEmpty();
+        // A file without readings loads with the load's notice that says so.
+        const bool noticed = alerts.shown.size() == 1 &&
+                             alerts.shown.at(0).startsWith(QLatin1String("The data file was loaded, but not all"));
+        const bool loaded = w->p_data_FileLoaded && (alerts.shown.isEmpty() || noticed);
         const bool refused = !w->p_data_FileLoaded && alerts.shown.size() == 1 &&
                              alerts.shown.at(0).contains(QLatin1String("too large to be a data file of the unit"));
         if (loaded && w->Figure1()->RenderToImage().isNull())

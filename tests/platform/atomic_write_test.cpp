@@ -42,7 +42,6 @@ class AtomicWriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
-        DiagLog::setSyslogEnabled(false);
         DiagLog::clear();
     }
 

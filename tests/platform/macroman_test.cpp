@@ -49,7 +49,7 @@ TEST(MacRoman, EncodeMapsWhatMacRomanCannotHoldToQuestionMarks) {
     }
 }
 
-TEST(MacRoman, SplitsLinesAtCrLfCrOrLfWithoutATrailingEmptyLine) {
+TEST(MacRoman, SplitsLinesAtCrLfCrCrLfCrOrLfWithoutATrailingEmptyLine) {
     const struct { std::string bytes; std::vector<QString> expected; } cases[] = {
         {"", {}},
         {"a", {"a"}},
@@ -61,12 +61,20 @@ TEST(MacRoman, SplitsLinesAtCrLfCrOrLfWithoutATrailingEmptyLine) {
         {"\r\n\r\n", {"", ""}},
         {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
         {"a\n\rb", {"a", "", "b"}},   // LF then CR: two line ends
-        {"a\r\r\nb", {"a", "", "b"}},  // CR, then CRLF
+        {"a\r\r\nb", {"a", "b"}},      // CR CR LF: a CRLF file converted twice, one line end
+        {"a\r\r\n", {"a"}},
+        {"a\r\r\r\nb", {"a", "", "b"}},  // CR, then CR CR LF
+        {"a\r\rb", {"a", "", "b"}},      // two CRs without an LF: two line ends
+        {"a\r\n\nb", {"a", "", "b"}},
+        {"a\r\r", {"a", ""}},
+        {"1\t0:00\t5\t0\r\r\n2\t0:30\t6\t0\r\r\n", {"1\t0:00\t5\t0", "2\t0:30\t6\t0"}},
         {"1\t0:00\t5\t0\r\n2\t0:30\t6\t0\r\n", {"1\t0:00\t5\t0", "2\t0:30\t6\t0"}},
         {std::string("a\0b\n", 4), {QString::fromLatin1("a\0b", 3)}},
         // A CRLF across the counter's 255-byte blocks is still one line end.
-        {std::string(254, 'x') + "\r\n" + std::string(254, 'y') + "\r\r\n",
+        {std::string(254, 'x') + "\r\n" + std::string(254, 'y') + "\r\r\r\n",
          {QString(254, u'x'), QString(254, u'y'), ""}},
+        {std::string(253, 'x') + "\r\r\n" + std::string(252, 'y') + "\r\r\nz",
+         {QString(253, u'x'), QString(252, u'y'), "z"}},
     };
     for (const auto& c : cases) {
         const QByteArray bytes(c.bytes.data(), static_cast<qsizetype>(c.bytes.size()));
@@ -77,6 +85,29 @@ TEST(MacRoman, SplitsLinesAtCrLfCrOrLfWithoutATrailingEmptyLine) {
         reader.nextLineBytes();
         EXPECT_EQ(reader.remainingLineCount(), c.expected.empty() ? 0 : c.expected.size() - 1)
             << testing::PrintToString(c.bytes);
+    }
+}
+
+// The save writes a last line without its end as it was read, so the reader
+// tells which line had none.
+TEST(MacRoman, LineReaderTellsALastLineWithoutItsEnd) {
+    const struct { std::string bytes; std::vector<bool> unended; } cases[] = {
+        {"a\nb", {false, true}},
+        {"a\nb\n", {false, false}},
+        {"a\r\r\n", {false}},
+        {"a\r", {false}},
+        {"x", {true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        macroman::LineReader reader(QByteArray(c.bytes.data(), static_cast<qsizetype>(c.bytes.size())));
+        for (const bool unended : c.unended) {
+            reader.nextLineBytes();
+            EXPECT_EQ(reader.lastLineUnended(), unended);
+        }
+        EXPECT_TRUE(reader.atEnd());
+        reader.nextLineBytes();  // beyond the end
+        EXPECT_FALSE(reader.lastLineUnended());
     }
 }
 

@@ -6,14 +6,17 @@
 #include <QByteArray>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/numbers.h"
+
 namespace testsupport {
 
-// The lines of a data file's bytes: a line ends at CRLF, CR or LF, a line end
-// at the very end adds no empty line, and a UTF-8 byte-order mark at the very
+// The lines of a data file's bytes: a line ends at CRLF, CR CR LF, CR or LF,
+// a line end at the very end adds no empty line, and a UTF-8 byte-order mark at the very
 // start is no part of line 1.
 inline std::vector<std::string_view> SplitLines(std::string_view b) {
     if (b.starts_with("\xEF\xBB\xBF"))
@@ -25,7 +28,12 @@ inline std::vector<std::string_view> SplitLines(std::string_view b) {
         const char c = b[i];
         if (c == '\n' || c == '\r') {
             lines.push_back(b.substr(start, i - start));
-            i += (c == '\r' && i + 1 < b.size() && b[i + 1] == '\n') ? 2 : 1;
+            if (c == '\r' && i + 1 < b.size() && b[i + 1] == '\n')
+                i += 2;
+            else if (c == '\r' && i + 2 < b.size() && b[i + 1] == '\r' && b[i + 2] == '\n')
+                i += 3;  // a CRLF file converted twice
+            else
+                i += 1;
             start = i;
         } else {
             ++i;
@@ -36,23 +44,32 @@ inline std::vector<std::string_view> SplitLines(std::string_view b) {
     return lines;
 }
 
+// Where the value of a line with the prefix `word` (its word and colon,
+// lower case) begins: after blanks and tabs, the word and colon in any case,
+// and one blank or tab; npos when the line does not carry it.
+inline std::size_t AfterPrefix(std::string_view line, std::string_view word) {
+    std::string lower(line);
+    for (char& c : lower)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::size_t at = lower.find_first_not_of(" \t");
+    if (at == std::string::npos || lower.compare(at, word.size(), word) != 0)
+        return std::string_view::npos;
+    const std::size_t end = at + word.size();
+    return end < lower.size() && (lower[end] == ' ' || lower[end] == '\t') ? end + 1 : end;
+}
+
+inline constexpr std::string_view kPrefixWords[] = {"title:", "subtitle:", "estimated evaporation rate:",
+                                                     "pool area:"};
+
 // True when the first four lines carry the four prefixes of the header a
-// save writes, in order: in any letter case, and for an empty value also
-// without the blank after the colon, with nothing but blanks after it.
+// save writes, in order: in any letter case, blanks and tabs before each.
 template <class Lines>
 inline bool BeginsWithSavedHeader(const Lines& lines) {
-    static constexpr std::string_view kPrefixes[] = {
-        "title: ", "subtitle: ", "estimated evaporation rate: ", "pool area: "};
     if (lines.size() < 4)
         return false;
     for (std::size_t i = 0; i < 4; ++i) {
-        std::string line(lines[i].data(), static_cast<std::size_t>(lines[i].size()));
-        for (char& c : line)
-            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        const std::string_view prefix = kPrefixes[i];
-        const std::string_view bare = prefix.substr(0, prefix.size() - 1);
-        const bool trimmed = line.starts_with(bare) && line.find_first_not_of(" \t", bare.size()) == std::string::npos;
-        if (!line.starts_with(prefix) && !trimmed)
+        const std::string_view line(lines[i].data(), static_cast<std::size_t>(lines[i].size()));
+        if (AfterPrefix(line, kPrefixWords[i]) == std::string_view::npos)
             return false;
     }
     return true;
@@ -77,13 +94,105 @@ inline std::vector<QByteArray> KeptLines(const QByteArray& file) {
     return lines;
 }
 
+// True when the file's last line is one of its kept lines and has no line
+// end (a file shorter than its header ends in lines the reader made up).
+inline bool LastLineUnended(const QByteArray& file) {
+    if (file.isEmpty() || file.endsWith('\n') || file.endsWith('\r'))
+        return false;
+    const std::vector<std::string_view> lines =
+        SplitLines(std::string_view(file.constData(), static_cast<std::size_t>(file.size())));
+    return !lines.empty() && lines.size() >= HeaderLineCount(lines);
+}
+
 // What a save writes below its own four header lines: every kept line, except
-// the four header lines of an earlier save, which the new ones replace.
-inline QByteArray ExpectedSavedBody(const std::vector<QByteArray>& kept) {
+// the four header lines of an earlier save, which the new ones replace, each
+// with an LF but a last line that had no line end.
+inline QByteArray ExpectedSavedBody(const std::vector<QByteArray>& kept, bool lastUnended = false) {
     QByteArray out;
     for (std::size_t i = BeginsWithSavedHeader(kept) ? 4 : 0; i < kept.size(); ++i)
-        out += kept[i] + '\n';
+        out += kept[i] + (i + 1 == kept.size() && lastUnended ? "" : "\n");
     return out;
+}
+
+// The readings among a data file's lines, worked out the plain way: after
+// the header, a line with its padding at the end (bytes up to the blank, and
+// DEL) dropped is split on TABs, or on runs of blanks where no TAB is left; it
+// is a reading when field 2 is minutes:seconds (digits, an optional
+// ".digits", blanks around) and field 3 a plain number. A last line without
+// its end that is no reading, or has fewer fields than the reading before
+// it, is none either.
+struct PlainReading {
+    std::size_t line = 0;  // index among the file's lines
+    std::vector<std::string_view> fields;
+    double level = 0;
+};
+
+inline std::vector<std::string_view> PlainFields(std::string_view line) {
+    while (!line.empty() && (static_cast<unsigned char>(line.back()) <= 0x20 || line.back() == 0x7F))
+        line.remove_suffix(1);
+    std::vector<std::string_view> fields;
+    if (line.empty())
+        return fields;
+    if (line.find('\t') != std::string_view::npos) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t tab = line.find('\t', start);
+            fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+            if (tab == std::string_view::npos)
+                break;
+            start = tab + 1;
+        }
+    } else {
+        std::size_t at = line.find_first_not_of(' ');
+        while (at != std::string_view::npos) {
+            const std::size_t end = line.find(' ', at);
+            fields.push_back(line.substr(at, end == std::string_view::npos ? end : end - at));
+            at = end == std::string_view::npos ? end : line.find_first_not_of(' ', end);
+        }
+    }
+    while (!fields.empty() && fields.back().find_first_not_of(' ') == std::string_view::npos)
+        fields.pop_back();
+    return fields;
+}
+
+inline bool PlainTime(std::string_view f) {
+    const auto digits = [&f](std::size_t& at) {
+        const std::size_t from = at;
+        while (at < f.size() && f[at] >= '0' && f[at] <= '9')
+            ++at;
+        return at > from;
+    };
+    std::size_t at = f.find_first_not_of(' ');
+    if (at == std::string_view::npos || !digits(at) || at >= f.size() || f[at++] != ':' || !digits(at))
+        return false;
+    if (at < f.size() && f[at] == '.' && !digits(++at))
+        return false;
+    return f.find_first_not_of(' ', at) == std::string_view::npos;
+}
+
+// The readings' fields are views into `file`, which must outlive them.
+std::vector<PlainReading> PlainReadings(QByteArray&& file) = delete;
+inline std::vector<PlainReading> PlainReadings(const QByteArray& file) {
+    const std::vector<std::string_view> lines =
+        SplitLines(std::string_view(file.constData(), static_cast<std::size_t>(file.size())));
+    const bool unended = LastLineUnended(file);
+    std::vector<PlainReading> readings;
+    for (std::size_t i = HeaderLineCount(lines); i < lines.size(); ++i) {
+        PlainReading r;
+        r.line = i;
+        r.fields = PlainFields(lines[i]);
+        std::optional<double> level;
+        if (r.fields.size() >= 3 && PlainTime(r.fields[1]))
+            level = num::PlainNumber(r.fields[2], num::Comma::DecimalOrThousands);
+        if (!level)
+            continue;
+        if (unended && i + 1 == lines.size() && !readings.empty() &&
+            r.fields.size() < readings.back().fields.size())
+            continue;
+        r.level = *level;
+        readings.push_back(std::move(r));
+    }
+    return readings;
 }
 
 // Index just past the n-th LF of `b`, or -1 when it has fewer.

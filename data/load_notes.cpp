@@ -1,0 +1,101 @@
+#include "data/load_notes.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+#include "data/saved_header.h"
+#include "platform/numbers.h"
+#include "platform/visible_escapes.h"
+
+namespace loadnotes {
+
+namespace {
+
+constexpr qsizetype kShownCharacters = 60;
+
+// "The first is line 12: "pump off"." or, for one line, "It is line 12: ...".
+QString Where(std::size_t count, std::size_t line, const QString& text) {
+    return (count == 1 ? QStringLiteral("It is line %1: %2.") : QStringLiteral("The first is line %1: %2."))
+        .arg(line)
+        .arg(Quoted(text));
+}
+
+// A saved rate or area that is no plain number, or nothing.
+std::optional<QString> NotANumber(const QString& value, num::Comma rule, std::size_t line, const char* what,
+                                  const char* unit) {
+    const bool blank = std::all_of(value.begin(), value.end(),
+                                   [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
+    if (blank || num::PlainNumber(value, rule))
+        return std::nullopt;
+    return QStringLiteral("The %1 in line %2, %3, is not a number; the report reads it as %4 %5.")
+        .arg(QLatin1StringView(what))
+        .arg(line)
+        .arg(Quoted(value))
+        .arg(num::PlainText(num::WrittenNumber(value, rule)))
+        .arg(QLatin1StringView(unit));
+}
+
+}  // namespace
+
+QString Quoted(const QString& line) {
+    QString shown = line;
+    if (shown.size() > kShownCharacters) {
+        qsizetype cut = kShownCharacters;
+        if (shown.at(cut - 1).isHighSurrogate())
+            --cut;  // a character outside the 16-bit range stays whole or goes
+        shown = shown.first(cut) + QChar(0x2026);
+    }
+    return QLatin1Char('"') + escapes::Visible(shown) + QLatin1Char('"');
+}
+
+Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, const QString& rate,
+              const QString& area) {
+    Words words;
+    QStringList& found = words.findings;
+
+    if (savedheader::BeginsWithSavedHeader(lines)) {
+        if (auto r = NotANumber(rate, num::Comma::Decimal, 3, "evaporation rate", "in/day"))
+            found << *r;
+        if (auto a = NotANumber(area, num::Comma::DecimalOrThousands, 4, "pool area", "sq ft"))
+            found << *a;
+    } else if (const int first = savedheader::FirstPrefixedLine(lines); first >= 0) {
+        found << QStringLiteral(
+                     "Lines 1 to 4 hold only part of the four lines a save writes on top (\"Title:\", "
+                     "\"SubTitle:\", \"Estimated Evaporation Rate:\", \"Pool Area:\", in this order), so the file "
+                     "was read as the unit's own file: its title, subtitle, evaporation rate and pool area were "
+                     "not taken from them. The first such line is line %1: %2.")
+                     .arg(first + 1)
+                     .arg(Quoted(lines.at(static_cast<std::size_t>(first))));
+    }
+
+    if (notes.readings == 0)
+        found << QStringLiteral("The file holds no readings: there is nothing to report.");
+    if (const DataSectionNotes::Lines& l = notes.leftOut; l.count > 0) {
+        found << (l.count == 1 ? QStringLiteral("1 line after the header is not a reading (a time as minutes:seconds, "
+                                                "then a level) and was left out of the report.")
+                               : QStringLiteral("%1 lines after the header are not readings (a time as "
+                                                "minutes:seconds, then a level) and were left out of the report.")
+                                     .arg(l.count)) +
+                     QLatin1Char(' ') + Where(l.count, l.firstLine, l.firstText);
+    }
+    if (const DataSectionNotes::Lines& l = notes.cutShort; l.count > 0) {
+        found << QStringLiteral("The file ends inside its last line, which was left out of the report: line %1, %2.")
+                     .arg(l.firstLine)
+                     .arg(Quoted(l.firstText));
+    }
+    if (const DataSectionNotes::Lines& l = notes.timeBack; l.count > 0) {
+        found << (l.count == 1 ? QStringLiteral("1 reading goes back in time (a second test below the first, or "
+                                                "readings sorted newest first); it is in the report as it stands.")
+                               : QStringLiteral("%1 readings go back in time (a second test below the first, or "
+                                                "readings sorted newest first); they are in the report as they "
+                                                "stand.")
+                                     .arg(l.count)) +
+                     QLatin1Char(' ') + Where(l.count, l.firstLine, l.firstText);
+    }
+    if (!found.isEmpty())
+        words.what = QStringLiteral("The data file was loaded, but not all of it could be used as it stands.");
+    return words;
+}
+
+}  // namespace loadnotes

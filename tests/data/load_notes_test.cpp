@@ -1,0 +1,95 @@
+// The words a load tells the user about what of a data file it could not
+// use as it stands.
+#include "data/load_notes.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const std::vector<QString> kUnitHeader = {"Backyard Pool", "SAVE 03", "Saved: x", "Unit", "Pt"};
+const std::vector<QString> kSavedHeader = {"Title: T", "SubTitle: S", "Estimated Evaporation Rate: .25",
+                                           "Pool Area: 450"};
+
+DataSectionNotes::Lines Lines(std::size_t count, std::size_t line, const char* text) {
+    return {count, line, QString::fromLatin1(text)};
+}
+
+TEST(LoadNotes, OneSentenceForEachKindFound) {
+    std::vector<QString> saved = kSavedHeader;
+    saved.insert(saved.end(), kUnitHeader.begin(), kUnitHeader.end());
+    std::vector<QString> lostALine = {"Title: T", "SubTitle: S", "Pool Area: 450"};
+    lostALine.insert(lostALine.end(), kUnitHeader.begin(), kUnitHeader.end());
+    const struct {
+        const char* name;
+        DataSectionNotes notes;
+        std::vector<QString> lines;
+        QString rate, area;
+        std::vector<const char*> said;  // nothing: no message
+    } cases[] = {
+        {"the unit's own file", {.readings = 5}, kUnitHeader, "", "", {}},
+        {"a saved file", {.readings = 5}, saved, ".2500", "1,250.0", {}},
+        {"a saved file with empty and blank values", {.readings = 5}, saved, "", "  ", {}},
+        {"lines left out",
+         {.leftOut = Lines(3, 9, "pump off"), .readings = 5},
+         kUnitHeader,
+         "",
+         "",
+         {"3 lines after the header are not readings", "The first is line 9: \"pump off\"."}},
+        {"one line left out",
+         {.leftOut = Lines(1, 12, "pump off"), .readings = 5},
+         kUnitHeader,
+         "",
+         "",
+         {"1 line after the header is not a reading", "It is line 12: \"pump off\"."}},
+        {"time goes back",
+         {.timeBack = Lines(2, 20, "1\t0:00\t1000\t7"), .readings = 9},
+         kUnitHeader,
+         "",
+         "",
+         {"2 readings go back in time", "they are in the report as they stand", "line 20: \"1\t0:00\t1000\t7\""}},
+        {"a last line cut short",
+         {.cutShort = Lines(1, 11, "6\t2:3"), .readings = 5},
+         kUnitHeader,
+         "",
+         "",
+         {"The file ends inside its last line, which was left out of the report: line 11, \"6\t2:3\"."}},
+        {"no readings", {}, kUnitHeader, "", "", {"The file holds no readings"}},
+        {"a saved header that lost a line",
+         {.readings = 5},
+         lostALine,
+         "",
+         "",
+         {"Lines 1 to 4 hold only part of the four lines a save writes", "line 1: \"Title: T\""}},
+        {"a rate and an area that are no numbers",
+         {.readings = 5},
+         saved,
+         "1/4",
+         "6 mm/day",
+         {"The evaporation rate in line 3, \"1/4\", is not a number; the report reads it as 1 in/day.",
+          "The pool area in line 4, \"6 mm/day\", is not a number; the report reads it as 6 sq ft."}},
+        {"a line's text cut and escaped",
+         {.leftOut = Lines(1, 6,
+                           "\x1b[31m\\"
+                           "0123456789012345678901234567890123456789012345678901234567890123"),
+          .readings = 5},
+         kUnitHeader,
+         "",
+         "",
+         {"\"\\x1b[31m\\\\012345678901234567890123456789012345678901234567890123\u2026\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const loadnotes::Words words = loadnotes::Compose(c.notes, macroman::TextList(c.lines), c.rate, c.area);
+        const QString all = words.findings.join(QLatin1Char('\n'));
+        EXPECT_EQ(words.what.isEmpty(), c.said.empty()) << all.toStdString();
+        EXPECT_EQ(words.findings.isEmpty(), c.said.empty());
+        for (const char* s : c.said)
+            EXPECT_TRUE(all.contains(QString::fromUtf8(s))) << s << "\nin: " << all.toStdString();
+    }
+}
+
+}  // namespace

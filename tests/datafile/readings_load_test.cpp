@@ -1,0 +1,368 @@
+// The unit's readings through the window's load, as a user's editor, a
+// spreadsheet, a mail gateway or a USB stick leave the file: the report from
+// the readings only, and one message that says what could not be used.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/window1.h"
+#include "data/text_data_file.h"
+#include "panels/proto_container_1_title.h"
+#include "panels/proto_container_2_subtitle.h"
+#include "panels/proto_container_3_estimatedevaprate.h"
+#include "panels/proto_container_4_poolarea.h"
+#include "platform/alerts.h"
+#include "platform/diaglog.h"
+#include "platform/file_dialogs.h"
+#include "platform/visible_escapes.h"
+
+namespace {
+
+// The unit's header and ten readings, the first with the thousands separator
+// a spreadsheet writes.
+const std::vector<std::string> kHeader = {"Backyard Pool", "SAVE 03", "Saved: 2023-06-14 10:22", "Unit 0.001 in",
+                                          "Pt\tTime\tLevel\tMark"};
+const std::vector<std::string> kReadings = {
+    "1\t0:00\t1,000\t7", "2\t30:00\t994\t7",  "3\t60:00\t989\t8",  "4\t90:00\t983\t8",  "5\t120:00\t978\t9",
+    "6\t150:00\t972\t9", "7\t180:00\t967\t9", "8\t210:00\t961\t9", "9\t240:00\t956\t9", "10\t270:00\t950\t9"};
+const QByteArray kSavedTop =
+    "Title: Smith Residence\nSubTitle: Second test\nEstimated Evaporation Rate: .2500\n"
+    "Pool Area: 450.0\n";
+
+QByteArray Join(const std::vector<std::string>& lines, const char* end) {
+    QByteArray out;
+    for (const std::string& l : lines)
+        out += QByteArray(l.data(), static_cast<qsizetype>(l.size())) + end;
+    return out;
+}
+
+QByteArray UnitFile(const std::vector<std::string>& readings, const char* end = "\r\n") {
+    return Join(kHeader, end) + Join(readings, end);
+}
+
+std::vector<std::string> Changed(std::string (*change)(const std::string&)) {
+    std::vector<std::string> out;
+    for (const std::string& r : kReadings)
+        out.push_back(change(r));
+    return out;
+}
+
+std::vector<std::string> Inserted(std::size_t at, const std::vector<std::string>& lines) {
+    std::vector<std::string> out = kReadings;
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), lines.begin(), lines.end());
+    return out;
+}
+
+template <std::size_t Width>
+std::string TabsToBlanks(const std::string& line) {
+    std::string out;
+    for (const char c : line) {
+        if (c == '\t')
+            out.append(Width - out.size() % Width, ' ');
+        else
+            out += c;
+    }
+    return out;
+}
+
+QByteArray Utf16(const QByteArray& latin1) {
+    const QString text = QString::fromLatin1(latin1);
+    return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+class ReadingsLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileDialogs::setCurrent(&dialogs);
+        Alerts::setCurrent(&alerts);
+        ASSERT_TRUE(tmp.isValid());
+        w = Window1::Get();
+        ASSERT_NE(w, nullptr);
+        DiagLog::clear();
+    }
+    void TearDown() override {
+        delete Window1::instance();
+        FileDialogs::setCurrent(nullptr);
+        Alerts::setCurrent(nullptr);
+        DiagLog::clear();
+    }
+
+    void Load(const QByteArray& bytes) {
+        const QString path = tmp.filePath(QStringLiteral("SAVE03.TXT"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        f.close();
+        alerts.shown.clear();
+        DiagLog::clear();
+        dialogs.answers.push_back(path);
+        w->button_LoadDataFile_Action();
+        ASSERT_TRUE(w->p_data_FileLoaded);
+    }
+
+    // What the user sees of the readings: the samples, the graph's points
+    // and fitted line, and the table.
+    struct Report {
+        std::vector<double> values;
+        QStringList stamps;
+        std::vector<double> x, y, fit;
+        QString table;
+        bool operator==(const Report&) const = default;
+    };
+    Report Shown() const {
+        Report r;
+        r.values = w->p_data_Values;
+        for (const QString& s : w->p_data_TimeStamps_Strings)
+            r.stamps << s.trimmed();
+        r.x = w->p_pub_plotData_X_Minutes;
+        r.y = w->p_pub_plotData_Y_LeakValues_InTargetUnits;
+        r.fit = w->p_plotData_BestFit;
+        r.table = w->HTMLViewer1()->toPlainText();
+        return r;
+    }
+
+    // The load's log lines of what it could not use.
+    static QStringList Told() {
+        QStringList out;
+        for (const QString& l : DiagLog::lines()) {
+            if (l.startsWith(QLatin1String("m_datafile_LoadFromFile:  ")))
+                out << l.mid(26);
+        }
+        return out;
+    }
+
+    QTemporaryDir tmp;
+    ScriptedFileDialogs dialogs;
+    RecordingAlerts alerts;
+    Window1* w = nullptr;
+};
+
+// The unit's file as editors and sticks leave it gives the report of the file
+// itself, and no message.
+TEST_F(ReadingsLoad, AnEditorsCopyOfTheUnitsFileGivesItsOwnReportWithoutAWord) {
+    Load(UnitFile(kReadings));
+    ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+    const Report own = Shown();
+    ASSERT_EQ(own.values.size(), kReadings.size());
+    EXPECT_EQ(own.values.front(), 1000);
+    EXPECT_TRUE(own.table.contains(QLatin1String("Estimated Leak"))) << own.table.toStdString();
+
+    const QByteArray lf = UnitFile(kReadings, "\n");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a blank last line, LF", lf + "\n"},
+        {"a blank last line, CR", UnitFile(kReadings, "\r") + "\r"},
+        {"a blank last line, CRLF", UnitFile(kReadings) + "\r\n"},
+        {"a last line of blanks", lf + "   \t  "},
+        {"blank lines among the readings", UnitFile(Inserted(4, {"", "    ", "\t\t"}))},
+        {"CR CR LF", UnitFile(kReadings, "\r\r\n")},
+        {"Ctrl-Z after the last line", UnitFile(kReadings) + "\x1a"},
+        {"Ctrl-Z glued to the last reading", lf.chopped(1) + "\x1a"},
+        {"NUL padding", lf + QByteArray(4096, '\0')},
+        {"NULs glued to the last reading", lf.chopped(1) + QByteArray(300, '\0')},
+        {"Ctrl-Z glued to a reading without its mark",
+         UnitFile(Inserted(10, {})).replace("950\t9\r\n", "950\x1a\x1a\r\n")},
+        {"tabs as blanks, width 4", UnitFile(Changed(TabsToBlanks<4>))},
+        {"tabs as blanks, width 8", UnitFile(Changed(TabsToBlanks<8>), "\n")},
+        {"tabs as blanks, width 2", UnitFile(Changed(TabsToBlanks<2>), "\r")},
+        {"editor's copy: CRLF, a BOM, tabs as blanks, a blank last line",
+         "\xEF\xBB\xBF" + UnitFile(Changed(TabsToBlanks<4>)) + "\r\n"},
+        {"a saved file", kSavedTop + lf},
+        {"a saved file, CR CR LF and a blank last line", kSavedTop + UnitFile(kReadings, "\r\r\n") + "\r\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.bytes);
+        EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+        EXPECT_TRUE(Told().isEmpty()) << Told().join(u'\n').toStdString();
+        const Report shown = Shown();
+        EXPECT_EQ(shown.values, own.values);
+        EXPECT_EQ(shown.stamps, own.stamps);
+        EXPECT_EQ(shown.x, own.x);
+        EXPECT_EQ(shown.y, own.y);
+        EXPECT_EQ(shown.fit, own.fit);
+        // A saved file brings its own rate and area, so its table differs.
+        if (!c.bytes.startsWith("Title: ")) {
+            EXPECT_EQ(shown.table, own.table);
+        }
+    }
+}
+
+// Every other change of the readings gives the file's own report or one
+// message that says why not, in the box and in the log alike.
+TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
+    Load(UnitFile(kReadings));
+    const Report own = Shown();
+    const std::vector<double> firstFive(own.values.begin(), own.values.begin() + 5);
+    std::vector<double> twoTests = own.values;
+    twoTests.insert(twoTests.end(), firstFive.begin(), firstFive.end());
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::vector<double> values;
+        std::vector<const char*> said;
+    } cases[] = {
+        {"a note line among the readings",
+         UnitFile(Inserted(3, {"pump off"})),
+         own.values,
+         {"1 line after the header is not a reading", "It is line 9: \"pump off\"."}},
+        {"a second test pasted below the first",
+         UnitFile(Inserted(10, {"", "Backyard Pool", "SAVE 04", "1\t0:00\t1000\t7", "2\t30:00\t994\t7",
+                                "3\t60:00\t989\t8", "4\t90:00\t983\t8", "5\t120:00\t978\t9"})),
+         twoTests,
+         {"2 lines after the header are not readings", "The first is line 17: \"Backyard Pool\".",
+          "1 reading goes back in time", "It is line 19: \"1\t0:00\t1000\t7\"."}},
+        {"readings sorted newest first",
+         UnitFile({kReadings.rbegin(), kReadings.rend()}),
+         {own.values.rbegin(), own.values.rend()},
+         {"9 readings go back in time", "The first is line 7: \"9\t240:00\t956\t9\"."}},
+        {"clock times from a spreadsheet",
+         UnitFile({"1\t12:00:00 AM\t1000\t7", "2\t12:30:00 AM\t994\t7", "3\t1:00:00 AM\t989\t8"}),
+         {},
+         {"3 lines after the header are not readings", "The first is line 6: \"1\t12:00:00 AM\t1000\t7\".",
+          "The file holds no readings"}},
+        {"hours",
+         UnitFile({"1\t0:00:00\t1000\t7", "2\t0:30:00\t994\t7"}),
+         {},
+         {"2 lines after the header are not readings", "The file holds no readings"}},
+        {"a last line cut short by a pulled stick",
+         UnitFile(kReadings).chopped(4),
+         {own.values.begin(), own.values.end() - 1},
+         {"The file ends inside its last line, which was left out of the report: line 15, \"10\t270:00\t950\"."}},
+        {"UTF-16", Utf16(UnitFile(kReadings)), {}, {"The file holds no readings"}},
+        {"comma-separated values",
+         UnitFile(Changed([](const std::string& l) {
+             std::string out = l;
+             for (char& c : out)
+                 c = c == '\t' ? ',' : c;
+             return out;
+         })),
+         {},
+         {"10 lines after the header are not readings", "The file holds no readings"}},
+        {"an empty save slot", Join(kHeader, "\r\n"), {}, {"The file holds no readings"}},
+        {"a saved header that lost a line",
+         "Title: Smith Residence\nSubTitle: Second test\nPool Area: 450.0\n" + UnitFile(kReadings, "\n"),
+         own.values,
+         {"Lines 1 to 4 hold only part of the four lines a save writes", "line 1: \"Title: Smith Residence\"",
+          "3 lines after the header are not readings"}},
+        {"a saved rate and area that are no numbers",
+         "Title: T\nSubTitle: S\nEstimated Evaporation Rate: 1/4\nPool Area: 6 mm/day\n" + UnitFile(kReadings, "\n"),
+         own.values,
+         {"The evaporation rate in line 3, \"1/4\", is not a number; the report reads it as 1 in/day.",
+          "The pool area in line 4, \"6 mm/day\", is not a number; the report reads it as 6 sq ft."}},
+        {"a long line with control characters, cut and escaped",
+         UnitFile(Inserted(0, {"\x1b]0;x\x07 note " + std::string(80, 'x')})),
+         own.values,
+         {"It is line 6: \"\\x1b]0;x\\x07 note xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\"."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.bytes);
+        EXPECT_EQ(w->p_data_Values, c.values);
+        EXPECT_EQ(w->p_pub_plotData_X_Minutes.size(), c.values.size());
+        EXPECT_EQ(w->p_plotData_BestFit.size(), c.values.size());
+        ASSERT_EQ(alerts.shown.size(), 1);
+        const QString shown = alerts.shown.at(0);
+        EXPECT_TRUE(shown.startsWith(QLatin1String("The data file was loaded, but not all of it could be used")));
+        const QString told = Told().join(u'\n');
+        for (const char* s : c.said) {
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(s))) << s << "\nshown: " << shown.toStdString();
+            // The log writes the same words, escaped once more as it writes
+            // every line.
+            EXPECT_TRUE(told.contains(escapes::Visible(QString::fromUtf8(s))))
+                << s << "\nlogged: " << told.toStdString();
+        }
+    }
+}
+
+// A saved file an editor touched a little more gives its own title,
+// subtitle, rate and area, without a word.
+TEST_F(ReadingsLoad, ANearMissSavedHeaderGivesItsOwnValues) {
+    const struct {
+        const char* name;
+        QByteArray top;
+        const char* title;
+        const char* subtitle;
+        double rate;
+        double area;
+    } cases[] = {
+        {"no blank after the colons",
+         "Title:Smith\nSubTitle:Week 2\nEstimated Evaporation Rate:.2500\nPool Area:450.0\n", "Smith", "Week 2", 0.25,
+         450},
+        {"tabs after the colons",
+         "Title:\tSmith\nSubTitle:\tWeek 2\nEstimated Evaporation Rate:\t.2500\nPool Area:\t450.0\n", "Smith", "Week 2",
+         0.25, 450},
+        {"blanks and tabs before the prefixes",
+         "  Title: Smith\n\tSubTitle: Week 2\n Estimated Evaporation Rate: .2500\n    Pool Area: 450.0\n", "Smith",
+         "Week 2", 0.25, 450},
+        {"a thousands separator in the area and a decimal comma in the rate",
+         "Title: Smith\nSubTitle: Week 2\nEstimated Evaporation Rate: 0,25\nPool Area: 1,250.0\n", "Smith", "Week 2",
+         0.25, 1250},
+        {"a decimal comma in the area",
+         "TITLE: Smith\nSUBTITLE: Week 2\nEstimated Evaporation Rate: .1875\npool area: 39,5\n", "Smith", "Week 2",
+         0.1875, 39.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.top + UnitFile(kReadings, "\n"));
+        EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+        EXPECT_EQ(w->Container_1_Title()->GetTextFieldValue(), QString::fromLatin1(c.title));
+        EXPECT_EQ(w->Container_2_SubTitle()->GetTextFieldValue(), QString::fromLatin1(c.subtitle));
+        EXPECT_DOUBLE_EQ(w->Container_3_EstimatedEvapRate()->GetEvaporationRateValue(), c.rate);
+        EXPECT_DOUBLE_EQ(w->Container_4_PoolArea()->GetPoolAreaValue(), c.area);
+        EXPECT_EQ(w->p_data_Values.size(), kReadings.size());
+    }
+}
+
+// A file converted twice is read as many lines as it has: CR CR LF is one
+// line end against the reader's line limit too.
+TEST_F(ReadingsLoad, CrCrLfLineEndsCountOnceAgainstTheLineLimit) {
+    QByteArray bytes = UnitFile(kReadings, "\r\r\n");
+    const QByteArray blank = "\r\r\n";
+    bytes.reserve(bytes.size() + blank.size() * TextDataFile::kMaxLines);
+    for (std::int64_t i = 15; i < TextDataFile::kMaxLines; ++i)
+        bytes += blank;
+    Load(bytes);
+    EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+    EXPECT_EQ(w->p_data_Values.size(), kReadings.size());
+    EXPECT_EQ(w->p_data_file_InputFile.size(), static_cast<std::size_t>(TextDataFile::kMaxLines));
+}
+
+// A file saved again is the file as it was read: every line, a note line
+// included, and a last line cut short stays without its end, so that it does
+// not become a reading on the next load.
+TEST_F(ReadingsLoad, ASaveWritesTheLinesAsReadAndACutLineStaysCut) {
+    const QByteArray cut = UnitFile(Inserted(2, {"pump off", ""}), "\n").chopped(3);  // its mark lost
+    Load(cut);
+    ASSERT_EQ(alerts.shown.size(), 1);
+    const std::vector<double> values = w->p_data_Values;
+    ASSERT_EQ(values.size(), kReadings.size() - 1);
+
+    const QString saved = tmp.filePath(QStringLiteral("saved.txt"));
+    dialogs.answers.push_back(saved);
+    w->button_SaveDataFile_Action();
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("\n" + cut.mid(cut.lastIndexOf('\n') + 1))) << bytes.right(40).toStdString();
+    EXPECT_TRUE(bytes.endsWith(cut)) << "the lines as read";
+
+    Load(bytes);
+    EXPECT_EQ(w->p_data_Values, values);
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("The file ends inside its last line")));
+}
+
+}  // namespace
