@@ -51,8 +51,12 @@ std::optional<QString> QtFileDialogs::saveFile(const QString& defaultName, const
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Without a filter of its own the dialog would offer Qt's "All Files (*)":
+    // every dialog spells the filter that lists every file the same way.
     if (!filter.isEmpty() && filter != QLatin1String("*.*"))
         dialog.setNameFilter(filter);
+    else
+        dialog.setNameFilter(QString(kAllFiles));
     dialog.selectFile(defaultName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -1,6 +1,7 @@
 // Loading a data file into the main window and saving it again.
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -24,6 +25,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -246,6 +248,32 @@ TEST_F(DataFileTest, TheRealOpenDialogOffersPlainTextThenAllFiles) {
     EXPECT_TRUE(offered.at(0).contains(QLatin1String("*.txt"))) << offered.at(0).toStdString();
     EXPECT_EQ(offered.at(1), QStringLiteral("All files (*)"));
     EXPECT_EQ(selected, offered.at(0));
+}
+
+// The real save dialogs, as the save ("CreateExample.txt", no filter) and the
+// PDF export ("*.*") ask for them, offer every file under the open dialog's
+// spelling, not Qt's own "All Files (*)"; the dialog shows what it offers.
+TEST_F(DataFileTest, TheRealSaveDialogsOfferAllFilesSpelledAsTheOpenDialog) {
+    const std::pair<const char*, const char*> asked[] = {{"CreateExample.txt", ""},
+                                                         {"PDF BasinscopeReport.pdf", "*.*"}};
+    for (const auto& [name, filter] : asked) {
+        SCOPED_TRACE(name);
+        QStringList offered;
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                offered = dialog->nameFilters();
+                if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                    for (int i = 0; i < types->count(); ++i)
+                        shown << types->itemText(i);
+                dialog->reject();
+            }
+        });
+        QtFileDialogs real;
+        EXPECT_EQ(real.saveFile(QLatin1String(name), QLatin1String(filter)), std::nullopt);
+        EXPECT_EQ(offered, QStringList{QStringLiteral("All files (*)")});
+        EXPECT_EQ(shown, QStringList{QStringLiteral("All files (*)")});
+    }
 }
 
 TEST_F(DataFileTest, ResavedFileFillsAllFourPanelsAndTheLoadedAreaReachesTheTable) {
