@@ -294,9 +294,18 @@ TEST_F(DataFileTest, TheRealDialogsAskAboutAChosenNameWithTheNameEscapedOnOneLin
     };
     const QString path = tmp.filePath(name);
     const std::vector<Case> cases = {
-        {"replace", true, true, {"No", "Yes"}, shown + QStringLiteral(" already exists.\nDo you want to replace it?"), path},
-        {"not found", false, false, {"Ok"},
-         shown + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given."), std::nullopt},
+        {"replace",
+         true,
+         true,
+         {"No", "Yes"},
+         shown + QStringLiteral(" already exists.\nDo you want to replace it?"),
+         path},
+        {"not found",
+         false,
+         false,
+         {"Ok"},
+         shown + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given."),
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -313,7 +322,7 @@ TEST_F(DataFileTest, TheRealDialogsAskAboutAChosenNameWithTheNameEscapedOnOneLin
                 asked << box->text();
                 EXPECT_EQ(box->textFormat(), Qt::PlainText);
                 const QString answer = c.answers.value(asked.size() - 1, QStringLiteral("No"));
-                box->done(answer == QLatin1String("Yes") ? QMessageBox::Yes
+                box->done(answer == QLatin1String("Yes")  ? QMessageBox::Yes
                           : answer == QLatin1String("Ok") ? QMessageBox::Ok
                                                           : QMessageBox::No);
                 return;
@@ -331,8 +340,8 @@ TEST_F(DataFileTest, TheRealDialogsAskAboutAChosenNameWithTheNameEscapedOnOneLin
         });
         poll.start();
         QtFileDialogs real;
-        const std::optional<QString> returned =
-            c.save ? real.saveFile(QStringLiteral("CreateExample.txt"), QString()) : real.openFile({QString(FileDialogs::kAllFiles)});
+        const std::optional<QString> returned = c.save ? real.saveFile(QStringLiteral("CreateExample.txt"), QString())
+                                                       : real.openFile({QString(FileDialogs::kAllFiles)});
         poll.stop();
         EXPECT_EQ(returned, c.returned);
         ASSERT_EQ(asked.size(), c.answers.size());
