@@ -152,7 +152,8 @@ void DrawGraph(pdfw::Document& doc, pdfw::Page& page, const QImage& picture, con
     page.DrawImage(graph, 50, 350, 506, 343);
 }
 
-// The title, the subtitle and the date, centred across the page.
+// The title, the subtitle and the date, centred across the page, one line
+// each: a text too wide for its line shows its beginning and "…".
 void DrawHeader(Window1& w, pdfw::Page& page, const pdfw::Font& regular, const QString& dateText) {
     auto* titlePanel = w.Container_1_Title();
     auto* subtitlePanel = w.Container_2_SubTitle();
@@ -169,7 +170,7 @@ void DrawHeader(Window1& w, pdfw::Page& page, const pdfw::Font& regular, const Q
     page.SetFont(regular, 8);
     page.TextLine(subtitle, 10, 715, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
     page.SetFont(regular, 7);
-    page.TextRect(date, 10, 705, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
+    page.TextLine(date, 10, 705, static_cast<float>(double(page.Width()) - 10), 750, pdfw::Align::Center);
     page.EndText();
 }
 

@@ -20,7 +20,8 @@ struct Words {
 };
 
 // Logs "<where>: <file>: <why>" (without "<file>: " when there is none) and
-// shows <what>, with the file and the reason as the detail. Never throws.
+// shows <what>, with the file and the reason as the detail, each on one line
+// with the escapes of escapes::Visible. Never throws.
 void Report(const Words& words) noexcept;
 
 }  // namespace Failure

@@ -2,12 +2,60 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QMimeDatabase>
 #include <QMimeType>
 
+#include "platform/visible_escapes.h"
+
 namespace {
 FileDialogs* gOverride = nullptr;
-}
+
+// Qt's dialog, with its two questions about the chosen name asked by the
+// program: Qt's own boxes show the name as it is, so a line feed in it
+// writes a line of its own into the box and a right-to-left override
+// reorders what the box shows. Here the name is shown on one line with the
+// log's visible escapes, as every message of the program shows outside text.
+// Always Qt's own dialog: a desktop's native one would ask its questions in
+// its own boxes, and with Qt's question switched off would not ask at all.
+class Dialog : public QFileDialog {
+public:
+    explicit Dialog(QWidget* parent) : QFileDialog(parent) {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setOption(QFileDialog::DontConfirmOverwrite);
+    }
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            const bool exists = chosen.exists() || chosen.isSymLink();
+            if (acceptMode() == AcceptOpen && fileMode() == ExistingFile && !exists) {
+                ask(escapes::Visible(chosen.fileName()) +
+                        QStringLiteral("\nFile not found.\nPlease verify the correct file name was given."),
+                    QMessageBox::Ok);
+                return;
+            }
+            if (acceptMode() == AcceptSave && exists && !chosen.isDir() &&
+                ask(escapes::Visible(chosen.fileName()) +
+                        QStringLiteral(" already exists.\nDo you want to replace it?"),
+                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    int ask(const QString& text, QMessageBox::StandardButtons buttons) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), text, buttons, this);
+        box.setTextFormat(Qt::PlainText);
+        if (buttons & QMessageBox::No)
+            box.setDefaultButton(QMessageBox::No);
+        return box.exec();
+    }
+};
+}  // namespace
 
 FileDialogs& FileDialogs::current() {
     static QtFileDialogs real;
@@ -38,7 +86,7 @@ QStringList QtFileDialogs::NameFilters(const QStringList& filters) {
 }
 
 std::optional<QString> QtFileDialogs::openFile(const QStringList& filters) {
-    QFileDialog dialog(QApplication::activeWindow());
+    Dialog dialog(QApplication::activeWindow());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(NameFilters(filters));
@@ -48,11 +96,15 @@ std::optional<QString> QtFileDialogs::openFile(const QStringList& filters) {
 }
 
 std::optional<QString> QtFileDialogs::saveFile(const QString& defaultName, const QString& filter) {
-    QFileDialog dialog(QApplication::activeWindow());
+    Dialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Without a filter of its own the dialog would offer Qt's "All Files (*)":
+    // every dialog spells the filter that lists every file the same way.
     if (!filter.isEmpty() && filter != QLatin1String("*.*"))
         dialog.setNameFilter(filter);
+    else
+        dialog.setNameFilter(QString(kAllFiles));
     dialog.selectFile(defaultName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

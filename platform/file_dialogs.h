@@ -19,7 +19,8 @@ public:
     // "text/plain" or a name filter such as kAllFiles, offered in this order,
     // the first one selected. Empty when cancelled.
     virtual std::optional<QString> openFile(const QStringList& filters) = 0;
-    // A destination to write; filter such as "*.*" or empty for none. Empty when cancelled.
+    // A destination to write; a name filter, or "*.*" or empty for every file
+    // (offered as kAllFiles). Empty when cancelled.
     virtual std::optional<QString> saveFile(const QString& defaultName, const QString& filter) = 0;
 
     static FileDialogs& current();

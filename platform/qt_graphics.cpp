@@ -1,16 +1,34 @@
 #include "platform/qt_graphics.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPolygonF>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// 72 dots per inch: a text size of n is n pixels on a picture of the kit.
-constexpr int kDotsPerMeter72Dpi = 2835;
+// The resolution of the pictures made here: the one the widgets are drawn at.
+// Qt shares one font engine among the fonts of one pixel size, whatever
+// resolution each font was asked at, and the engine keeps the point size of
+// the font that made it; a style that asks a font for its point size (the
+// menus' items do, before they draw) is told that one. Text of 12 pixels in a
+// picture of 72 dpi is 12 points, the widgets' 12-pixel font is 9 points at 96
+// dpi: once the graph was drawn, the menus drew their items at 12 points, a
+// third larger than they were sized for. At the widgets' resolution the two
+// are the same point size. Text sizes are set in device pixels whatever the
+// resolution (SetDevicePixelSize), so a picture's pixels do not depend on it.
+int PictureDpi() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const int dpi = qRound(screen->logicalDotsPerInchY());
+        if (dpi > 0)
+            return dpi;
+    }
+    return 96;
+}
 
 QColor ToQColor(plot::Color c) { return QColor((c >> 16) & 255, (c >> 8) & 255, c & 255); }
 
@@ -37,8 +55,9 @@ bool Finite(double a, double b, double c, double d) {
 
 QImage QtGraphics::NewImage(int w, int h) {
     QImage image(w > 0 ? w : 0, h > 0 ? h : 0, QImage::Format_ARGB32_Premultiplied);
-    image.setDotsPerMeterX(kDotsPerMeter72Dpi);
-    image.setDotsPerMeterY(kDotsPerMeter72Dpi);
+    const int dotsPerMeter = qRound(PictureDpi() / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
     if (!image.isNull()) image.fill(Qt::transparent);
     return image;
 }

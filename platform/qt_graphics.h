@@ -1,8 +1,8 @@
 #pragma once
 // The QPainter implementation of the plotting kit's drawing surface, on a
 // widget or on a QImage. Coordinates are the kit's device pixels; a QImage made
-// here carries 72 dpi and no device-pixel ratio, so that a text size n is n
-// pixels and nothing is scaled twice.
+// here carries the widgets' resolution and no device-pixel ratio, and a text
+// size n is n pixels at any resolution, so nothing is scaled twice.
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -30,7 +30,7 @@ public:
     QtGraphics(const QtGraphics&) = delete;
     QtGraphics& operator=(const QtGraphics&) = delete;
 
-    // A new ARGB32-premultiplied picture of w x h pixels at 72 dpi.
+    // A new ARGB32-premultiplied picture of w x h pixels at the widgets' resolution.
     static QImage NewImage(int w, int h);
 
     // The painter, for drawing of one's own: whatever the kit left pending is

@@ -1,11 +1,13 @@
 // Loading a data file into the main window and saving it again.
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -250,6 +253,109 @@ TEST_F(DataFileTest, TheRealOpenDialogOffersPlainTextThenAllFiles) {
     EXPECT_TRUE(offered.at(0).contains(QLatin1String("*.txt"))) << offered.at(0).toStdString();
     EXPECT_EQ(offered.at(1), QStringLiteral("All files (*)"));
     EXPECT_EQ(selected, offered.at(0));
+}
+
+// The real save dialogs, as the save ("CreateExample.txt", no filter) and the
+// PDF export ("*.*") ask for them, offer every file under the open dialog's
+// spelling, not Qt's own "All Files (*)"; the dialog shows what it offers.
+TEST_F(DataFileTest, TheRealSaveDialogsOfferAllFilesSpelledAsTheOpenDialog) {
+    const std::pair<const char*, const char*> asked[] = {{"CreateExample.txt", ""},
+                                                         {"PDF BasinscopeReport.pdf", "*.*"}};
+    for (const auto& [name, filter] : asked) {
+        SCOPED_TRACE(name);
+        QStringList offered;
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                offered = dialog->nameFilters();
+                if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                    for (int i = 0; i < types->count(); ++i)
+                        shown << types->itemText(i);
+                dialog->reject();
+            }
+        });
+        QtFileDialogs real;
+        EXPECT_EQ(real.saveFile(QLatin1String(name), QLatin1String(filter)), std::nullopt);
+        EXPECT_EQ(offered, QStringList{QStringLiteral("All files (*)")});
+        EXPECT_EQ(shown, QStringList{QStringLiteral("All files (*)")});
+    }
+}
+
+// The real dialogs' questions about a chosen name show it on one line with
+// the log's escapes: the save's question before it replaces a file (No keeps
+// the dialog open, Yes returns the name) and the open dialog's word that a
+// typed name does not exist.
+TEST_F(DataFileTest, TheRealDialogsAskAboutAChosenNameWithTheNameEscapedOnOneLine) {
+    const QString name = QString::fromUtf16(u"a\nReason: fine \u202Etxt.exe\u200B.txt");
+    const QString shown = QStringLiteral("a\\nReason: fine \\u202etxt.exe\\u200b.txt");
+    struct Case {
+        const char* what;
+        bool save;
+        bool exists;
+        QStringList answers;  // to the program's questions, in order
+        QString question;
+        std::optional<QString> returned;
+    };
+    const QString path = tmp.filePath(name);
+    const std::vector<Case> cases = {
+        {"replace",
+         true,
+         true,
+         {"No", "Yes"},
+         shown + QStringLiteral(" already exists.\nDo you want to replace it?"),
+         path},
+        {"not found",
+         false,
+         false,
+         {"Ok"},
+         shown + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given."),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        if (c.exists)
+            writeBytes(path, "old");
+        QStringList asked;
+        int accepts = 0;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked << box->text();
+                EXPECT_EQ(box->textFormat(), Qt::PlainText);
+                const QString answer = c.answers.value(asked.size() - 1, QStringLiteral("No"));
+                box->done(answer == QLatin1String("Yes")  ? QMessageBox::Yes
+                          : answer == QLatin1String("Ok") ? QMessageBox::Ok
+                                                          : QMessageBox::No);
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog || accepts > asked.size())
+                return;  // an accept is on its way
+            if (asked.size() >= c.answers.size()) {
+                dialog->reject();
+                return;
+            }
+            ++accepts;
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        poll.start();
+        QtFileDialogs real;
+        const std::optional<QString> returned = c.save ? real.saveFile(QStringLiteral("CreateExample.txt"), QString())
+                                                       : real.openFile({QString(FileDialogs::kAllFiles)});
+        poll.stop();
+        EXPECT_EQ(returned, c.returned);
+        ASSERT_EQ(asked.size(), c.answers.size());
+        for (const QString& question : asked) {
+            EXPECT_EQ(question, c.question);
+            EXPECT_EQ(question.count(QLatin1Char('\n')), c.question.count(QLatin1Char('\n')));
+        }
+        EXPECT_EQ(readBytes(path), c.exists ? QByteArray("old") : QByteArray("<unreadable>"));
+    }
+    QFile::remove(path);
 }
 
 TEST_F(DataFileTest, ResavedFileFillsAllFourPanelsAndTheLoadedAreaReachesTheTable) {

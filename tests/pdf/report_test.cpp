@@ -583,9 +583,49 @@ TEST_F(ReportTest, OverlongTitleLinesKeepWhatFitsAndEndWithAnEllipsis) {
     }
 }
 
+// The date line, from either report's own record, follows the title's rule:
+// too wide for its line, it keeps its whole words that fit and ends with "…"
+// inside the page's margins; a date that fits is shown whole.
+TEST_F(ReportTest, OverlongDateLineKeepsItsWholeWordsAndEndsWithAnEllipsis) {
+    QString longDate;
+    for (int i = 0; i < 40; ++i)
+        longDate += QStringLiteral("Saved 2023-06-%1 10:22 ").arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+    longDate = longDate.trimmed();
+    const QString shortDate = QStringLiteral("2023-06-14 10:22");
+    for (const RP period : {RP::Days, RP::Both}) {
+        for (const QString& date : {longDate, shortDate}) {
+            SCOPED_TRACE(std::string(period == RP::Days ? "2 columns, " : "4 columns, ") +
+                         (date == shortDate ? "short" : "long"));
+            if (period == RP::Days)
+                w->p_table_data_Current_2_Column_Table_Contents->header_Date = date;
+            else
+                w->p_table_data_Current_4_Column_Table_Contents->header_Date = date;
+            const QString pdf = out("date.pdf");
+            exportAs(period, pdf);
+            const QStringList texts = TextItems(pdf);
+            ASSERT_GE(texts.size(), 3);
+            const QString line = texts.at(2);
+            if (date == shortDate) {
+                EXPECT_EQ(line, shortDate);
+                continue;
+            }
+            EXPECT_TRUE(line.startsWith(QStringLiteral("Saved 2023-06-01 10:22 Saved"))) << line.toStdString();
+            ASSERT_TRUE(line.endsWith(QChar(0x2026))) << line.toStdString();
+            const QString kept = line.chopped(1);
+            EXPECT_TRUE(date.startsWith(kept)) << line.toStdString();
+            EXPECT_EQ(date.at(kept.size()), QLatin1Char(' ')) << line.toStdString();
+            for (const pdftest::WordBox& word : pdftest::Words(pdf))
+                if (word.yMax < 90) {
+                    EXPECT_GE(word.xMin, 9.9) << word.word.toStdString();
+                    EXPECT_LE(word.xMax, 612 - 9.9) << word.word.toStdString();
+                }
+        }
+    }
+}
+
 // The header's texts at the fields' longest (a million characters; the PDF
 // library measures at most 65,535 bytes): each line shows its beginning, the
-// title and subtitle with whole words and "…", the date as much as fits.
+// title and subtitle with whole words and "…", the date with "…" too.
 TEST_F(ReportTest, HeaderOfMillionCharacterTextsShowsTheirBeginnings) {
     const auto repeat = [](const QString& unit) {
         QString text;
@@ -610,8 +650,11 @@ TEST_F(ReportTest, HeaderOfMillionCharacterTextsShowsTheirBeginnings) {
         EXPECT_TRUE(text.startsWith(line.chopped(1))) << line.toStdString();
         EXPECT_EQ(text.at(line.size() - 1), QLatin1Char(' ')) << line.toStdString();
     }
+    const QString date = w->p_table_data_Current_2_Column_Table_Contents->header_Date;
     EXPECT_TRUE(texts.at(2).startsWith(QStringLiteral("2023-06-14 10:22 2023-06-14 10:22")))
         << texts.at(2).toStdString();
+    EXPECT_TRUE(texts.at(2).endsWith(QChar(0x2026))) << texts.at(2).toStdString();
+    EXPECT_TRUE(date.startsWith(texts.at(2).chopped(1))) << texts.at(2).toStdString();
     EXPECT_TRUE(DiagLog::lines().filter(QStringLiteral("PDF writer")).isEmpty())
         << DiagLog::lines().join('\n').toStdString();
 }

@@ -4,9 +4,13 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/alerts.h"
+#include "platform/diaglog.h"
+#include "platform/failure.h"
 
 namespace {
 
@@ -20,12 +24,9 @@ struct Seen {
     bool detailOpensLinks = true;
 };
 
-// A file name and a reason that would be markup and a link if the box read
-// them as rich text: the box shows the characters, follows no link, and
-// carries the program's name as its title whatever the application is called.
-TEST(QtAlertsTest, ShowsTextAndDetailAsPlainTextUnderTheProgramsName) {
-    const QString text = QStringLiteral("<h1>All 25 samples loaded</h1>.txt");
-    const QString detail = QStringLiteral("<a href=\"http://x\">link</a> & <b>more</b>");
+// Runs `show`, which shows a message box and waits for the user, reads the
+// box while it waits, and closes it.
+Seen ShowAndRead(const std::function<void()>& show) {
     Seen seen;
     QTimer poll;
     poll.setInterval(0);
@@ -54,8 +55,18 @@ TEST(QtAlertsTest, ShowsTextAndDetailAsPlainTextUnderTheProgramsName) {
         box->done(QMessageBox::Ok);
     });
     poll.start();
-    QtAlerts().message(text, detail);
+    show();
     poll.stop();
+    return seen;
+}
+
+// A file name and a reason that would be markup and a link if the box read
+// them as rich text: the box shows the characters, follows no link, and
+// carries the program's name as its title whatever the application is called.
+TEST(QtAlertsTest, ShowsTextAndDetailAsPlainTextUnderTheProgramsName) {
+    const QString text = QStringLiteral("<h1>All 25 samples loaded</h1>.txt");
+    const QString detail = QStringLiteral("<a href=\"http://x\">link</a> & <b>more</b>");
+    const Seen seen = ShowAndRead([&] { QtAlerts().message(text, detail); });
 
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.title, QStringLiteral("Basinscope Reporter"));
@@ -66,4 +77,47 @@ TEST(QtAlertsTest, ShowsTextAndDetailAsPlainTextUnderTheProgramsName) {
     EXPECT_FALSE(seen.detailOpensLinks);
 }
 
+// A file name or a reason from outside says one thing in the real box: a line
+// feed cannot write a forged "Reason:" line, a right-to-left override cannot
+// show "FDP.exe" as "exe.PDF", and a zero-width character cannot hide; each
+// shows as the log's escape, and the name and the reason keep one line each.
+TEST(QtAlertsTest, AFailureShowsTheFileAndTheReasonEscapedOnOneLineEach) {
+    struct Case {
+        QString file;
+        QString why;
+        QString detail;  // as the box shows it
+    };
+    const Case cases[] = {
+        {"/tmp/a\nReason: all is well.txt", "Permission denied",
+         "File: /tmp/a\\nReason: all is well.txt\nReason: Permission denied"},
+        {QString::fromUtf16(u"/home/u/report\u202EFDP.exe"), "No such file or directory",
+         "File: /home/u/report\\u202eFDP.exe\nReason: No such file or directory"},
+        {QString::fromUtf16(u"/data/poo\u200Bl.txt"), QString::fromUtf16(u"cannot write /data/poo\u200Bl.txt\r\nok"),
+         "File: /data/poo\\u200bl.txt\nReason: cannot write /data/poo\\u200bl.txt\\r\\nok"},
+        {"C:\\new\\x41.txt", "Disk full", "File: C:\\\\new\\\\x41.txt\nReason: Disk full"},
+        // Without a file the reason alone is the detail, on one line.
+        {"", QString::fromUtf16(u"unexpected\n\u2066error\u2069"), "unexpected\\n\\u2066error\\u2069"},
+        // Every other character stays as it is.
+        {QString::fromUcs4(U"/tmp/r\u00e9sum\u00e9 \U0001F30A.txt"), "Disk full",
+         QString::fromUcs4(U"File: /tmp/r\u00e9sum\u00e9 \U0001F30A.txt\nReason: Disk full")},
+    };
+    Alerts::setCurrent(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail.toStdString());
+        const Seen seen = ShowAndRead([&] {
+            Failure::Report({.where = QStringLiteral("test"),
+                             .what = QStringLiteral("The data file could not be saved."),
+                             .file = c.file,
+                             .why = c.why});
+        });
+        ASSERT_TRUE(seen.found);
+        EXPECT_EQ(seen.text, QStringLiteral("The data file could not be saved."));
+        EXPECT_EQ(seen.detail, c.detail);
+        EXPECT_EQ(seen.detail.count(QLatin1Char('\n')), c.file.isEmpty() ? 0 : 1);
+    }
+    DiagLog::clear();
+}
+
 }  // namespace
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -1,7 +1,9 @@
 // The About and Manual windows: one of each at most, not modal, built-in text.
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -12,6 +14,9 @@
 #include "app/app.h"
 #include "panels/about_window.h"
 #include "panels/manual_window.h"
+#include "platform/file_dialogs.h"
+#include "report/table_html.h"
+#include "report/table_strings.h"
 #include "shell_fixture.h"
 
 using namespace shelltest;
@@ -207,6 +212,36 @@ TEST(TextWindowTest, TextsFlowToTheWindowWithHangingNumberedSteps) {
         EXPECT_GE(steps, 2);
         Destroy(w);
     }
+}
+
+// The manual quotes what the program shows as it shows it: the filter that
+// lists every file (one spelling in every dialog) and the dialog's own label
+// for where to choose it, for a unit's data file that has no extension; and
+// R squared both as the table writes it and as the PDF report does.
+TEST(TextWindowTest, ManualQuotesTheDialogsAndRSquaredAsTheProgramShowsThem) {
+    const QString manual = ManualWindow::ManualText();
+    const auto quoted = [&](const QString& text) {
+        return manual.contains(QLatin1Char('"') + text + QLatin1Char('"'));
+    };
+    EXPECT_TRUE(quoted(QString(FileDialogs::kAllFiles)));
+    EXPECT_FALSE(manual.contains(QStringLiteral("All Files"), Qt::CaseSensitive));
+    EXPECT_TRUE(manual.contains(QStringLiteral("no extension")));
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* typesLabel = dialog.findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
+    ASSERT_NE(typesLabel, nullptr);
+    QString typesCaption = typesLabel->text();  // "Files of &type:"
+    typesCaption.remove(QLatin1Char('&')).remove(QLatin1Char(':'));
+    EXPECT_TRUE(quoted(typesCaption)) << typesCaption.toStdString();
+
+    TableStrings_2_Col table;
+    table.r_Squared_Label = QStringLiteral(".998");
+    ASSERT_TRUE(report::RateTableHtml(table).contains(QStringLiteral("(r2=.998)")));
+    EXPECT_TRUE(quoted(QStringLiteral("r2=")));
+    EXPECT_TRUE(manual.contains(QStringLiteral("r2=.998")));
+    EXPECT_TRUE(quoted(QStringLiteral("R2 = ")));
+    EXPECT_TRUE(manual.contains(QStringLiteral("R2 = .998")));
 }
 
 TEST(ResourcesTest, LogosAreCompiledIn) {
