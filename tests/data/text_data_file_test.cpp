@@ -285,7 +285,7 @@ TEST(TextDataFile, OnlyReadingsAreSamplesWithTheirFieldsParsed) {
         {"1 2:30 1000 3", true, 1, "2:30", 1000, 3},
         {"   5     100:00    990   1   ", true, 5, "100:00", 990, 1},
         // Padding glued to a reading is dropped before the fields are split.
-        {std::string("4\t90:00\t1000\t8\x1a\0\0", 16), true, 4, "90:00", 1000, 8},
+        {std::string("4\t90:00\t1000\t8\x1a\0\0", 17), true, 4, "90:00", 1000, 8},
         {"4\t90:00\t1000\t \t", true, 4, "90:00", 1000, 0},
         {"4 90:00 1000 8\t", true, 4, "90:00", 1000, 8},               // a TAB only at the end: blanks split
         // No readings: the time is not minutes:seconds ...
@@ -308,7 +308,7 @@ TEST(TextDataFile, OnlyReadingsAreSamplesWithTheirFieldsParsed) {
         {"x\tabc\tnone\t?", false},
         {"1,0:00,1000,0", false},
         {"1 0:00\t1000 0", false},  // a TAB splits the line: "1 0:00" has no time
-        {std::string("1\0\t\0""0\0:\0""00\0\t\0""9\0", 17), false},  // UTF-16
+        {std::string("1\0" "\t\0" "0\0" ":\0" "0\0" "0\0" "\t\0" "9\0", 16), false},  // UTF-16
     };
     std::string bytes = "H1\nH2\nH3\nH4\nH5\n";
     size_t readings = 0;
