@@ -69,6 +69,16 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
                      .arg(Quoted(lines.at(static_cast<std::size_t>(first))));
     }
 
+    if (const DataSectionNotes::Lines& l = notes.inHeader; l.count > 0) {
+        found << (l.count == 1 ? QStringLiteral("1 line of the header (the first 5 lines, or 9 in a saved file) is a "
+                                                "reading and was left out of the report: a line of the header may be "
+                                                "missing.")
+                               : QStringLiteral("%1 lines of the header (the first 5 lines, or 9 in a saved file) "
+                                                "are readings and were left out of the report: a line of the header "
+                                                "may be missing.")
+                                     .arg(l.count)) +
+                     QLatin1Char(' ') + Where(l.count, l.firstLine, l.firstText);
+    }
     if (notes.readings == 0)
         found << QStringLiteral("The file holds no readings: there is nothing to report.");
     if (const DataSectionNotes::Lines& l = notes.leftOut; l.count > 0) {

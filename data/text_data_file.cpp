@@ -167,6 +167,15 @@ void Note(DataSectionNotes::Lines& note, size_t lineNumber, std::string_view byt
     }
 }
 
+// Whether a line, as the file holds it, is a reading.
+bool IsReading(std::string_view raw) {
+    Fields fields(WithoutTrailingPadding(raw));
+    fields.next();
+    const std::string_view stamp = fields.next();
+    const std::string_view level = fields.next();
+    return ReadingSeconds(stamp) && LevelNumber(level);
+}
+
 }  // namespace
 
 TextDataFile::TextDataFile(const QString& file) {
@@ -223,6 +232,11 @@ QString TextDataFile::ReadHeaderLine() {
     ++mLinesRead;
     QString line = p_TextInput.readLine();
     mLastLineUnended = p_TextInput.lastLineUnended();
+    // The header is taken by position: where a line of it was deleted, the
+    // first reading stands in its place and would be lost without a word.
+    const QByteArray bytes = macroman::Encode(line);
+    if (IsReading(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+        Note(mNotes.inHeader, mLinesRead, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     return line;
 }
 

@@ -51,6 +51,7 @@ struct DataSectionNotes {
     Lines leftOut;   // neither blank nor a reading: no sample
     Lines timeBack;  // readings earlier than the reading before them: still samples
     Lines cutShort;  // a last line without its end that is no whole reading: no sample
+    Lines inHeader;  // readings among the header's lines (a header line missing): no sample
     std::size_t readings = 0;
 };
 
@@ -119,7 +120,8 @@ public:
     // Logs "unload"; nothing else.
     virtual void Unload();
 
-    // What ParseDataSection found besides whole readings.
+    // What the reader found besides whole readings after the header, and
+    // readings among the header's lines.
     const DataSectionNotes& Notes() const { return mNotes; }
     // True when the last line read was the file's last and had no line end:
     // a save writes it back without one.

@@ -443,6 +443,7 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
         size_t readings;
         Kind leftOut, timeBack, cutShort;
         bool unended = false;
+        Kind inHeader = {};
     } cases[] = {
         {"the unit's own file", file({}), 3, {}, {}, {}},
         {"a note line and a clock time", file({"pump off", "4\t12:30:00 AM\t980\t9", "5\t90:00\t975\t9"}), 4,
@@ -468,6 +469,12 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
         {"a byte-order mark is no line", "\xEF\xBB\xBF" + file({"pump off"}), 3, {1, 9, "pump off"}, {}, {}},
         {"CR CR LF counts as one line end",
          UnitFile("", test, "\r\r\n") + "pump off\r\r\n", 3, {1, 9, "pump off"}, {}, {}},
+        {"a header line deleted: a reading in its place",
+         "Backyard Pool\nSAVE 03\nSaved: x\nPt\tTime\tLevel\tMark\n" + test[0] + "\n" + test[1] + "\n" + test[2] +
+             "\n",
+         2, {}, {}, {}, false, {1, 5, "1\t0:00\t1000\t7"}},
+        {"readings without a header", "1\t0:00\t1\t0\n2\t0:30\t2\t0\n3 0:40 3 0\nx\n5\t0:50\t5\t0\n6\t1:00\t6\t0\n", 1, {}, {},
+         {}, false, {4, 1, "1\t0:00\t1\t0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -475,7 +482,10 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
         EXPECT_EQ(r.values.size(), c.readings);
         EXPECT_EQ(r.notes.readings, c.readings);
         const std::pair<const DataSectionNotes::Lines&, const Kind&> kinds[] = {
-            {r.notes.leftOut, c.leftOut}, {r.notes.timeBack, c.timeBack}, {r.notes.cutShort, c.cutShort}};
+            {r.notes.leftOut, c.leftOut},
+            {r.notes.timeBack, c.timeBack},
+            {r.notes.cutShort, c.cutShort},
+            {r.notes.inHeader, c.inHeader}};
         for (const auto& [got, want] : kinds) {
             EXPECT_EQ(got.count, want.count);
             EXPECT_EQ(got.firstLine, want.line);
