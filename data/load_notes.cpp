@@ -28,12 +28,11 @@ std::optional<QString> NotANumber(const QString& value, num::Comma rule, std::si
                                    [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
     if (blank || num::PlainNumber(value, rule))
         return std::nullopt;
+    // All places filled in one pass: filled one at a time, a "%1" in the
+    // value would itself be taken for a place and filled with a later word.
     return QStringLiteral("The %1 in line %2, %3, is not a number; the report reads it as %4 %5.")
-        .arg(QLatin1StringView(what))
-        .arg(line)
-        .arg(Quoted(value))
-        .arg(num::PlainText(num::WrittenNumber(value, rule)))
-        .arg(QLatin1StringView(unit));
+        .arg(QLatin1StringView(what), QString::number(line), Quoted(value),
+             num::PlainText(num::WrittenNumber(value, rule)), QLatin1StringView(unit));
 }
 
 }  // namespace

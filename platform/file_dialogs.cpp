@@ -30,8 +30,10 @@ public:
         const QStringList files = selectedFiles();
         if (!files.isEmpty()) {
             const QFileInfo chosen(files.first());
+            // A link to nothing is there to be replaced, but there is nothing
+            // to open: Qt's own check would then ask with the name as it is.
             const bool exists = chosen.exists() || chosen.isSymLink();
-            if (acceptMode() == AcceptOpen && fileMode() == ExistingFile && !exists) {
+            if (acceptMode() == AcceptOpen && fileMode() == ExistingFile && !chosen.exists()) {
                 ask(escapes::Visible(chosen.fileName()) +
                         QStringLiteral("\nFile not found.\nPlease verify the correct file name was given."),
                     QMessageBox::Ok);

@@ -79,6 +79,15 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          "6 mm/day",
          {"The evaporation rate in line 3, \"1/4\", is not a number; the report reads it as 1 in/day.",
           "The pool area in line 4, \"6 mm/day\", is not a number; the report reads it as 6 sq ft."}},
+        // A value that holds what looks like a place for a word to go is
+        // shown as written, not filled in with the message's other words.
+        {"a rate and an area that look like the message's places",
+         {.readings = 5},
+         saved,
+         "2 %1 %4",
+         "%5 sq ft",
+         {"The evaporation rate in line 3, \"2 %1 %4\", is not a number; the report reads it as 2 in/day.",
+          "The pool area in line 4, \"%5 sq ft\", is not a number; the report reads it as 0 sq ft."}},
         {"a line's text cut and escaped",
          {.leftOut = Lines(1, 6,
                            "\x1b[31m\\"

@@ -295,6 +295,7 @@ TEST_F(DataFileTest, TheRealDialogsAskAboutAChosenNameWithTheNameEscapedOnOneLin
         QStringList answers;  // to the program's questions, in order
         QString question;
         std::optional<QString> returned;
+        bool danglingLink = false;
     };
     const QString path = tmp.filePath(name);
     const std::vector<Case> cases = {
@@ -310,12 +311,22 @@ TEST_F(DataFileTest, TheRealDialogsAskAboutAChosenNameWithTheNameEscapedOnOneLin
          {"Ok"},
          shown + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given."),
          std::nullopt},
+        // A link to nothing opens nothing either: the same question.
+        {"a link to nothing",
+         false,
+         false,
+         {"Ok"},
+         shown + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given."),
+         std::nullopt,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(path);
         if (c.exists)
             writeBytes(path, "old");
+        if (c.danglingLink)
+            ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("nothing")), path));
         QStringList asked;
         int accepts = 0;
         QTimer poll;

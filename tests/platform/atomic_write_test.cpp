@@ -612,8 +612,9 @@ TEST_F(AtomicWriteTest, AnOrdinaryUserKeepsTheOwnershipItMayAndDropsSetGroupIdWi
 // Saving over a file with an access-control list (a named user admitted, the
 // owning group denied; the owner may write but not read) keeps the list byte
 // for byte, and a file without one gets none, though the folder has a default
-// list a new file would inherit: as whoever runs the tests and as an ordinary
-// user, where the file system offers unnamed files and where it does not.
+// list a new file would inherit; a file that did not exist inherits it: as
+// whoever runs the tests and as an ordinary user, where the file system offers
+// unnamed files and where it does not.
 TEST_F(AtomicWriteTest, AnAccessListIsCarriedOverAndNoneIsInherited) {
     using namespace testsupport;
     const bool root = ::geteuid() == 0;
@@ -629,6 +630,12 @@ TEST_F(AtomicWriteTest, AnAccessListIsCarriedOverAndNoneIsInherited) {
     const QByteArray list = ListAdmittingAUser(4242, 2);
     const QByteArray listed = native("lists/listed.txt");
     const QByteArray plain = native("lists/plain.txt");
+    // A file that did not exist inherits the folder's default list as any new
+    // file does: the mode asked for (0666, which the umask does not narrow
+    // where a default list applies) narrows the owner, the mask and others.
+    const QByteArray fresh = native("lists/fresh.txt");
+    const QByteArray freshList =
+        AccessList({{kAclUserObj, 6}, {kAclUser, 7, 4242}, {kAclGroupObj, 7}, {kAclMask, 6}, {kAclOther, 6}});
 
     for (const bool asOrdinaryUser : {false, true}) {
         if (asOrdinaryUser && !root)
@@ -653,7 +660,7 @@ TEST_F(AtomicWriteTest, AnAccessListIsCarriedOverAndNoneIsInherited) {
                 CallLog script;
                 script.refuseUnnamed = unnamedRefused;
                 const RecordedCalls recorded(script);
-                for (const QByteArray& file : {listed, plain}) {
+                for (const QByteArray& file : {listed, plain, fresh}) {
                     QString why;
                     if (!AtomicWrite::WriteFile(QFile::decodeName(file), "new", why))
                         message += file.toStdString() + ": " + why.toStdString() + "; ";
@@ -671,10 +678,14 @@ TEST_F(AtomicWriteTest, AnAccessListIsCarriedOverAndNoneIsInherited) {
             EXPECT_EQ(modeOf(listed) & 07777, listedMode);
             EXPECT_EQ(ListOf(plain), std::nullopt);
             EXPECT_EQ(modeOf(plain) & 07777, 0640u);
+            EXPECT_EQ(ListOf(fresh), freshList);
+            EXPECT_EQ(modeOf(fresh) & 07777, 0666u);
             EXPECT_EQ(ReadAll(QFile::decodeName(listed)), "new");
             EXPECT_EQ(ReadAll(QFile::decodeName(plain)), "new");
+            EXPECT_EQ(ReadAll(QFile::decodeName(fresh)), "new");
             EXPECT_EQ(QDir(path("lists")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                      (QStringList{"listed.txt", "plain.txt"}));
+                      (QStringList{"fresh.txt", "listed.txt", "plain.txt"}));
+            ASSERT_EQ(::unlink(fresh.constData()), 0);
         }
     }
 }

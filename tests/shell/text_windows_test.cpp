@@ -240,6 +240,11 @@ TEST(TextWindowTest, ManualQuotesTheDialogsAndRSquaredAsTheProgramShowsThem) {
     ASSERT_TRUE(report::RateTableHtml(table).contains(QStringLiteral("(r2=.998)")));
     EXPECT_TRUE(quoted(QStringLiteral("r2=")));
     EXPECT_TRUE(manual.contains(QStringLiteral("r2=.998")));
+    // The table for both periods spaces it out.
+    TableStrings_4_Col both;
+    both.r_Squared_Label = QStringLiteral(".998");
+    ASSERT_TRUE(report::RateTableHtml(both).contains(QStringLiteral("(r2 = .998)")));
+    EXPECT_TRUE(quoted(QStringLiteral("r2 = ")));
     EXPECT_TRUE(quoted(QStringLiteral("R2 = ")));
     EXPECT_TRUE(manual.contains(QStringLiteral("R2 = .998")));
 }
