@@ -21,6 +21,13 @@ QString Where(std::size_t count, std::size_t line, const QString& text) {
         .arg(Quoted(text));
 }
 
+// One finding about lines of one kind: the sentence for one line or for
+// "%1" of them, then where the first one is.
+QString Counted(const DataSectionNotes::Lines& lines, const QString& one, const QString& many) {
+    return (lines.count == 1 ? one : many.arg(lines.count)) + QLatin1Char(' ') +
+           Where(lines.count, lines.firstLine, lines.firstText);
+}
+
 // A saved rate or area that is no plain number, or nothing.
 std::optional<QString> NotANumber(const QString& value, num::Comma rule, std::size_t line, const char* what,
                                   const char* unit) {
@@ -68,39 +75,34 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
                      .arg(Quoted(lines.at(static_cast<std::size_t>(first))));
     }
 
-    if (const DataSectionNotes::Lines& l = notes.inHeader; l.count > 0) {
-        found << (l.count == 1 ? QStringLiteral("1 line of the header (the first 5 lines, or 9 in a saved file) is a "
-                                                "reading and was left out of the report: a line of the header may be "
-                                                "missing.")
-                               : QStringLiteral("%1 lines of the header (the first 5 lines, or 9 in a saved file) "
-                                                "are readings and were left out of the report: a line of the header "
-                                                "may be missing.")
-                                     .arg(l.count)) +
-                     QLatin1Char(' ') + Where(l.count, l.firstLine, l.firstText);
+    if (notes.inHeader.count > 0) {
+        found << Counted(notes.inHeader,
+                         QStringLiteral("1 line of the header (the first 5 lines, or 9 in a saved file) is a reading "
+                                        "and was left out of the report: a line of the header may be missing."),
+                         QStringLiteral("%1 lines of the header (the first 5 lines, or 9 in a saved file) are "
+                                        "readings and were left out of the report: a line of the header may be "
+                                        "missing."));
     }
     if (notes.readings == 0)
         found << QStringLiteral("The file holds no readings: there is nothing to report.");
-    if (const DataSectionNotes::Lines& l = notes.leftOut; l.count > 0) {
-        found << (l.count == 1 ? QStringLiteral("1 line after the header is not a reading (a time as minutes:seconds, "
-                                                "then a level) and was left out of the report.")
-                               : QStringLiteral("%1 lines after the header are not readings (a time as "
-                                                "minutes:seconds, then a level) and were left out of the report.")
-                                     .arg(l.count)) +
-                     QLatin1Char(' ') + Where(l.count, l.firstLine, l.firstText);
+    if (notes.leftOut.count > 0) {
+        found << Counted(notes.leftOut,
+                         QStringLiteral("1 line after the header is not a reading (a time as minutes:seconds, then "
+                                        "a level) and was left out of the report."),
+                         QStringLiteral("%1 lines after the header are not readings (a time as minutes:seconds, "
+                                        "then a level) and were left out of the report."));
     }
     if (const DataSectionNotes::Lines& l = notes.cutShort; l.count > 0) {
         found << QStringLiteral("The file ends inside its last line, which was left out of the report: line %1, %2.")
                      .arg(l.firstLine)
                      .arg(Quoted(l.firstText));
     }
-    if (const DataSectionNotes::Lines& l = notes.timeBack; l.count > 0) {
-        found << (l.count == 1 ? QStringLiteral("1 reading goes back in time (a second test below the first, or "
-                                                "readings sorted newest first); it is in the report as it stands.")
-                               : QStringLiteral("%1 readings go back in time (a second test below the first, or "
-                                                "readings sorted newest first); they are in the report as they "
-                                                "stand.")
-                                     .arg(l.count)) +
-                     QLatin1Char(' ') + Where(l.count, l.firstLine, l.firstText);
+    if (notes.timeBack.count > 0) {
+        found << Counted(notes.timeBack,
+                         QStringLiteral("1 reading goes back in time (a second test below the first, or readings "
+                                        "sorted newest first); it is in the report as it stands."),
+                         QStringLiteral("%1 readings go back in time (a second test below the first, or readings "
+                                        "sorted newest first); they are in the report as they stand."));
     }
     if (!found.isEmpty())
         words.what = QStringLiteral("The data file was loaded, but not all of it could be used as it stands.");

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/data_file_lines.h"
+#include "support/file_calls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -637,16 +638,6 @@ TEST(TextDataFile, RefusesAFileBeyondEitherLimit) {
     }
 }
 
-// The first read of a file gives its first block; every later one fails, as
-// on a failing disk.
-int gReadsSeen = 0;
-ssize_t ReadFailingAfterTheFirstBlock(int fd, void* to, size_t size) {
-    if (gReadsSeen++ == 0)
-        return FileIo::RealCalls().read(fd, to, std::min<size_t>(size, 4096));
-    errno = EIO;
-    return -1;
-}
-
 // A file the system will not let the user open, or whose read fails part
 // way, is refused whole with the system's own words; nothing of it is handed
 // on. Run as an ordinary user, whom a file's permissions do stop.
@@ -675,9 +666,9 @@ TEST(TextDataFile, AFileThatCannotBeReadWholeIsRefusedWithTheSystemsReason) {
     }
     const testsupport::ChildOutcome child = testsupport::RunAsOrdinaryUser([&](std::string& message) {
         for (const Case& c : cases) {
-            gReadsSeen = 0;
+            testsupport::gReadsSeen = 0;
             if (c.failingDisk)
-                FileIo::Calls().read = ReadFailingAfterTheFirstBlock;
+                FileIo::Calls().read = testsupport::ReadFailingAfterTheFirstBlock;
             std::string outcome = "read";
             QByteArray bytes;
             try {
@@ -689,9 +680,9 @@ TEST(TextDataFile, AFileThatCannotBeReadWholeIsRefusedWithTheSystemsReason) {
             const std::string reason = std::strerror(c.error);
             const bool asExpected = c.error ? outcome.find(reason) != std::string::npos && bytes.isEmpty()
                                             : outcome == "read" && bytes == data;
-            if (!asExpected || (c.failingDisk && gReadsSeen < 2))
+            if (!asExpected || (c.failingDisk && testsupport::gReadsSeen < 2))
                 message += std::string(c.name) + ": " + outcome + ", " + std::to_string(bytes.size()) + " bytes after " +
-                           std::to_string(gReadsSeen) + " reads; ";
+                           std::to_string(testsupport::gReadsSeen) + " reads; ";
         }
         return message.empty();
     });

@@ -530,16 +530,6 @@ int OpenRefused(int, const char*, int, mode_t) {
     return -1;
 }
 
-// The first read of a file gives its first block, the next one fails as on
-// a failing disk: the part read is a data file in its own right.
-int gReadsSeen = 0;
-ssize_t ReadFailingAfterTheFirstBlock(int fd, void* to, size_t size) {
-    if (gReadsSeen++ == 0)
-        return FileIo::RealCalls().read(fd, to, std::min<size_t>(size, 4096));
-    errno = EIO;
-    return -1;
-}
-
 // A data file of its own title, larger than one block.
 void MakeRefusedDataFile(const QString& path) {
     QByteArray bytes = "Refused Pool\nSAVE 09\nSaved: 2024-01-01 08:00\nUnit 0.001 in\nPt\tTime\tLevel\tMark\n";
@@ -574,7 +564,7 @@ TEST_P(RefusedFile, IsReportedAndLeavesThePreviousTestLoaded) {
     const QString bad = tmpPath("refused.txt");
     if (GetParam().make)
         GetParam().make(bad);
-    gReadsSeen = 0;
+    testsupport::gReadsSeen = 0;
     if (GetParam().fault)
         GetParam().fault();
     load(bad);
@@ -626,7 +616,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"PermissionDenied", MakeRefusedDataFile, nullptr,
                                   [] { FileIo::Calls().openat = OpenRefused; }, EACCES},
                       RefusedCase{"ReadFailsAfterTheFirstBlock", MakeRefusedDataFile, nullptr,
-                                  [] { FileIo::Calls().read = ReadFailingAfterTheFirstBlock; }, EIO}),
+                                  [] { FileIo::Calls().read = testsupport::ReadFailingAfterTheFirstBlock; }, EIO}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A window whose table code fails in the middle of a load, after the
