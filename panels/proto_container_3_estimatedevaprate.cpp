@@ -109,20 +109,11 @@ bool Proto_Container_3_EstimatedEvapRate::eventFilter(QObject* watched, QEvent* 
     return InputPanelFrame::eventFilter(watched, event);
 }
 
-// A text pasted, cut or dropped with the mouse raises no key-up. So that the
-// field never keeps showing one rate while another is used, finishing the
-// edit takes the text in as a key-up would, unless it already shows the
-// stored rate. A text that is not a number written with a point ("0,25",
-// "1/4", "") then shows the rate in use, as the arrows show it.
+// So that the field never keeps showing one rate while another is used.
 void Proto_Container_3_EstimatedEvapRate::TextField_EER_EditingFinished() {
-    const QString text = mTextField->text();
-    if (IsPlainPointNumber(text)) {
-        if (!TextShowsValue(text, p_EstimatedEvaporationRateValue, kMask, kComma))
-            TextField_EER_KeyUp();
-        return;
-    }
-    if (!(num::WrittenNumber(QStringView(text), kComma) == p_EstimatedEvaporationRateValue))
+    const EditEnd end = AtEditEnd(mTextField->text(), p_EstimatedEvaporationRateValue, kMask, kComma);
+    if (end.takeIn)
         TextField_EER_KeyUp();
-    if (SetTextQuietly(mTextField, num::PlainText(p_EstimatedEvaporationRateValue)))
+    if (end.show && SetTextQuietly(mTextField, num::PlainText(p_EstimatedEvaporationRateValue)))
         TextField_EER_TextChange();
 }

@@ -114,19 +114,11 @@ bool Proto_Container_4_PoolArea::eventFilter(QObject* watched, QEvent* event) {
     return InputPanelFrame::eventFilter(watched, event);
 }
 
-// A text pasted, cut or dropped with the mouse raises no key-up. So that the
-// field never keeps showing one area while another is used, finishing the
-// edit takes the text in as a key-up would, unless it already shows the
-// stored area. A text that is not a number written with a point ("39,5",
-// "1,250", "1/4", "") then shows the area in use, as the arrows show it.
+// So that the field never keeps showing one area while another is used.
 void Proto_Container_4_PoolArea::TextField1_EditingFinished() {
-    const QString text = mTextField->text();
-    if (IsPlainPointNumber(text)) {
-        if (!TextShowsValue(text, p_PoolAreaValue, kMask, kComma))
-            TextField1_KeyUp();
-        return;
-    }
-    if (!(num::WrittenNumber(QStringView(text), kComma) == p_PoolAreaValue))
+    const EditEnd end = AtEditEnd(mTextField->text(), p_PoolAreaValue, kMask, kComma);
+    if (end.takeIn)
         TextField1_KeyUp();
-    ShowPlain(p_PoolAreaValue);
+    if (end.show)
+        ShowPlain(p_PoolAreaValue);
 }

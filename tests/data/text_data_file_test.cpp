@@ -352,18 +352,6 @@ std::string UnitFile(const std::string& top, const std::vector<std::string>& rea
     return bytes;
 }
 
-// TABs turned into blanks up to the next multiple of `width` columns.
-std::string TabsToBlanks(const std::string& line, size_t width) {
-    std::string out;
-    for (const char c : line) {
-        if (c == '\t')
-            out.append(width - out.size() % width, ' ');
-        else
-            out += c;
-    }
-    return out;
-}
-
 TEST(TextDataFile, AnEditorsCopyOfTheUnitsFileGivesTheSameSamples) {
     const std::vector<std::string> readings = {"1\t0:00\t1000\t7", "2\t30:00\t994\t7", "3\t60:00\t989\t8",
                                                "4\t90:00\t983\t8", "5\t120:00\t978\t9"};
@@ -373,7 +361,7 @@ TEST(TextDataFile, AnEditorsCopyOfTheUnitsFileGivesTheSameSamples) {
     const auto tabs = [&](size_t width) {
         return with([width](std::vector<std::string> r) {
             for (std::string& l : r)
-                l = TabsToBlanks(l, width);
+                l = testsupport::TabsToBlanks(l, width);
             return r;
         });
     };

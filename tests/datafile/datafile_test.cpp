@@ -51,6 +51,7 @@
 #include "support/file_calls.h"
 #include "support/files.h"
 #include "support/memory.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -76,22 +77,8 @@ const QByteArray kDeviceLines =
     "Backyard Pool\nSAVE 03\nSaved: 2023-06-14 10:22\nUnit 0.001 in\nPt\tTime\tLevel\tMark\n"
     "1\t0:00\t1000\t7\n2\t30:00\t994\t7\n3\t60:00\t989\t8\n4\t90:00\t983\t8\n5\t120:00\t978\t9\n";
 
-class DataFileTest : public ::testing::Test {
+class DataFileTest : public ScriptedWindowTest {
 protected:
-    void SetUp() override {
-        FileDialogs::setCurrent(&dialogs);
-        Alerts::setCurrent(&alerts);
-        ASSERT_TRUE(tmp.isValid());
-        w = Window1::Get();
-        ASSERT_NE(w, nullptr);
-        DiagLog::clear();
-    }
-    void TearDown() override {
-        delete Window1::instance();
-        FileDialogs::setCurrent(nullptr);
-        Alerts::setCurrent(nullptr);
-    }
-
     void load(const QString& path) {
         dialogs.answers.push_back(path);
         w->button_LoadDataFile_Action();
@@ -158,11 +145,6 @@ protected:
         EXPECT_EQ(DiagLog::lines(), QStringList{QStringLiteral("button_SaveDataFile_Action:  save failed: ") + out +
                                                 QStringLiteral(": ") + reason});
     }
-
-    ScriptedFileDialogs dialogs;
-    RecordingAlerts alerts;
-    QTemporaryDir tmp;
-    Window1* w = nullptr;
 };
 
 // ---------------------------------------------------------------- loading

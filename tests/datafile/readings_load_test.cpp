@@ -24,6 +24,8 @@
 #include "platform/diaglog.h"
 #include "platform/file_dialogs.h"
 #include "platform/visible_escapes.h"
+#include "support/data_file_lines.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -64,14 +66,7 @@ std::vector<std::string> Inserted(std::size_t at, const std::vector<std::string>
 
 template <std::size_t Width>
 std::string TabsToBlanks(const std::string& line) {
-    std::string out;
-    for (const char c : line) {
-        if (c == '\t')
-            out.append(Width - out.size() % Width, ' ');
-        else
-            out += c;
-    }
-    return out;
+    return testsupport::TabsToBlanks(line, Width);
 }
 
 QByteArray Utf16(const QByteArray& latin1) {
@@ -79,23 +74,8 @@ QByteArray Utf16(const QByteArray& latin1) {
     return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
-class ReadingsLoad : public ::testing::Test {
+class ReadingsLoad : public ScriptedWindowTest {
 protected:
-    void SetUp() override {
-        FileDialogs::setCurrent(&dialogs);
-        Alerts::setCurrent(&alerts);
-        ASSERT_TRUE(tmp.isValid());
-        w = Window1::Get();
-        ASSERT_NE(w, nullptr);
-        DiagLog::clear();
-    }
-    void TearDown() override {
-        delete Window1::instance();
-        FileDialogs::setCurrent(nullptr);
-        Alerts::setCurrent(nullptr);
-        DiagLog::clear();
-    }
-
     void Load(const QByteArray& bytes) {
         const QString path = tmp.filePath(QStringLiteral("SAVE03.TXT"));
         QFile f(path);
@@ -139,11 +119,6 @@ protected:
         }
         return out;
     }
-
-    QTemporaryDir tmp;
-    ScriptedFileDialogs dialogs;
-    RecordingAlerts alerts;
-    Window1* w = nullptr;
 };
 
 // The unit's file as editors and sticks leave it gives the report of the file

@@ -9,7 +9,9 @@ Runs inside an X server (xvfb-run) and a private D-Bus session
 
 import os
 import subprocess
+import sys
 import time
+import traceback
 
 import pyatspi
 
@@ -295,3 +297,16 @@ class Program:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+
+
+def run_main(main):
+    """Runs a session's main: a failed check exits 1 with its message, any
+    other error 2 with its traceback, so the suite tells the two apart."""
+    try:
+        main()
+    except AssertionError as e:
+        print(f"e2e: FAILED: {e}", file=sys.stderr)
+        sys.exit(1)
+    except Exception:
+        traceback.print_exc()
+        sys.exit(2)

@@ -22,7 +22,6 @@ import shutil
 import subprocess
 import sys
 import time
-import traceback
 
 import desktop
 import expected
@@ -325,11 +324,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except AssertionError as e:
-        print(f"e2e: FAILED: {e}", file=sys.stderr)
-        sys.exit(1)
-    except Exception:
-        traceback.print_exc()
-        sys.exit(2)
+    desktop.run_main(main)

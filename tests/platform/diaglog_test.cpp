@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <syslog.h>
 
-extern char** environ;
+#include "support/fresh_run.h"
 
 namespace {
 
@@ -93,24 +92,10 @@ TEST(DiagLogInTests, TheSystemLogIsOffFromTheStart) {
         DiagLog::setSyslogSink(previous);
         return;
     }
-    std::vector<std::string> settings;
-    for (char** e = environ; *e; ++e)
-        settings.emplace_back(*e);
-    settings.push_back(std::string(kFreshRun) + "=1");
-    std::vector<char*> envp;
-    for (std::string& e : settings)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe";
-    std::string filter = "--gtest_filter=DiagLogInTests.TheSystemLogIsOffFromTheStart";
-    char* args[] = {self.data(), filter.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, self.c_str(), nullptr, nullptr, args, envp.data());
-    ASSERT_EQ(spawned, 0) << std::strerror(spawned);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
-        ASSERT_EQ(errno, EINTR) << std::strerror(errno);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the fresh run's checks failed (see above)";
+    const testsupport::FreshRun run = testsupport::RunThisTestAfresh(
+        "DiagLogInTests.TheSystemLogIsOffFromTheStart", {std::string(kFreshRun) + "=1"});
+    ASSERT_EQ(run.spawnError, 0) << std::strerror(run.spawnError);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "the fresh run's checks failed (see above)";
 }
 
 // Outside text in a line (a file name, a reason) cannot split it into a second,

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +26,7 @@
 #include "platform/file_dialogs.h"
 #include "shell/shell_fixture.h"
 #include "support/files.h"
-
-extern char** environ;
+#include "support/fresh_run.h"
 
 namespace {
 
@@ -94,34 +92,13 @@ TEST(StartupFileSizeLimit, ASaveBeyondTheLimitIsReportedAndTheProgramLives) {
     // whatever this one's is.
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    std::vector<std::string> settings;
-    for (char** e = environ; *e; ++e)
-        settings.emplace_back(*e);
-    settings.push_back(std::string(kChildFolder) + "=" + QFile::encodeName(tmp.path()).toStdString());
-    settings.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> envp;
-    for (std::string& s : settings)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe";
-    std::string filter = "--gtest_filter=StartupFileSizeLimit.ASaveBeyondTheLimitIsReportedAndTheProgramLives";
-    char* args[] = {self.data(), filter.data(), nullptr};
-
-    posix_spawnattr_t attributes;
-    ASSERT_EQ(::posix_spawnattr_init(&attributes), 0);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGXFSZ);
-    ASSERT_EQ(::posix_spawnattr_setsigdefault(&attributes, &defaults), 0);
-    ASSERT_EQ(::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF), 0);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, self.c_str(), nullptr, &attributes, args, envp.data());
-    ::posix_spawnattr_destroy(&attributes);
-    ASSERT_EQ(spawned, 0) << std::strerror(spawned);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_FALSE(WIFSIGNALED(status)) << "the save was killed by signal " << WTERMSIG(status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save's checks failed (see above)";
+    const testsupport::FreshRun run = testsupport::RunThisTestAfresh(
+        "StartupFileSizeLimit.ASaveBeyondTheLimitIsReportedAndTheProgramLives",
+        {std::string(kChildFolder) + "=" + QFile::encodeName(tmp.path()).toStdString(), "QT_QPA_PLATFORM=offscreen"},
+        {SIGXFSZ});
+    ASSERT_EQ(run.spawnError, 0) << std::strerror(run.spawnError);
+    ASSERT_FALSE(WIFSIGNALED(run.status)) << "the save was killed by signal " << WTERMSIG(run.status);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "the save's checks failed (see above)";
 }
 
 }  // namespace

@@ -207,4 +207,17 @@ inline qsizetype AfterLines(const QByteArray& b, int n) {
     return at;
 }
 
+// A line with its TABs turned into blanks up to the next multiple of `width`
+// columns, as an editor leaves it.
+inline std::string TabsToBlanks(const std::string& line, std::size_t width) {
+    std::string out;
+    for (const char c : line) {
+        if (c == '\t')
+            out.append(width - out.size() % width, ' ');
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace testsupport
