@@ -205,7 +205,9 @@ double writtenValue(const Ch* text, const Written& w) {
         // characters fit on the stack; only an absurdly long text allocates.
         char small[128];
         std::string large;
-        const size_t len = (w.intEnd - w.intBegin) + 1 + fracDigits;
+        // Every byte written: the integer digits, a "0" for a bare point,
+        // the point, the fraction digits and a "0" for a bare integer.
+        const size_t len = (w.intEnd - w.intBegin) + 1 + 1 + fracDigits + 1;
         char* out = small;
         if (len > sizeof small) {
             large.resize(len);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in their own build folder and
-# fuzzes them for a bounded time: the reader and fits (a third of the time)
+# fuzzes them for a bounded time: the reader and fits (three fifths of the
+# time: thousands of inputs a second, so rare lengths and forms are reached)
 # and the main window's load path (the rest). Fails on any crash, leak,
 # sanitizer report, hang, broken invariant, or exception caught by the
 # program's last-resort handler.
@@ -55,6 +56,6 @@ fuzz() {
   fi
 }
 
-fuzz reader $((seconds / 3))
-fuzz load $((seconds - seconds / 3))
+fuzz reader $((seconds * 3 / 5))
+fuzz load $((seconds - seconds * 3 / 5))
 echo "fuzz: no finding in $seconds s"

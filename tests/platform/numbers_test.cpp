@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -181,3 +182,53 @@ TEST(Plain, ANumberStillBeingTypedIsToldFromAFinishedOne) {
 }
 
 }  // namespace
+
+// Long numbers go through a slower path that copies their digits into a
+// buffer of its own, with a "0" added before a bare point or after a bare
+// integer: every length around the buffer's size, in every form, reads right.
+TEST(Written, NumbersAroundTheCopyBuffersSizeReadWhole) {
+    const auto digits = [](size_t n) {
+        std::string d(n, '3');
+        d.front() = '1';
+        return d;
+    };
+    const auto value = [](const std::string& canonical) {
+        double v = 0;
+        std::from_chars(canonical.data(), canonical.data() + canonical.size(), v, std::chars_format::fixed);
+        return v;
+    };
+    for (size_t n = 120; n <= 135; ++n) {
+        const std::string d = digits(n);
+        const struct {
+            std::string text;
+            std::optional<double> plain;  // under both comma rules
+            double written;
+        } cases[] = {
+            {d, value(d), value(d)},
+            {"." + d, value("0." + d), value("0." + d)},
+            {"-." + d, -value("0." + d), -value("0." + d)},
+            {d + ".", std::nullopt, value(d)},
+            {d + ".5", value(d + ".5"), value(d + ".5")},
+            {"7." + d, value("7." + d), value("7." + d)},
+            {"  " + d + "\t", value(d), value(d)},
+        };
+        for (const auto& c : cases) {
+            for (const num::Comma rule : {num::Comma::DecimalOrThousands, num::Comma::Decimal}) {
+                const QString q = QString::fromLatin1(c.text.data(), static_cast<qsizetype>(c.text.size()));
+                EXPECT_EQ(num::PlainNumber(std::string_view(c.text), rule), c.plain) << n << ' ' << c.text;
+                EXPECT_EQ(num::PlainNumber(q, rule), c.plain) << n << ' ' << c.text;
+                EXPECT_EQ(num::WrittenNumber(std::string_view(c.text), rule), c.written) << n << ' ' << c.text;
+                EXPECT_EQ(num::WrittenNumber(q, rule), c.written) << n << ' ' << c.text;
+            }
+        }
+        // A comma as the decimal point, and thousands groups before a long fraction.
+        const std::string commaFraction = "0," + d;
+        for (const num::Comma rule : {num::Comma::DecimalOrThousands, num::Comma::Decimal})
+            EXPECT_EQ(num::PlainNumber(std::string_view(commaFraction), rule), value("0." + d)) << n;
+        const std::string grouped = "1,234,567." + d;
+        EXPECT_EQ(num::PlainNumber(std::string_view(grouped), num::Comma::DecimalOrThousands),
+                  value("1234567." + d))
+            << n;
+        EXPECT_EQ(num::WrittenNumber(std::string_view("," + d), num::Comma::Decimal), value("0." + d)) << n;
+    }
+}
