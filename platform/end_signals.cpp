@@ -67,8 +67,8 @@ EndOnSignals::~EndOnSignals() {
 
 void EndOnSignals::onSignal() {
     char bytes[64];
-    ssize_t n = 0;
-    while ((n = ::read(gReadEnd, bytes, sizeof bytes)) > 0) {
+    // Each byte is the number of a signal that came.
+    while (::read(gReadEnd, bytes, sizeof bytes) > 0) {
         if (mReceived == 0)
             mReceived = bytes[0];
     }
