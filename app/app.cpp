@@ -12,6 +12,7 @@
 #include "panels/main_menu_bar.h"
 #include "panels/manual_window.h"
 #include "platform/diaglog.h"
+#include "platform/end_signals.h"
 #include "platform/folders.h"
 #include "platform/last_resort.h"
 #include "platform/menu_handlers.h"
@@ -100,6 +101,28 @@ void Start(int& argc, char** argv, std::unique_ptr<QApplication>& app, const App
     // up in the private folder; a copy still running keeps its own.
     report::ClearLeftTableFiles();
     _MakeDefaultView();
+}
+
+int Run(std::unique_ptr<QApplication>& app) {
+    int status = 0;
+    int endedBy = 0;
+    {
+        // A logout or `kill` ends the program as its Quit does: every window
+        // closed, so that nothing it made outlives it.
+        const EndOnSignals ending([] {
+            QApplication::closeAllWindows();
+            QCoreApplication::quit();
+        });
+        status = QApplication::exec();
+        endedBy = ending.received();
+    }
+    if (endedBy == 0)
+        return status;
+    // Everything a return would clean up, then the end the signal asked for,
+    // so that a script that sent it, or ran the program under `timeout`,
+    // does not read success.
+    app.reset();
+    EndOnSignals::EndAsBy(endedBy);
 }
 
 void ReportFailure(std::exception_ptr failure) noexcept {

@@ -59,6 +59,13 @@ void _NewAppInstance(int& argc, char** argv, std::unique_ptr<QApplication>& app,
 void _ApplicationAddMenuHandlers();
 void _MakeDefaultView();
 
+// The event loop of a started program, until its Quit or a signal that asks
+// it to end (SIGTERM, SIGHUP, SIGINT; one ignored at the start stays
+// ignored), which closes every window as Quit does. After Quit, the loop's
+// status. After such a signal, `app` is destroyed and the process then ends
+// as by that signal: the call does not return.
+int Run(std::unique_ptr<QApplication>& app);
+
 // Reports a failure of the start-up itself: through the last-resort handler
 // once an application object exists, else to the log and stderr.
 void ReportFailure(std::exception_ptr failure) noexcept;

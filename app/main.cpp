@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "app/app.h"
-#include "platform/end_signals.h"
 
 int main(int argc, char** argv) {
     // Declared first, so it outlives the report of a start-up failure.
@@ -17,11 +16,5 @@ int main(int argc, char** argv) {
         Startup::ReportFailure(std::current_exception());
         return EXIT_FAILURE;
     }
-    // A logout or `kill` ends the program as its Quit does: every window
-    // closed, so that nothing it made outlives it.
-    const EndOnSignals ending([] {
-        QApplication::closeAllWindows();
-        QCoreApplication::quit();
-    });
-    return app->exec();
+    return Startup::Run(app);
 }

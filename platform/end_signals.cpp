@@ -3,7 +3,10 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
+
+#include <pthread.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,9 +21,9 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 volatile sig_atomic_t gWriteEnd = -1;
 int gReadEnd = -1;
 
-extern "C" void OnEndSignal(int) {
+extern "C" void OnEndSignal(int signum) {
     const int saved = errno;
-    const char byte = 1;
+    const auto byte = static_cast<char>(signum);
     // A full pipe already holds a request to end.
     (void)!::write(gWriteEnd, &byte, 1);
     errno = saved;
@@ -64,8 +67,28 @@ EndOnSignals::~EndOnSignals() {
 
 void EndOnSignals::onSignal() {
     char bytes[64];
+    // Each byte is the number of a signal that came.
     while (::read(gReadEnd, bytes, sizeof bytes) > 0) {
+        if (mReceived == 0)
+            mReceived = bytes[0];
     }
     if (mEnd)
         LastResort::run(mEnd);
+}
+
+void EndOnSignals::EndAsBy(int signum) {
+    // What stdio still holds would be lost with the process.
+    std::fflush(nullptr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signum, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signum);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signum);
+    // Not reached where the signal ends the process; the shell's way of
+    // saying the same otherwise.
+    ::_exit(128 + signum);
 }

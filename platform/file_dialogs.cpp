@@ -1,18 +1,84 @@
 #include "platform/file_dialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QMimeType>
 
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_io.h"
 #include "platform/visible_escapes.h"
 
 namespace {
 FileDialogs* gOverride = nullptr;
 
-// Qt's dialog, with its two questions about the chosen name asked by the
+// The target of the link `at`; a relative one as seen from where `at` is.
+QByteArray LinkTarget(const QByteArray& at, int& err) {
+    QByteArray text(4096, '\0');
+    const ssize_t n = ::readlink(at.constData(), text.data(), static_cast<size_t>(text.size()));
+    if (n < 0 || n >= text.size()) {
+        err = n < 0 ? errno : ENAMETOOLONG;
+        return {};
+    }
+    text.truncate(n);
+    if (text.startsWith('/'))
+        return text;
+    const qsizetype slash = at.lastIndexOf('/');
+    return slash < 0 ? text : at.left(slash + 1) + text;
+}
+
+// Why the name `path` is a link that leads to no file, in words for the
+// user; empty where it is no link or leads to a file (or a folder). A save
+// would refuse such a name only after asking to replace it, and the user
+// could do nothing with the refusal but start again.
+QString WhyNoFile(const QString& path) {
+    const auto system = [](int err) {
+        return err == ELOOP ? QStringLiteral("its links lead round in a loop") : FileIo::SystemReason(err);
+    };
+    QByteArray at = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(at.constData(), &info) != 0 || !S_ISLNK(info.st_mode) || ::stat(at.constData(), &info) == 0)
+        return {};
+    int err = errno;
+    if (err != ENOENT)
+        return system(err);
+    // Followed one link at a time to the one whose target is missing. The
+    // kernel follows at most 40: a longer chain is a loop to it as well.
+    for (int hops = 0; hops <= 40; ++hops) {
+        const QByteArray target = LinkTarget(at, err);
+        if (target.isEmpty())
+            return system(err);
+        if (::lstat(target.constData(), &info) == 0) {
+            if (!S_ISLNK(info.st_mode))
+                return {};  // made meanwhile
+            at = target;
+            continue;
+        }
+        if (errno != ENOENT)
+            return system(errno);
+        // The first folder on the way that is missing, where one is.
+        QByteArray folder;
+        for (QByteArray up = target; up.lastIndexOf('/') > 0;) {
+            up.truncate(up.lastIndexOf('/'));
+            if (::stat(up.constData(), &info) == 0 || errno != ENOENT)
+                break;
+            folder = up;
+        }
+        if (!folder.isEmpty())
+            return QStringLiteral("the folder %1 does not exist").arg(escapes::Visible(QFile::decodeName(folder)));
+        return QStringLiteral("%1 does not exist").arg(escapes::Visible(QFile::decodeName(target)));
+    }
+    return system(ELOOP);
+}
+
+// Qt's dialog, with its questions about the chosen name asked by the
 // program: Qt's own boxes show the name as it is, so a line feed in it
 // writes a line of its own into the box and a right-to-left override
 // reorders what the box shows. Here the name is shown on one line with the
@@ -30,16 +96,25 @@ public:
         const QStringList files = selectedFiles();
         if (!files.isEmpty()) {
             const QFileInfo chosen(files.first());
-            // A link to nothing is there to be replaced, but there is nothing
-            // to open: Qt's own check would then ask with the name as it is.
-            const bool exists = chosen.exists() || chosen.isSymLink();
+            // A link to nothing opens nothing either: Qt's own check would
+            // then ask with the name as it is.
             if (acceptMode() == AcceptOpen && fileMode() == ExistingFile && !chosen.exists()) {
                 ask(escapes::Visible(chosen.fileName()) +
                         QStringLiteral("\nFile not found.\nPlease verify the correct file name was given."),
                     QMessageBox::Ok);
                 return;
             }
-            if (acceptMode() == AcceptSave && exists && !chosen.isDir() &&
+            if (acceptMode() == AcceptSave) {
+                // A link to nothing in a folder others write is how a write is
+                // steered elsewhere: the save refuses it, so say so at once.
+                if (const QString why = WhyNoFile(chosen.filePath()); !why.isEmpty()) {
+                    ask(escapes::Visible(chosen.fileName()) +
+                            QStringLiteral(" is a link that leads to no file (%1).\nChoose another name.").arg(why),
+                        QMessageBox::Ok);
+                    return;
+                }
+            }
+            if (acceptMode() == AcceptSave && chosen.exists() && !chosen.isDir() &&
                 ask(escapes::Visible(chosen.fileName()) +
                         QStringLiteral(" already exists.\nDo you want to replace it?"),
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)

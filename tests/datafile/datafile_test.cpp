@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -265,50 +266,92 @@ TEST_F(DataFileTest, TheRealSaveDialogsOfferAllFilesSpelledAsTheOpenDialog) {
 
 // The real dialogs' questions about a chosen name show it on one line with
 // the log's escapes: the save's question before it replaces a file (No keeps
-// the dialog open, Yes returns the name) and the open dialog's word that a
-// typed name does not exist.
+// the dialog open, Yes returns the name), its word that a name is a link
+// that leads to no file (the dialog stays open), and the open dialog's word
+// that a typed name does not exist. Return and Escape give the safe answer:
+// nothing replaced, nothing opened, the dialog still open.
 TEST_F(DataFileTest, TheRealDialogsAskAboutAChosenNameWithTheNameEscapedOnOneLine) {
     const QString name = QString::fromUtf16(u"a\nReason: fine \u202Etxt.exe\u200B.txt");
     const QString shown = QStringLiteral("a\\nReason: fine \\u202etxt.exe\\u200b.txt");
+    const QString replace = shown + QStringLiteral(" already exists.\nDo you want to replace it?");
+    const QString notFound =
+        shown + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given.");
+    const auto noFile = [&](const QString& why) {
+        return shown + QStringLiteral(" is a link that leads to no file (") + why +
+               QStringLiteral(").\nChoose another name.");
+    };
+    enum class Asks { Open, Save, Export };
     struct Case {
         const char* what;
-        bool save;
+        Asks dialog;
         bool exists;
-        QStringList answers;  // to the program's questions, in order
+        // Links made before, as a name in the folder and the link's text.
+        std::vector<std::pair<QString, QString>> links;
+        // To the program's questions, in order: a button, or a key.
+        QStringList answers;
         QString question;
         std::optional<QString> returned;
-        bool danglingLink = false;
     };
     const QString path = tmp.filePath(name);
+    const QString nothing = tmp.filePath(QStringLiteral("nothing"));
+    const QString missing = tmp.filePath(QStringLiteral("missing"));
     const std::vector<Case> cases = {
-        {"replace",
-         true,
-         true,
-         {"No", "Yes"},
-         shown + QStringLiteral(" already exists.\nDo you want to replace it?"),
-         path},
-        {"not found",
+        {"replace", Asks::Save, true, {}, {"No", "Yes"}, replace, path},
+        {"replace, the keys", Asks::Save, true, {}, {"Return", "Escape"}, replace, std::nullopt},
+        {"replace on export, the keys", Asks::Export, true, {}, {"Return", "Escape"}, replace, std::nullopt},
+        {"not found", Asks::Open, false, {}, {"Ok"}, notFound, std::nullopt},
+        {"not found, the keys", Asks::Open, false, {}, {"Return", "Escape"}, notFound, std::nullopt},
+        // A link to nothing opens nothing either: the same word.
+        {"open a link to nothing", Asks::Open, false, {{name, nothing}}, {"Ok"}, notFound, std::nullopt},
+        {"save to a link to nothing",
+         Asks::Save,
          false,
-         false,
-         {"Ok"},
-         shown + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given."),
+         {{name, nothing}},
+         {"Ok", "Escape"},
+         noFile(nothing + QStringLiteral(" does not exist")),
          std::nullopt},
-        // A link to nothing opens nothing either: the same question.
-        {"a link to nothing",
+        // Each link of a chain read from its own folder: the last one's
+        // target is named.
+        {"export to a chain of links to nothing",
+         Asks::Export,
          false,
+         {{name, QStringLiteral("hop")}, {QStringLiteral("hop"), QStringLiteral("./nothing")}},
+         {"Return"},
+         noFile(tmp.path() + QStringLiteral("/./nothing does not exist")),
+         std::nullopt},
+        {"save to a link through a missing folder",
+         Asks::Save,
          false,
+         {{name, missing + QStringLiteral("/deeper/file.txt")}},
          {"Ok"},
-         shown + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given."),
-         std::nullopt,
-         true},
+         noFile(QStringLiteral("the folder ") + missing + QStringLiteral(" does not exist")),
+         std::nullopt},
+        {"export to a link in a loop",
+         Asks::Export,
+         false,
+         {{name, QStringLiteral("loop")}, {QStringLiteral("loop"), name}},
+         {"Ok"},
+         noFile(QStringLiteral("its links lead round in a loop")),
+         std::nullopt},
+        {"save to a link to itself",
+         Asks::Save,
+         false,
+         {{name, name}},
+         {"Ok"},
+         noFile(QStringLiteral("its links lead round in a loop")),
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(path);
+        for (const QString& entry :
+             QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(QFile::remove(tmp.filePath(entry)));
         if (c.exists)
             writeBytes(path, "old");
-        if (c.danglingLink)
-            ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("nothing")), path));
+        for (const auto& [link, text] : c.links)
+            ASSERT_EQ(::symlink(QFile::encodeName(text).constData(), QFile::encodeName(tmp.filePath(link)).constData()),
+                      0);
+        const QStringList before = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
         QStringList asked;
         int accepts = 0;
         QTimer poll;
@@ -319,6 +362,16 @@ TEST_F(DataFileTest, TheRealDialogsAskAboutAChosenNameWithTheNameEscapedOnOneLin
                 asked << box->text();
                 EXPECT_EQ(box->textFormat(), Qt::PlainText);
                 const QString answer = c.answers.value(asked.size() - 1, QStringLiteral("No"));
+                if (answer == QLatin1String("Return") || answer == QLatin1String("Escape")) {
+                    // As a user presses it: to the button that has the focus.
+                    QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+                    QTest::keyClick(focus, answer == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+                    if (QApplication::activeModalWidget() == box) {
+                        ADD_FAILURE() << answer.toStdString() << " left the box open";
+                        box->done(QMessageBox::No);
+                    }
+                    return;
+                }
                 box->done(answer == QLatin1String("Yes")  ? QMessageBox::Yes
                           : answer == QLatin1String("Ok") ? QMessageBox::Ok
                                                           : QMessageBox::No);
@@ -337,16 +390,19 @@ TEST_F(DataFileTest, TheRealDialogsAskAboutAChosenNameWithTheNameEscapedOnOneLin
         });
         poll.start();
         QtFileDialogs real;
-        const std::optional<QString> returned = c.save ? real.saveFile(QStringLiteral("CreateExample.txt"), QString())
-                                                       : real.openFile({QString(FileDialogs::kAllFiles)});
+        const std::optional<QString> returned =
+            c.dialog == Asks::Open ? real.openFile({QString(FileDialogs::kAllFiles)})
+                                   : real.saveFile(QStringLiteral("CreateExample.txt"),
+                                                   c.dialog == Asks::Export ? QStringLiteral("*.*") : QString());
         poll.stop();
         EXPECT_EQ(returned, c.returned);
-        ASSERT_EQ(asked.size(), c.answers.size());
+        EXPECT_EQ(asked.size(), c.answers.size());
         for (const QString& question : asked) {
             EXPECT_EQ(question, c.question);
             EXPECT_EQ(question.count(QLatin1Char('\n')), c.question.count(QLatin1Char('\n')));
         }
         EXPECT_EQ(readBytes(path), c.exists ? QByteArray("old") : QByteArray("<unreadable>"));
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
     }
     QFile::remove(path);
 }

@@ -3,7 +3,8 @@ them: each copy with a loaded data file has the rate table's base file
 (table-XXXXXX.html) in the user's private temporary folder.
 
   - a copy ended by SIGTERM removes its file as it ends, and so do copies
-    ended by SIGHUP and SIGINT;
+    ended by SIGHUP and SIGINT; each then ends as by its signal, so that
+    whoever sent it reads that the program was ended;
   - a copy killed outright (SIGKILL, which no program can handle) leaves its
     file, and the next start removes it, while the file of a second copy that
     is still running stays where it is.
@@ -69,9 +70,12 @@ class Session:
             code = program.proc.wait(timeout=15)
         except Exception:
             raise DriveError(f"{name} did not end within 15 s of {signal.Signals(signum).name}")
-        if signum != signal.SIGKILL and code != 0:
-            raise DriveError(f"{name} ended by {signal.Signals(signum).name} with status {code}, "
-                             "not as after its own Quit")
+        # Ended as by the signal (a negative code here, 128 + the signal's
+        # number in a shell): a caller must not read success.
+        if code != -signum:
+            how = f"status {code}" if code >= 0 else f"signal {signal.Signals(-code).name}"
+            raise DriveError(f"{name} ended by {signal.Signals(signum).name} with {how}, "
+                             "not as by the signal")
 
     def kill_all(self):
         for p in self.programs:

@@ -34,11 +34,13 @@ TEST(EndOnSignalsTest, EachEndSignalRunsTheEndInTheLoopOnce) {
                 QCoreApplication::quit();
             });
             ASSERT_TRUE(ending.active());
+            EXPECT_EQ(ending.received(), 0);
             ASSERT_EQ(::raise(signum), 0);  // the process lives on
             EXPECT_EQ(ended, 0) << "the end ran inside the handler";
             QTimer::singleShot(5000, &app, [] { QCoreApplication::exit(1); });
             EXPECT_EQ(QCoreApplication::exec(), 0) << "the signal did not reach the loop";
             EXPECT_EQ(ended, 1);
+            EXPECT_EQ(ending.received(), signum);
         }
         EXPECT_EQ(HandlerOf(signum), former);
     }
