@@ -1,7 +1,9 @@
 #include "panels/numeric_field.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 
 #include "platform/last_resort.h"
 
@@ -24,6 +26,12 @@ NumericField::NumericField(QLineEdit* field, QStringView mask, num::Comma rule, 
     field->installEventFilter(this);
     // Not editingFinished: Qt raises it on every focus-out, pauses included.
     connect(field, &QLineEdit::returnPressed, this, [this] { LastResort::run([&] { Left(Leave::End); }); });
+    // The menu bar's keyboard mode holds the focus itself: a click on another
+    // control from there ends a paused edit, as a click from the field does.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (mPaused && now && now != mField && now->window() == mField->window() && !qobject_cast<QMenuBar*>(now))
+            LastResort::run([&] { Left(Leave::End); });
+    });
 }
 
 bool NumericField::IsBeingTyped(QStringView text) {
@@ -61,6 +69,7 @@ bool NumericField::eventFilter(QObject* watched, QEvent* event) {
 
 // So that the field never keeps showing one number while another is used.
 void NumericField::Left(Leave leave) {
+    mPaused = leave == Leave::Pause;
     const Outcome outcome = OnLeave(leave, mField->text(), mPanel.inUse(), mMask, mRule);
     if (outcome.takeIn)
         mPanel.takeIn();

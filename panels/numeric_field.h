@@ -5,12 +5,12 @@
 //
 // The edit ends where the user ends it: Tab, Backtab, Enter or Return, or
 // the keyboard focus going to another control of the window (a click, a
-// shortcut, the program). A pause is no end: another window or one of the
-// program's own dialogs taking the focus, or a menu opening (the menu bar's
-// or a context menu). Both take the field's text in as a key-up does, since
-// a paste with the mouse raises no key-up; they differ in what the field
-// shows then. A click on a control that takes no focus (the graph, the
-// arrows) is neither.
+// shortcut, the program), also by way of the menu bar. A pause is no end:
+// another window or one of the program's own dialogs taking the focus, the
+// menu bar taking it (Alt), or a menu opening (the menu bar's or a context
+// menu). Both take the field's text in as a key-up does, since a paste with
+// the mouse raises no key-up; they differ in what the field shows then. A
+// click on a control that takes no focus (the graph, the arrows) is neither.
 #include <QObject>
 #include <QString>
 #include <QStringView>
@@ -68,4 +68,5 @@ private:
     QString mMask;
     num::Comma mRule;
     Panel mPanel;
+    bool mPaused = false;  // last left for a pause
 };

@@ -174,7 +174,7 @@ protected:
     }
 
     enum class Entry { Typed, PastedWithCtrlV, PastedWithTheMouse };
-    enum class Finish { Tab, Backtab, Enter, ClickElsewhere, ShortcutElsewhere };
+    enum class Finish { Tab, Backtab, Enter, ClickElsewhere, ShortcutElsewhere, MenuBarThenClickElsewhere };
 
     // Replaces the field's whole text as a user does: select all and type it
     // key by key (an empty text: Delete), paste it with Ctrl+V, or paste it
@@ -217,6 +217,12 @@ protected:
             // As a label's mnemonic or an application shortcut moves it.
             window->Container_1_Title()->TextField1()->setFocus(Qt::ShortcutFocusReason);
             break;
+        case Finish::MenuBarThenClickElsewhere:
+            // Alt gives the focus to the menu bar, a pause; the click goes on
+            // from there.
+            window->menuWidget()->setFocus(Qt::MenuBarFocusReason);
+            QTest::mouseClick(window->Container_1_Title()->TextField1(), Qt::LeftButton);
+            break;
         }
         ASSERT_FALSE(field->hasFocus() && finish != Finish::Enter);
     }
@@ -256,6 +262,7 @@ TEST_F(ShownWindowTest, ANumberAsWrittenIsStoredTabledAndShownAsInUseOnceTheEdit
         {Field::Rate, E::Typed, "39.50", "39.50", 39.5, "39.50", F::ClickElsewhere},
         {Field::Rate, E::Typed, "39.", "39.", 39, "39", F::Backtab},
         {Field::Rate, E::Typed, "-", "-", 0, "0", F::ShortcutElsewhere},
+        {Field::Rate, E::Typed, "0,25", "0,25", 0.25, "0.25", F::MenuBarThenClickElsewhere},
         // The area: a comma is the decimal point unless it separates thousands;
         // a comma number stays as typed, any other text shows as read on key-up.
         {Field::Area, E::Typed, "39,5", "39,5", 39.5, "39.5", F::Tab},
@@ -275,6 +282,7 @@ TEST_F(ShownWindowTest, ANumberAsWrittenIsStoredTabledAndShownAsInUseOnceTheEdit
         {Field::Area, E::Typed, "39.50", "39.50", 39.5, "39.50", F::ClickElsewhere},
         {Field::Area, E::Typed, "39,", "39,", 39, "39", F::Backtab},
         {Field::Area, E::PastedWithTheMouse, "1/4", "1/4", 1, "1", F::ShortcutElsewhere},
+        {Field::Area, E::Typed, "39,", "39,", 39, "39", F::MenuBarThenClickElsewhere},
     };
     auto* rate = window->Container_3_EstimatedEvapRate();
     auto* area = window->Container_4_PoolArea();
