@@ -9,20 +9,9 @@
 #include "app/window1.h"
 #include "platform/edit_actions.h"
 #include "platform/last_resort.h"
-#include "platform/numbers.h"
 
 namespace {
 constexpr std::int64_t kAnglePerNotch = 120;
-
-// Whether a text is a number written with a point: an optional sign, digits
-// and/or a point with digits.
-bool IsPlainPointNumber(QStringView text) {
-    for (const QChar c : text)
-        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'+' || c == u'-'))
-            return false;
-    // Commas and blanks are out already, so either rule reads the same.
-    return num::PlainNumber(text, num::Comma::Decimal).has_value();
-}
 
 // Takes the whole notches out of an accumulated wheel amount, keeping the rest.
 std::int64_t takeNotches(std::int64_t& remainder, std::int64_t amount) {
@@ -71,16 +60,6 @@ bool InputPanelFrame::SetTextQuietly(QLineEdit* field, const QString& text) {
         field->setText(text);
     }
     return field->text() != before;
-}
-
-InputPanelFrame::EditEnd InputPanelFrame::AtEditEnd(const QString& text, double stored, QStringView mask,
-                                                    num::Comma rule) {
-    if (IsPlainPointNumber(text)) {
-        const bool shown = text == num::FormatMask(stored, mask) || text == num::PlainText(stored) ||
-                           num::WrittenNumber(QStringView(text), rule) == stored;
-        return {.takeIn = !shown, .show = false};
-    }
-    return {.takeIn = !(num::WrittenNumber(QStringView(text), rule) == stored), .show = true};
 }
 
 QLabel* InputPanelFrame::MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {

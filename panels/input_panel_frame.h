@@ -5,13 +5,11 @@
 // the main window's hub, the wheel-to-notch conversion, and the small control
 // factories that give every label and field the same look.
 #include <QString>
-#include <QStringView>
 #include <QWidget>
 
 #include <cstdint>
 
 #include "app/basinscope_enums.h"
-#include "platform/numbers.h"
 
 class QLabel;
 class QLineEdit;
@@ -46,20 +44,6 @@ public:
     static bool SetTextQuietly(QLineEdit* field, const QString& text);
 
 protected:
-    // What finishing an edit of a numeric field does. A text pasted, cut or
-    // dropped with the mouse raises no key-up, so the text is taken in as a
-    // key-up would (`takeIn`) unless it already gives the stored value: as
-    // the mask formats it, as its plain text, or as any text that reads as it
-    // under the field's comma rule. A number written with a point, as the
-    // field shows numbers itself ("300.0", "39.50", ".2500"), then stays as
-    // typed; any other text ("39,5", "1,250", "1/4", "", "12.") gives way to
-    // the number in use, shown as the arrows show it (`show`).
-    struct EditEnd {
-        bool takeIn = false;
-        bool show = false;
-    };
-    static EditEnd AtEditEnd(const QString& text, double stored, QStringView mask, num::Comma rule);
-
     static QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
     static QLineEdit* MakeTextField(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
 

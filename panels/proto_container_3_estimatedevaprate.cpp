@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "panels/numeric_field.h"
 #include "platform/fonts.h"
 #include "platform/last_resort.h"
 #include "platform/numbers.h"
@@ -29,8 +30,14 @@ Proto_Container_3_EstimatedEvapRate::Proto_Container_3_EstimatedEvapRate(QWidget
 
     mTextField->installEventFilter(this);
     connect(mTextField, &QLineEdit::textChanged, this, [this] { LastResort::run([&] { TextField_EER_TextChange(); }); });
-    connect(mTextField, &QLineEdit::editingFinished, this,
-            [this] { LastResort::run([&] { TextField_EER_EditingFinished(); }); });
+    auto showInUse = [this] {
+        if (SetTextQuietly(mTextField, num::PlainText(p_EstimatedEvaporationRateValue)))
+            TextField_EER_TextChange();
+    };
+    new NumericField(mTextField, kMask, kComma,
+                     {.inUse = [this] { return p_EstimatedEvaporationRateValue; },
+                      .takeIn = [this] { TextField_EER_KeyUp(); },
+                      .show = showInUse});
     connect(mArrows, &UpDownArrows::Up, this, [this] { LastResort::run([&] { UpDownArrows1_Up(); }); });
     connect(mArrows, &UpDownArrows::Down, this, [this] { LastResort::run([&] { UpDownArrows1_Down(); }); });
 }
@@ -107,13 +114,4 @@ bool Proto_Container_3_EstimatedEvapRate::eventFilter(QObject* watched, QEvent* 
         !static_cast<QKeyEvent*>(event)->isAutoRepeat())
         LastResort::run([&] { TextField_EER_KeyUp(); });
     return InputPanelFrame::eventFilter(watched, event);
-}
-
-// So that the field never keeps showing one rate while another is used.
-void Proto_Container_3_EstimatedEvapRate::TextField_EER_EditingFinished() {
-    const EditEnd end = AtEditEnd(mTextField->text(), p_EstimatedEvaporationRateValue, kMask, kComma);
-    if (end.takeIn)
-        TextField_EER_KeyUp();
-    if (end.show && SetTextQuietly(mTextField, num::PlainText(p_EstimatedEvaporationRateValue)))
-        TextField_EER_TextChange();
 }

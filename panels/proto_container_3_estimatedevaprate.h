@@ -51,7 +51,6 @@ protected:
 
 private:
     void StepFromText(double delta);
-    void TextField_EER_EditingFinished();
 
     QLabel* mLblTitle;
     QLineEdit* mTextField;

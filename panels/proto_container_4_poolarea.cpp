@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "panels/numeric_field.h"
 #include "platform/fonts.h"
 #include "platform/last_resort.h"
 #include "platform/numbers.h"
@@ -31,18 +32,21 @@ Proto_Container_4_PoolArea::Proto_Container_4_PoolArea(QWidget* parent)
     // No text-change handler: a change of the text alone reports nothing, so
     // the unit switch can set the area without re-entering the main window.
     mTextField->installEventFilter(this);
-    connect(mTextField, &QLineEdit::editingFinished, this,
-            [this] { LastResort::run([&] { TextField1_EditingFinished(); }); });
+    new NumericField(mTextField, kMask, kComma,
+                     {.inUse = [this] { return p_PoolAreaValue; },
+                      .takeIn = [this] { TextField1_KeyUp(); },
+                      .show = [this] { ShowPlain(p_PoolAreaValue); }});
     connect(mArrows, &UpDownArrows::Up, this, [this] { LastResort::run([&] { UpDownArrows1_Up(); }); });
     connect(mArrows, &UpDownArrows::Down, this, [this] { LastResort::run([&] { UpDownArrows1_Down(); }); });
 }
 
 void Proto_Container_4_PoolArea::TextField1_KeyUp() {
     p_PoolAreaValue = num::WrittenNumber(QStringView(mTextField->text()), kComma);
-    // A number still being typed ("39.", "42.0", "39,", "1,25") stays as
-    // typed: shown as read, it would lose the point, the comma or the zeros
-    // that the next digit belongs after, and "39.5" would end up as 395.
-    if (!num::IsNumberBeingTyped(mTextField->text()))
+    // A number still being typed ("39.", "42.0", "39,", "1,25", "-") stays
+    // as typed: shown as read, it would lose the point, the comma, the zeros
+    // or the sign that the next digit belongs after, and "39.5" would end up
+    // as 395.
+    if (!NumericField::IsBeingTyped(mTextField->text()))
         ShowPlain(p_PoolAreaValue);
     PostNotice(BasinscopeEnums::Notification::PoolAreaChanged, mTextField->text());
 }
@@ -112,13 +116,4 @@ bool Proto_Container_4_PoolArea::eventFilter(QObject* watched, QEvent* event) {
         !static_cast<QKeyEvent*>(event)->isAutoRepeat())
         LastResort::run([&] { TextField1_KeyUp(); });
     return InputPanelFrame::eventFilter(watched, event);
-}
-
-// So that the field never keeps showing one area while another is used.
-void Proto_Container_4_PoolArea::TextField1_EditingFinished() {
-    const EditEnd end = AtEditEnd(mTextField->text(), p_PoolAreaValue, kMask, kComma);
-    if (end.takeIn)
-        TextField1_KeyUp();
-    if (end.show)
-        ShowPlain(p_PoolAreaValue);
 }

@@ -3,7 +3,7 @@
 // beside it (sq ft or sq m; the panel does not know which). The stored area,
 // not the field's text, is what the main window computes with. The user types
 // the area (each key-up shows it again as read, unless it is a number still
-// being typed such as "39." or "42.0"), or steps it with the arrows
+// being typed such as "39.", "42.0" or "-"), or steps it with the arrows
 // and the mouse wheel (a hundredth of the wheel step with Alt held); each
 // change is reported to the main window. Setting the area from code reports
 // nothing.
@@ -52,7 +52,6 @@ protected:
 private:
     void StepFromText(double delta, const QString& prefix);
     void ShowPlain(double v);
-    void TextField1_EditingFinished();
 
     QLabel* mLblTitle;
     QLineEdit* mTextField;

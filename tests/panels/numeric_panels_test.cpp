@@ -229,7 +229,7 @@ TEST_F(PanelTest, AreaKeyUpStoresShowsThePlainNumberAndPostsOnce) {
         {"300", Qt::Key_Period, "300.", 300},  // a number still being typed stays as typed
         {"42.0", Qt::Key_End, "42.0", 42},
         {"1.00", Qt::Key_5, "1.005", 1.005},
-        {"", Qt::Key_Minus, "0", 0},  // a sign alone is no number yet
+        {"", Qt::Key_Minus, "-", 0},  // a sign alone is a number begun: its digits follow
         {"", Qt::Key_0, "0", 0},
         {"0", Qt::Key_5, "5", 5},
         {"0300", Qt::Key_End, "300", 300},  // any other text shows as read

@@ -3,6 +3,7 @@
 // rate table ends up with.
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "panel_fixture.h"
+#include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
 #include "support/files.h"
 
@@ -172,7 +174,7 @@ protected:
     }
 
     enum class Entry { Typed, PastedWithCtrlV, PastedWithTheMouse };
-    enum class Finish { Tab, Enter, ClickElsewhere };
+    enum class Finish { Tab, Backtab, Enter, ClickElsewhere, ShortcutElsewhere, MenuBarThenClickElsewhere };
 
     // Replaces the field's whole text as a user does: select all and type it
     // key by key (an empty text: Delete), paste it with Ctrl+V, or paste it
@@ -202,10 +204,23 @@ protected:
         case Finish::Tab:
             QTest::keyClick(field, Qt::Key_Tab);
             break;
+        case Finish::Backtab:
+            QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+            break;
         case Finish::Enter:
             QTest::keyClick(field, Qt::Key_Return);
             break;
         case Finish::ClickElsewhere:
+            QTest::mouseClick(window->Container_1_Title()->TextField1(), Qt::LeftButton);
+            break;
+        case Finish::ShortcutElsewhere:
+            // As a label's mnemonic or an application shortcut moves it.
+            window->Container_1_Title()->TextField1()->setFocus(Qt::ShortcutFocusReason);
+            break;
+        case Finish::MenuBarThenClickElsewhere:
+            // Alt gives the focus to the menu bar, a pause; the click goes on
+            // from there.
+            window->menuWidget()->setFocus(Qt::MenuBarFocusReason);
             QTest::mouseClick(window->Container_1_Title()->TextField1(), Qt::LeftButton);
             break;
         }
@@ -245,6 +260,9 @@ TEST_F(ShownWindowTest, ANumberAsWrittenIsStoredTabledAndShownAsInUseOnceTheEdit
         {Field::Rate, E::Typed, "12.", "12.", 12, "12", F::Enter},
         {Field::Rate, E::Typed, ".2500", ".2500", 0.25, ".2500", F::Tab},
         {Field::Rate, E::Typed, "39.50", "39.50", 39.5, "39.50", F::ClickElsewhere},
+        {Field::Rate, E::Typed, "39.", "39.", 39, "39", F::Backtab},
+        {Field::Rate, E::Typed, "-", "-", 0, "0", F::ShortcutElsewhere},
+        {Field::Rate, E::Typed, "0,25", "0,25", 0.25, "0.25", F::MenuBarThenClickElsewhere},
         // The area: a comma is the decimal point unless it separates thousands;
         // a comma number stays as typed, any other text shows as read on key-up.
         {Field::Area, E::Typed, "39,5", "39,5", 39.5, "39.5", F::Tab},
@@ -262,6 +280,9 @@ TEST_F(ShownWindowTest, ANumberAsWrittenIsStoredTabledAndShownAsInUseOnceTheEdit
         {Field::Area, E::PastedWithCtrlV, "39,5 sq ft", "39.5", 39.5, "39.5", F::Enter},
         {Field::Area, E::Typed, "300.0", "300.0", 300, "300.0", F::Tab},
         {Field::Area, E::Typed, "39.50", "39.50", 39.5, "39.50", F::ClickElsewhere},
+        {Field::Area, E::Typed, "39,", "39,", 39, "39", F::Backtab},
+        {Field::Area, E::PastedWithTheMouse, "1/4", "1/4", 1, "1", F::ShortcutElsewhere},
+        {Field::Area, E::Typed, "39,", "39,", 39, "39", F::MenuBarThenClickElsewhere},
     };
     auto* rate = window->Container_3_EstimatedEvapRate();
     auto* area = window->Container_4_PoolArea();
@@ -303,6 +324,149 @@ TEST_F(ShownWindowTest, ANumberAsWrittenIsStoredTabledAndShownAsInUseOnceTheEdit
             EXPECT_EQ(stored(), c.value);
             expectTabled(c.value);
         }
+    }
+}
+
+// A pause in the middle of a number is no end of its edit: another window
+// takes the focus and gives it back, or a menu of the menu bar opens and
+// closes (with the mouse, or from the keyboard through the bar's keyboard
+// mode). The field takes its text in as a key-up does (so a paste with the
+// mouse too), and a number still being typed stays as typed with the
+// insertion point and the selection where they were, so the digits typed on
+// continue it (a pause that finished the edit made "39." then "5" into 395).
+// Any other text that is no plain number shows the number in use, so the
+// field never shows one number while the table uses another.
+TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
+    enum class Field { Rate, Area };
+    enum class Pause { AnotherWindow, Menu, MenuFromTheKeyboard };
+    struct Case {
+        Field field;
+        Entry entry;
+        const char* text;
+        bool selectAll;            // the whole text selected before the pause
+        const char* shownInPause;  // and once the user is back
+        double inUse;
+        const char* typedOn;
+        const char* shownAfter;
+        double value;
+    };
+    using E = Entry;
+    const Case cases[] = {
+        {Field::Rate, E::Typed, "0.", false, "0.", 0, "25", "0.25", 0.25},
+        {Field::Rate, E::Typed, ".", false, ".", 0, "5", ".5", 0.5},
+        {Field::Rate, E::Typed, "39.", false, "39.", 39, "5", "39.5", 39.5},
+        {Field::Rate, E::Typed, "39,", false, "39,", 39, "5", "39,5", 39.5},
+        {Field::Rate, E::Typed, "0,", false, "0,", 0, "25", "0,25", 0.25},
+        {Field::Rate, E::Typed, "-", false, "-", 0, "5", "-5", -5},
+        {Field::Rate, E::Typed, "39.", true, "39.", 39, "5", "5", 5},
+        {Field::Rate, E::Typed, "1/4", false, "1", 1, "", "1", 1},
+        {Field::Rate, E::PastedWithTheMouse, "0,25 in/day", false, "0.25", 0.25, "", "0.25", 0.25},
+        {Field::Area, E::Typed, "0.", false, "0.", 0, "25", "0.25", 0.25},
+        {Field::Area, E::Typed, ".", false, ".", 0, "5", "0.5", 0.5},
+        {Field::Area, E::Typed, "39.", false, "39.", 39, "5", "39.5", 39.5},
+        {Field::Area, E::Typed, "39,", false, "39,", 39, "5", "39,5", 39.5},
+        {Field::Area, E::Typed, "0,", false, "0,", 0, "25", "0,25", 0.25},
+        {Field::Area, E::Typed, "-", false, "-", 0, "5", "-5", -5},
+        {Field::Area, E::Typed, "39.", true, "39.", 39, "5", "5", 5},
+        {Field::Area, E::PastedWithTheMouse, "1/4", false, "1", 1, "", "1", 1},
+        {Field::Area, E::PastedWithTheMouse, "39,", false, "39,", 39, "5", "39,5", 39.5},
+        {Field::Area, E::PastedWithTheMouse, "39,5 sq ft", false, "39.5", 39.5, "", "39.5", 39.5},
+    };
+    auto* rate = window->Container_3_EstimatedEvapRate();
+    auto* area = window->Container_4_PoolArea();
+    QWidget otherWindow;
+    otherWindow.resize(120, 80);
+    otherWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otherWindow));
+    QApplication::setActiveWindow(window);
+    ASSERT_EQ(QApplication::activeWindow(), window.data());
+    const char* const pauses[] = {"another window", "a menu opened", "a menu opened with Alt+E"};
+    for (const Pause pause : {Pause::AnotherWindow, Pause::Menu, Pause::MenuFromTheKeyboard}) {
+        for (const Case& c : cases) {
+            const bool isRate = c.field == Field::Rate;
+            SCOPED_TRACE(std::string(pauses[static_cast<int>(pause)]) + " while the " + (isRate ? "rate" : "area") +
+                         " field holds \"" + c.text + "\"" +
+                         (c.entry == E::Typed ? " typed" : " pasted with the mouse") +
+                         (c.selectAll ? ", selected" : ""));
+            QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
+            auto stored = [&] { return isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(); };
+            auto tabled = [&] {
+                return isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area;
+            };
+            rate->SetEvaporationRateValue(0.1875);
+            area->SetPoolAreaValue(300);
+            window->m_table_UpdateInputValues();
+
+            Enter(field, c.entry, QString::fromUtf8(c.text));
+            ASSERT_TRUE(field->hasFocus());
+            if (c.selectAll)
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            const int cursor = field->cursorPosition();
+            const QString selected = field->selectedText();
+            const bool stays = field->text() == c.shownInPause;
+
+            switch (pause) {
+            case Pause::AnotherWindow:
+                QApplication::setActiveWindow(&otherWindow);
+                ASSERT_EQ(QApplication::activeWindow(), &otherWindow);
+                break;
+            case Pause::Menu:
+                window->EditMenu()->popup(window->mapToGlobal(QPoint(20, 20)));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == window->EditMenu(); }));
+                break;
+            case Pause::MenuFromTheKeyboard:
+                QTest::keyClick(field, Qt::Key_E, Qt::AltModifier);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == window->EditMenu(); }));
+                break;
+            }
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.shownInPause));
+            EXPECT_EQ(stored(), c.inUse);
+            EXPECT_EQ(tabled(), c.inUse);
+
+            switch (pause) {
+            case Pause::AnotherWindow:
+                QApplication::setActiveWindow(window);
+                ASSERT_EQ(QApplication::activeWindow(), window.data());
+                break;
+            case Pause::Menu:
+                window->EditMenu()->close();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
+                break;
+            case Pause::MenuFromTheKeyboard:
+                QTest::keyClick(window->EditMenu(), Qt::Key_Escape);
+                QTest::keyClick(window->menuWidget(), Qt::Key_Escape);  // leaves the bar's keyboard mode
+                ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+                break;
+            }
+            ASSERT_TRUE(field->hasFocus());
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.shownInPause));
+            if (stays) {
+                EXPECT_EQ(field->cursorPosition(), cursor);
+                EXPECT_EQ(field->selectedText(), selected);
+            }
+
+            QTest::keyClicks(field, QString::fromLatin1(c.typedOn));
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.shownAfter));
+            EXPECT_EQ(stored(), c.value);
+            EXPECT_EQ(tabled(), c.value);
+        }
+    }
+}
+
+// A click on a control that takes no focus, such as the graph, leaves the
+// edit going: the text stays as it is until the user ends the edit.
+TEST_F(ShownWindowTest, AClickOnTheGraphEndsNoEdit) {
+    const QString text = QStringLiteral("1/4");
+    for (QLineEdit* field :
+         {window->Container_3_EstimatedEvapRate()->TextField_EER(), window->Container_4_PoolArea()->TextField1()}) {
+        SCOPED_TRACE(field->parentWidget()->objectName().toStdString());
+        Enter(field, Entry::PastedWithTheMouse, text);
+        QWidget* graph = window->Figure1();
+        QTest::mouseClick(graph, Qt::LeftButton, Qt::NoModifier, graph->rect().center());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->text(), text);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->text(), "1");
     }
 }
 
