@@ -920,7 +920,8 @@ TEST_F(AtomicWriteTest, ASaveBySomeoneWhoMayNotKeepTheGroupChangesNobodysAccess)
             struct stat st {};
             ASSERT_EQ(::stat(file.constData(), &st), 0);
             EXPECT_EQ(ReadAll(QFile::decodeName(file)), "new");
-            EXPECT_EQ(ListOf(file), c.listAfter.isEmpty() ? std::nullopt : std::optional(c.listAfter));
+            EXPECT_EQ(ListText(ListOf(file)),
+                      ListText(c.listAfter.isEmpty() ? std::nullopt : std::optional(c.listAfter)));
             EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
             EXPECT_EQ(st.st_uid, c.ownerAfter);
             EXPECT_EQ(st.st_gid, c.groupAfter);
@@ -999,7 +1000,7 @@ TEST_F(AtomicWriteTest, ASaveThatNeedsAListWhereNoneCanBeKeptIsRefused) {
             if (c.refusal) {
                 EXPECT_EQ(saved.message, c.refusal);
                 EXPECT_EQ(ReadAll(QFile::decodeName(file)), "old");
-                EXPECT_EQ(ListOf(file), c.list.isEmpty() ? std::nullopt : std::optional(c.list));
+                EXPECT_EQ(ListText(ListOf(file)), ListText(c.list.isEmpty() ? std::nullopt : std::optional(c.list)));
                 EXPECT_EQ(now.st_ino, was.st_ino);
                 EXPECT_EQ(now.st_mode, was.st_mode);
             } else {
