@@ -1019,8 +1019,9 @@ TEST_F(AtomicWriteTest, ASaveThatNeedsAListWhereNoneCanBeKeptIsRefused) {
 // saved (a folder inside a shared one that is not sticky: anyone may rename
 // its entries), the file that is replaced keeps its own mode and owner, never
 // those of the file the other folder holds: a private 0600 file must not come
-// out 0666. The exchange happens when the folder is opened, and again after
-// everything about the file was taken, as the new file is made.
+// out 0666. The exchange happens when the folder is opened, just after it
+// was opened (as the file in it is looked at), and again after everything
+// about the file was taken, as the new file is made.
 struct Exchange {
     QByteArray first, second;  // the two folders
     int atFlags = 0;           // the open whose flags include these does it
@@ -1029,6 +1030,25 @@ struct Exchange {
 Exchange& TheExchange() {
     static Exchange e;
     return e;
+}
+// The open of the file itself in the folder just opened: only a place, not
+// followed, and not a folder.
+constexpr int kAtTheEntrysOpen = O_PATH | O_NOFOLLOW;
+
+// Puts in the open that exchanges the folders, once, at the open with those
+// flags.
+void ExchangeAtTheOpen(const QByteArray& first, const QByteArray& second, int atFlags) {
+    TheExchange() = Exchange{first, second, atFlags, false};
+    FileIo::SystemCalls calls = FileIo::RealCalls();
+    calls.openat = [](int dirFd, const char* at, int flags, mode_t mode) {
+        Exchange& e = TheExchange();
+        if (!e.done && (flags & e.atFlags) == e.atFlags) {
+            e.done = true;
+            (void)::renameat2(AT_FDCWD, e.first.constData(), AT_FDCWD, e.second.constData(), RENAME_EXCHANGE);
+        }
+        return FileIo::RealCalls().openat(dirFd, at, flags, mode);
+    };
+    FileIo::Calls() = calls;
 }
 
 TEST_F(AtomicWriteTest, FactsComeFromTheFolderThatIsWrittenThoughItIsExchanged) {
@@ -1045,25 +1065,17 @@ TEST_F(AtomicWriteTest, FactsComeFromTheFolderThatIsWrittenThoughItIsExchanged) 
     // the folder exchanged for it.
     const Original originals[] = {{"shared/dir", 0666, root ? 4242u : ::geteuid()},
                                   {"shared/other", 0600, root ? 4343u : ::geteuid()}};
-    for (const int atFlags : {O_DIRECTORY, O_TMPFILE}) {
-        SCOPED_TRACE(atFlags == O_DIRECTORY ? "exchanged as the folder is opened" : "exchanged as the file is made");
+    for (const int atFlags : {O_DIRECTORY, kAtTheEntrysOpen, O_TMPFILE}) {
+        SCOPED_TRACE(atFlags == O_DIRECTORY        ? "exchanged as the folder is opened"
+                     : atFlags == kAtTheEntrysOpen ? "exchanged as the file in it is looked at"
+                                                   : "exchanged as the file is made");
         for (const Original& o : originals) {
             const QString file = path(o.folder) + QStringLiteral("/file.txt");
             put(file, o.folder);
             ASSERT_EQ(::chown(QFile::encodeName(file).constData(), o.owner, o.owner), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), o.mode), 0);
         }
-        TheExchange() = Exchange{native("shared/dir"), native("shared/other"), atFlags, false};
-        FileIo::SystemCalls calls = FileIo::RealCalls();
-        calls.openat = [](int dirFd, const char* at, int flags, mode_t mode) {
-            Exchange& e = TheExchange();
-            if (!e.done && (flags & e.atFlags) == e.atFlags) {
-                e.done = true;
-                (void)::renameat2(AT_FDCWD, e.first.constData(), AT_FDCWD, e.second.constData(), RENAME_EXCHANGE);
-            }
-            return FileIo::RealCalls().openat(dirFd, at, flags, mode);
-        };
-        FileIo::Calls() = calls;
+        ExchangeAtTheOpen(native("shared/dir"), native("shared/other"), atFlags);
         QString why;
         const bool written = AtomicWrite::WriteFile(path("shared/dir/file.txt"), "new", why);
         FileIo::Calls() = FileIo::RealCalls();
@@ -1092,6 +1104,66 @@ TEST_F(AtomicWriteTest, FactsComeFromTheFolderThatIsWrittenThoughItIsExchanged) 
         EXPECT_EQ(now[1 - replaced].info.st_mode & 07777, kept.mode);
         ASSERT_TRUE(QDir(path("shared/dir")).removeRecursively() && QDir(path("shared/other")).removeRecursively());
         ASSERT_TRUE(QDir(tmp.path()).mkpath("shared/dir") && QDir(tmp.path()).mkpath("shared/other"));
+    }
+
+    // Just after the folder was opened, as an ordinary user (whom a mode
+    // stops): the entry of the folder that was opened is the one checked and
+    // described, though the path now leads to the other folder's. A file the
+    // user made read-only is not replaced, a private one stays private, and a
+    // named pipe is not taken for a file.
+    struct Entry {
+        bool pipe;
+        mode_t mode;
+    };
+    struct Row {
+        const char* name;
+        Entry written;  // in the folder the save opens
+        Entry other;    // in the folder exchanged for it
+        const char* refusal;  // nullptr: written
+    };
+    const std::string denied = std::strerror(EACCES);
+    const Row rows[] = {
+        {"a read-only file", {false, 0444}, {false, 0666}, denied.c_str()},
+        {"a private file", {false, 0600}, {false, 0666}, nullptr},
+        {"a named pipe", {true, 0666}, {false, 0666}, "it is a named pipe, not a regular file"},
+    };
+    const uid_t user = root ? testsupport::kOrdinaryUid : ::geteuid();
+    const gid_t group = root ? testsupport::kOrdinaryGid : ::getegid();
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.name) + ", exchanged just after the folder was opened, as an ordinary user");
+        for (const char* folder : {"shared/dir", "shared/other"}) {
+            ASSERT_TRUE(QDir(path(folder)).removeRecursively() && QDir(tmp.path()).mkpath(folder));
+            ASSERT_EQ(::chown(native(folder).constData(), user, group), 0);
+            const Entry& e = std::string(folder) == "shared/dir" ? r.written : r.other;
+            const QByteArray file = native(folder) + "/file.txt";
+            if (e.pipe) {
+                ASSERT_EQ(::mkfifo(file.constData(), e.mode), 0);
+            } else {
+                put(QFile::decodeName(file), folder);
+            }
+            ASSERT_EQ(::chown(file.constData(), user, group), 0);
+            ASSERT_EQ(::chmod(file.constData(), e.mode), 0);
+        }
+        const testsupport::ChildOutcome saved = testsupport::RunAsOrdinaryUser([&](std::string& message) {
+            ExchangeAtTheOpen(native("shared/dir"), native("shared/other"), kAtTheEntrysOpen);
+            QString why;
+            const bool written = AtomicWrite::WriteFile(path("shared/dir/file.txt"), "new", why);
+            FileIo::Calls() = FileIo::RealCalls();
+            message = !TheExchange().done ? "not exchanged" : written ? "written" : why.toStdString();
+            return TheExchange().done;
+        });
+        ASSERT_TRUE(saved.succeeded) << saved.message;
+        EXPECT_EQ(saved.message, r.refusal ? r.refusal : "written");
+        // The folder the save opened is at the other's place now.
+        const QByteArray written = native("shared/other/file.txt");
+        const QByteArray other = native("shared/dir/file.txt");
+        EXPECT_EQ(modeOf(written), (r.written.pipe ? S_IFIFO : S_IFREG) | r.written.mode);
+        if (!r.written.pipe) {
+            EXPECT_EQ(ReadAll(QFile::decodeName(written)), r.refusal ? "shared/dir" : "new");
+        }
+        EXPECT_EQ(modeOf(other), S_IFREG | r.other.mode);
+        EXPECT_EQ(ReadAll(QFile::decodeName(other)), "shared/other");
     }
 }
 
