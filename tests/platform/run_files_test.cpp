@@ -36,8 +36,11 @@ QStringList Sorted(QStringList names) {
     return names;
 }
 
-QStringList Entries(const QString& folder) {
-    return Sorted(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+// The folder's entries, sorted, as one text for the messages.
+std::string Entries(const QString& folder) {
+    return Sorted(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        .join(", ")
+        .toStdString();
 }
 
 // The program's temporary folder in a folder of the test's own while it lives.
@@ -99,11 +102,11 @@ TEST_F(RunFilesTest, RunFilesGoWithTheirRunAndAStartClearsOnlyTheFilesOfEndedRun
     ASSERT_TRUE(QDir(folder).mkdir("run-folder.txt"));
     RunFiles::clearLeft("run-", ".txt");
     QStringList expected = Sorted(others + QStringList{runningName, "run-folder.txt"});
-    EXPECT_EQ(Entries(folder), expected);
+    EXPECT_EQ(Entries(folder), expected.join(", ").toStdString());
 
     running.reset();
     expected.removeOne(runningName);
-    EXPECT_EQ(Entries(folder), expected);
+    EXPECT_EQ(Entries(folder), expected.join(", ").toStdString());
 }
 
 // A start may clear the folder at any moment while another copy makes its
@@ -171,10 +174,10 @@ TEST_F(RunFilesTest, AStartClearingMeanwhileNeverTakesARunFileBeingMade) {
         ASSERT_NE(made, nullptr) << why.toStdString();
         EXPECT_GE(TheInterleaving().clearings, 2);
         const QString name = QFileInfo(made->path()).fileName();
-        EXPECT_EQ(Entries(folder), QStringList{name});
+        EXPECT_EQ(Entries(folder), name.toStdString());
         EXPECT_FALSE(unlocked(made->path()));
         made.reset();
-        EXPECT_EQ(Entries(folder), QStringList());
+        EXPECT_EQ(Entries(folder), "");
     }
 }
 
@@ -224,10 +227,11 @@ TEST_F(RunFilesTest, NeitherAStartNorARunFileWaitsForAProcessThatHoldsTheFolders
         ::waitpid(holder, &status, 0);
 
         if (clearing) {
-            EXPECT_EQ(Entries(folder), QStringList());
+            EXPECT_EQ(Entries(folder), "");
         } else {
             ASSERT_NE(made, nullptr) << why.toStdString();
-            EXPECT_EQ(Entries(folder), Sorted({"run-Ended1.txt", QFileInfo(made->path()).fileName()}));
+            EXPECT_EQ(Entries(folder),
+                      Sorted({"run-Ended1.txt", QFileInfo(made->path()).fileName()}).join(", ").toStdString());
             made.reset();
             ASSERT_TRUE(QFile::remove(QDir(folder).filePath("run-Ended1.txt")));
         }
