@@ -936,15 +936,14 @@ TEST_F(AtomicWriteTest, ASaveBySomeoneWhoMayNotKeepTheGroupChangesNobodysAccess)
 // Where the copy would take a list and the file system keeps none (here: the
 // list call refuses as such a file system does), the save is refused with the
 // file's owner named, and the old file stays as it was; where the mode alone
-// says who may do what, no list is needed and the save goes on.
+// says who may do what, no list is needed and the save goes on. (A file with
+// a list of its own only where the file system takes one.)
 TEST_F(AtomicWriteTest, ASaveThatNeedsAListWhereNoneCanBeKeptIsRefused) {
     using namespace testsupport;
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can make the files of other users and groups";
     put(path("probe"), "");
-    if (const std::string refused = SetList(native("probe"), kAccessListAttribute, ListAdmittingAUser(kSaverD));
-        !refused.empty())
-        GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
+    const bool listsHere = SetList(native("probe"), kAccessListAttribute, ListAdmittingAUser(kSaverD)).empty();
     ASSERT_TRUE(QFile::remove(path("probe")));
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
     ASSERT_TRUE(QDir(tmp.path()).mkdir("shared"));
@@ -969,6 +968,8 @@ TEST_F(AtomicWriteTest, ASaveThatNeedsAListWhereNoneCanBeKeptIsRefused) {
     const QByteArray file = native("shared/file.txt");
     for (const bool unnamedRefused : {false, true}) {
         for (const Case& c : cases) {
+            if (!c.list.isEmpty() && !listsHere)
+                continue;
             SCOPED_TRACE(std::string(c.list.isEmpty() ? "no list" : "a list") + ", owner " + std::to_string(c.owner) +
                          (unnamedRefused ? ", no unnamed files here" : ""));
             put(QFile::decodeName(file), "old");
@@ -997,16 +998,19 @@ TEST_F(AtomicWriteTest, ASaveThatNeedsAListWhereNoneCanBeKeptIsRefused) {
             ASSERT_EQ(::stat(file.constData(), &now), 0);
             EXPECT_EQ(QDir(path("shared")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                       QStringList{"file.txt"});
+            const std::optional<QByteArray> listAfter = c.refusal ? c.list : QByteArray();
+            if (listsHere) {
+                EXPECT_EQ(ListText(ListOf(file)),
+                          ListText(listAfter->isEmpty() ? std::nullopt : std::optional(*listAfter)));
+            }
             if (c.refusal) {
                 EXPECT_EQ(saved.message, c.refusal);
                 EXPECT_EQ(ReadAll(QFile::decodeName(file)), "old");
-                EXPECT_EQ(ListText(ListOf(file)), ListText(c.list.isEmpty() ? std::nullopt : std::optional(c.list)));
                 EXPECT_EQ(now.st_ino, was.st_ino);
                 EXPECT_EQ(now.st_mode, was.st_mode);
             } else {
                 EXPECT_EQ(saved.message, "saved");
                 EXPECT_EQ(ReadAll(QFile::decodeName(file)), "new");
-                EXPECT_EQ(ListOf(file), std::nullopt);
                 EXPECT_EQ(now.st_mode & 07777, c.mode);
                 EXPECT_EQ(now.st_gid, kGroupOfD);
             }
@@ -1117,8 +1121,8 @@ TEST_F(AtomicWriteTest, FactsComeFromTheFolderThatIsWrittenThoughItIsExchanged) 
     };
     struct Row {
         const char* name;
-        Entry written;  // in the folder the save opens
-        Entry other;    // in the folder exchanged for it
+        Entry written;        // in the folder the save opens
+        Entry other;          // in the folder exchanged for it
         const char* refusal;  // nullptr: written
     };
     const std::string denied = std::strerror(EACCES);
