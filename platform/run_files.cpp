@@ -73,17 +73,23 @@ int MakeLocked(int folder, const QByteArray& prefix, const QByteArray& suffix, b
         if (!file.isOpen())
             return EEXIST;
     }
-    int err = Flock(file.get(), LOCK_EX | LOCK_NB) == 0 ? EEXIST : errno;
+    int err = 0;
+    if (Flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+        err = errno;
+    // A fresh name until one is free.
     const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(file.get());
-    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    for (int attempt = 0; err == 0 && name.isEmpty() && attempt < 100; ++attempt) {
         const QByteArray fresh = FreshName(prefix, suffix);
         const int linked =
             unnamed ? Calls().linkat(AT_FDCWD, self.constData(), folder, fresh.constData(), AT_SYMLINK_FOLLOW)
                     : Calls().linkat(folder, hidden.constData(), folder, fresh.constData(), 0);
-        err = linked == 0 ? 0 : errno;
-        if (err == 0)
+        if (linked == 0)
             name = fresh;
+        else if (errno != EEXIST)
+            err = errno;
     }
+    if (err == 0 && name.isEmpty())
+        err = EEXIST;
     if (!hidden.isEmpty())
         (void)Calls().unlinkat(folder, hidden.constData(), 0);
     if (err != 0)
