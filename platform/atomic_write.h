@@ -16,11 +16,14 @@ namespace AtomicWrite {
 // its permissions (and, where allowed, its owner and group; the set-user and
 // set-group bits only with them) and its access-control list, or none where it
 // had none, even in a folder whose default list a new file would inherit; a
-// list that cannot be carried fails the write. A new file gets the usual 0666
-// less the umask. The folder needs only write and search permission, not read;
-// it is opened first, and everything about the file it holds is taken through
-// it, so that a folder exchanged meanwhile cannot lend one file's facts to
-// another.
+// list that cannot be carried fails the write. A user who may not keep the
+// file's group (not root, not a member of it) gets a copy in their own group
+// whose list grants everyone exactly what the old file granted them; where
+// that takes a list and the file system keeps none, the write is refused with
+// the file's owner named. A new file gets the usual 0666 less the umask. The
+// folder needs only write and search permission, not read; it is opened
+// first, and everything about the file it holds is taken through it, so that
+// a folder exchanged meanwhile cannot lend one file's facts to another.
 // A link is followed to the file it names (the link stays), except a link
 // that names nothing and a link that another user placed in a shared sticky
 // folder such as /tmp. A destination that is not a regular file (a folder, a

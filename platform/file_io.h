@@ -1,9 +1,9 @@
 #pragma once
 // The program's one place for system calls on files: the descriptor guard,
 // the system's reason for a failure, the bounded read of a whole file, and
-// the table of the calls that the atomic write (platform/atomic_write) and
-// the bounded read make, which a test can replace to watch their order or
-// make one of them fail.
+// the table of the calls that the atomic write (platform/atomic_write), the
+// bounded read and the making of a run's file (platform/run_files) make,
+// which a test can replace to watch their order or make one of them fail.
 #include <QByteArray>
 #include <QString>
 
@@ -14,13 +14,14 @@
 
 namespace FileIo {
 
-// The calls through which the atomic write and the bounded read reach the
-// files: every open, read, write, change of owner or mode, sync, close, link,
-// rename and removal. (Looking at what a file is, with stat, readlink or
-// access, goes to the system directly.) Every entry holds the plain system
-// call until a test puts its own in: it assigns a table of its own to Calls()
-// and puts RealCalls() back when it ends (tests/platform/atomic_write_test.cpp,
-// tests/platform/file_io_test.cpp).
+// The calls through which the atomic write, the bounded read and the making
+// of a run's file reach the files: every open, read, write, change of owner
+// or mode, sync, close, link, rename and removal. (Looking at what a file is,
+// with stat, readlink or access, and taking a file's lock go to the system
+// directly.) Every entry holds the plain system call until a test puts its
+// own in: it assigns a table of its own to Calls() and puts RealCalls() back
+// when it ends (tests/platform/atomic_write_test.cpp,
+// tests/platform/file_io_test.cpp, tests/platform/run_files_test.cpp).
 struct SystemCalls {
     int (*openat)(int dirFd, const char* path, int flags, mode_t mode);
     ssize_t (*read)(int fd, void* to, size_t size);

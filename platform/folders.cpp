@@ -2,15 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStringList>
 
 #include <cerrno>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,41 +80,6 @@ Outcome OpenIn(const QString& base, int& out, QString& path, QString& why) {
     return Outcome::Open;
 }
 
-constexpr int kRunFileLetters = 6;
-
-// Whether `name` is `prefix`, six letters or digits and `suffix`.
-bool IsRunFileName(const QByteArray& name, const QByteArray& prefix, const QByteArray& suffix) {
-    if (name.size() != prefix.size() + kRunFileLetters + suffix.size() || !name.startsWith(prefix) ||
-        !name.endsWith(suffix))
-        return false;
-    for (const char c : name.mid(prefix.size(), kRunFileLetters)) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
-}
-
-int Flock(int fd, int operation) {
-    int result;
-    while ((result = ::flock(fd, operation)) != 0 && errno == EINTR) {
-    }
-    return result;
-}
-
-// Holds the private folder's own lock while it lives. A run makes its file and
-// locks it under this lock, and a start clears left files under it, so that a
-// file is never seen by a start between being made and being locked.
-class FolderLock {
-public:
-    explicit FolderLock(int folder) : mFolder(folder) { (void)Flock(mFolder, LOCK_EX); }
-    ~FolderLock() { (void)Flock(mFolder, LOCK_UN); }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int mFolder;
-};
-
 }  // namespace
 
 namespace Folders {
@@ -158,71 +120,6 @@ PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
         mPath = std::move(other.mPath);
     }
     return *this;
-}
-
-std::unique_ptr<RunFile> RunFile::create(const QString& prefix, const QString& suffix, QString& why) {
-    std::unique_ptr<RunFile> file(new RunFile);
-    file->mFolder = openPrivateTemporary(why);
-    if (!file->mFolder.isOpen())
-        return nullptr;
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const FolderLock folderLock(file->mFolder.fd());
-    int err = EEXIST;
-    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        QByteArray name = QFile::encodeName(prefix);
-        for (int i = 0; i < kRunFileLetters; ++i)
-            name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-        name += QFile::encodeName(suffix);
-        file->mFd =
-            ::openat(file->mFolder.fd(), name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        err = file->mFd < 0 ? errno : 0;
-        if (err == 0)
-            file->mName = name;
-    }
-    if (err == 0 && Flock(file->mFd, LOCK_EX | LOCK_NB) != 0)
-        err = errno;  // the destructor removes the file again
-    if (err != 0) {
-        why = QStringLiteral("cannot make a file in %1: %2").arg(file->mFolder.path(), FileIo::SystemReason(err));
-        return nullptr;
-    }
-    file->mPath = QDir(file->mFolder.path()).filePath(QFile::decodeName(file->mName));
-    return file;
-}
-
-RunFile::~RunFile() {
-    if (mFd < 0)
-        return;
-    (void)::unlinkat(mFolder.fd(), mName.constData(), 0);
-    ::close(mFd);
-}
-
-void clearLeftRunFiles(const QString& prefix, const QString& suffix) {
-    QString why;
-    const PrivateFolder folder = openPrivateTemporary(why);
-    if (!folder.isOpen())
-        return;  // nothing of ours can be there
-    const FolderLock folderLock(folder.fd());
-    FileIo::Fd listed(::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* listing = listed.isOpen() ? ::fdopendir(listed.get()) : nullptr;
-    if (!listing)
-        return;
-    (void)listed.release();  // the listing owns it now
-    const QByteArray head = QFile::encodeName(prefix);
-    const QByteArray tail = QFile::encodeName(suffix);
-    while (const dirent* entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (!IsRunFileName(name, head, tail))
-            continue;
-        // A running copy holds the lock of its file; one that has ended holds
-        // nothing.
-        const FileIo::Fd file(::openat(folder.fd(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat info {};
-        if (!file.isOpen() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        if (Flock(file.get(), LOCK_EX | LOCK_NB) == 0)
-            (void)::unlinkat(folder.fd(), name.constData(), 0);
-    }
-    ::closedir(listing);
 }
 
 PrivateFolder openPrivateTemporary(QString& why) {

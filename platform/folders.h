@@ -1,10 +1,8 @@
 #pragma once
 // Where the program finds its resources and writes temporary files; tests can
-// point both elsewhere.
-#include <QByteArray>
+// point both elsewhere. The files a run keeps in the private folder are in
+// platform/run_files.h.
 #include <QString>
-
-#include <memory>
 
 namespace Folders {
 
@@ -42,32 +40,6 @@ private:
     int mFd = -1;
     QString mPath;
 };
-
-// A file of this run in the private folder, named `prefix`, six random letters
-// or digits and `suffix`. It is locked while it lives, so that another run's
-// start leaves it alone, and removed when it goes.
-class RunFile {
-public:
-    // The file, or nullptr with the reason in `why`.
-    static std::unique_ptr<RunFile> create(const QString& prefix, const QString& suffix, QString& why);
-    ~RunFile();
-    RunFile(const RunFile&) = delete;
-    RunFile& operator=(const RunFile&) = delete;
-
-    const QString& path() const { return mPath; }
-
-private:
-    RunFile() = default;
-    PrivateFolder mFolder;
-    int mFd = -1;
-    QByteArray mName;
-    QString mPath;
-};
-
-// Removes the files of that naming which runs that have ended left in the
-// private folder (a run ended by a signal it could not handle, or a crash):
-// those whose lock can be taken. A running copy's file stays.
-void clearLeftRunFiles(const QString& prefix, const QString& suffix);
 
 // Opens the private folder, creating it (mode 0700) when missing, and makes
 // sure it is a real folder, not a link, owned by this user and closed to

@@ -16,7 +16,7 @@ QString RateTableHtml(const TableStrings_2_Col& table);
 QString RateTableHtml(const TableStrings_4_Col& table);
 
 // Removes the viewer's base files that runs which have ended left in the
-// private folder; a running copy's file stays (see Folders::RunFile).
+// private folder; a running copy's file stays (see RunFiles::RunFile).
 void ClearLeftTableFiles();
 
 }  // namespace report

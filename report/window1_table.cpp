@@ -11,9 +11,9 @@
 #include "panels/proto_container_3_estimatedevaprate.h"
 #include "panels/proto_container_4_poolarea.h"
 #include "platform/diaglog.h"
-#include "platform/folders.h"
 #include "platform/need.h"
 #include "platform/numbers.h"
+#include "platform/run_files.h"
 #include "report/table_html.h"
 #include "report/table_strings.h"
 
@@ -322,18 +322,18 @@ const QString kTableFileSuffix = QStringLiteral(".html");
 // it, when the window goes.
 class TableBaseFile : public QObject {
 public:
-    TableBaseFile(std::unique_ptr<Folders::RunFile> file, QObject* parent) : QObject(parent), mFile(std::move(file)) {
+    TableBaseFile(std::unique_ptr<RunFiles::RunFile> file, QObject* parent) : QObject(parent), mFile(std::move(file)) {
         setObjectName(kHtmlBaseFileName);
     }
     const QString& path() const { return mFile->path(); }
 
 private:
-    std::unique_ptr<Folders::RunFile> mFile;
+    std::unique_ptr<RunFiles::RunFile> mFile;
 };
 
 }  // namespace
 
-void report::ClearLeftTableFiles() { Folders::clearLeftRunFiles(kTableFilePrefix, kTableFileSuffix); }
+void report::ClearLeftTableFiles() { RunFiles::clearLeft(kTableFilePrefix, kTableFileSuffix); }
 
 QString Window1::m_table_HtmlBaseLocation() {
     // One file per window, reused by every rebuild. It lies in the user's
@@ -344,7 +344,7 @@ QString Window1::m_table_HtmlBaseLocation() {
             dynamic_cast<const TableBaseFile*>(findChild<QObject*>(kHtmlBaseFileName, Qt::FindDirectChildrenOnly)))
         return file->path();
     QString why;
-    std::unique_ptr<Folders::RunFile> made = Folders::RunFile::create(kTableFilePrefix, kTableFileSuffix, why);
+    std::unique_ptr<RunFiles::RunFile> made = RunFiles::RunFile::create(kTableFilePrefix, kTableFileSuffix, why);
     if (!made) {
         // The table shows all the same: nothing in it refers to its base.
         DiagLog::write(QStringLiteral("m_table_HtmlBaseLocation:  no base file for the table: ") + why);

@@ -31,8 +31,11 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/window1.h"
@@ -47,6 +50,8 @@
 #include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_io.h"
+#include "platform/folders.h"
+#include "report/table_html.h"
 #include "report/table_strings.h"
 #include "support/access_list.h"
 #include "support/file_calls.h"
@@ -560,6 +565,56 @@ TEST_F(DataFileTest, CancellingTheDialogChangesNothing) {
     EXPECT_EQ(w->p_table_data_US_1_IPD_TWL, loss);
     EXPECT_TRUE(DiagLog::lines().isEmpty()) << DiagLog::lines().join(u'\n').toStdString();
     EXPECT_TRUE(alerts.shown.isEmpty());
+}
+
+// Another process holds the private folder's own lock (any process that kept
+// a descriptor of the folder may): the start's clearing of the files ended
+// runs left and the first load, which gives the table its file, both finish
+// while it holds it, and do their work. The holder ends after a minute at the
+// latest, so a start that waited for it is caught by the holder having gone.
+TEST_F(DataFileTest, AStartAndALoadFinishWhileAnotherProcessHoldsThePrivateFoldersLock) {
+    struct Redirected {
+        explicit Redirected(const QString& path) { Folders::setTemporary(path); }
+        ~Redirected() { Folders::setTemporary(QString()); }
+    } redirected(tmp.path());
+    const QString folder = Folders::privateTemporary();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes(QDir(folder).filePath("table-Left01.html"), "left by a run that ended");
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const QByteArray native = QFile::encodeName(folder);
+    // The child makes only system calls: this process has other threads.
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::alarm(60);
+        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &locked, 1);
+        ::close(release[1]);
+        char ignored;
+        (void)!::read(release[0], &ignored, 1);  // until the test closes its end
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char locked = 'n';
+    ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(locked, 'y');
+
+    report::ClearLeftTableFiles();
+    load(fixture("datafile_device_lf.txt"));
+    int status = 0;
+    EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "finished only once the holder had gone";
+    ::close(release[1]);
+    ::waitpid(holder, &status, 0);
+
+    EXPECT_TRUE(inLoadState(true));
+    const QString base = w->HTMLViewer1()->document()->baseUrl().toLocalFile();
+    EXPECT_EQ(QFileInfo(base).path(), folder);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(base).fileName()});
 }
 
 // The system refuses to open a file: what it says when the user may not read it.

@@ -31,6 +31,7 @@
 
 #include "platform/diaglog.h"
 #include "support/access_list.h"
+#include "support/file_calls.h"
 #include "support/files.h"
 #include "support/ordinary_user.h"
 
@@ -752,12 +753,279 @@ TEST_F(AtomicWriteTest, AListThatCannotBeCarriedFailsTheWrite) {
     }
 }
 
+// The people of a save by someone who may not keep the file's group: the
+// owner A and a member of the group "share", the saver D with a mate in D's
+// own group, and a stranger to both. Ids only: no account is needed.
+constexpr uid_t kOwnerA = 4242;
+constexpr gid_t kShare = 4343;
+constexpr uid_t kSaverD = 4545;
+constexpr gid_t kGroupOfD = 4646;
+constexpr uid_t kShareMember = 4747;
+constexpr uid_t kMateOfD = 4848;
+constexpr uid_t kStranger = 4949;
+const testsupport::Identity kA{kOwnerA, kShare, {kShare}};
+const testsupport::Identity kD{kSaverD, kGroupOfD, {kGroupOfD}};
+const testsupport::Identity kMember{kShareMember, kShareMember, {kShare}};
+const testsupport::Identity kMate{kMateOfD, kMateOfD, {kGroupOfD}};
+const testsupport::Identity kNobody{kStranger, kStranger, {}};
+
+// What each of A, D, the member of share, D's mate and the stranger may do
+// with `file` (4 read, 2 write), asked as each of them; -1 where the asking
+// failed.
+std::vector<int> RightsOfEach(const QByteArray& file) {
+    std::vector<int> rights;
+    for (const testsupport::Identity* who : {&kA, &kD, &kMember, &kMate, &kNobody}) {
+        const testsupport::ChildOutcome asked = testsupport::RunAs(*who, [&](std::string& message) {
+            int r = 0;
+            if (::faccessat(AT_FDCWD, file.constData(), R_OK, AT_EACCESS) == 0)
+                r |= 4;
+            if (::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) == 0)
+                r |= 2;
+            message = std::to_string(r);
+            return true;
+        });
+        rights.push_back(asked.succeeded ? std::stoi(asked.message) : -1);
+    }
+    return rights;
+}
+
+// A file of A's (or of D's), with a list or only a mode, that the folder's
+// setting leaves to D, to a member of share, or to root, to save. After the
+// save its list, mode, owner and group are as given, and each person may do
+// exactly what they could before: D, who may not keep the group, gets a copy
+// in D's group whose list says so (none where the mode alone does); a member
+// and root keep the group, and the list stays as it was. On both ways of
+// writing, as each of them.
+TEST_F(AtomicWriteTest, ASaveBySomeoneWhoMayNotKeepTheGroupChangesNobodysAccess) {
+    using namespace testsupport;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make the files of other users and groups";
+    put(path("probe"), "");
+    if (const std::string refused = SetList(native("probe"), kAccessListAttribute, ListAdmittingAUser(kSaverD));
+        !refused.empty())
+        GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
+    ASSERT_TRUE(QFile::remove(path("probe")));
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(native("shared").constData(), 0777), 0);  // anyone may replace a file, no set-group-ID
+    // A and share may write, D by name.
+    const QByteArray example =
+        AccessList({{kAclUserObj, 6}, {kAclUser, 6, kSaverD}, {kAclGroupObj, 6}, {kAclMask, 6}, {kAclOther, 0}});
+    struct Case {
+        const char* name;
+        uid_t owner;
+        QByteArray list;        // empty: none, the mode alone
+        mode_t mode;            // without a list
+        const Identity* saver;  // nullptr: root
+        QByteArray listAfter;   // empty: none
+        mode_t modeAfter;
+        uid_t ownerAfter;
+        gid_t groupAfter;
+    };
+    const Case cases[] = {
+        {"A's file with a list, saved by D", kOwnerA, example, 0, &kD,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 6, kOwnerA},
+                     {kAclGroupObj, 0},
+                     {kAclGroup, 6, kShare},
+                     {kAclMask, 6},
+                     {kAclOther, 0}}),
+         0660, kSaverD, kGroupOfD},
+        {"share denied what everyone may", kOwnerA,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kSaverD}, {kAclGroupObj, 0}, {kAclMask, 6}, {kAclOther, 4}}), 0,
+         &kD,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 6, kOwnerA},
+                     {kAclGroupObj, 4},
+                     {kAclGroup, 0, kShare},
+                     {kAclMask, 6},
+                     {kAclOther, 4}}),
+         0664, kSaverD, kGroupOfD},
+        {"D's group named", kOwnerA,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 6, kSaverD},
+                     {kAclGroupObj, 4},
+                     {kAclGroup, 4, kGroupOfD},
+                     {kAclMask, 6},
+                     {kAclOther, 0}}),
+         0, &kD,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 6, kOwnerA},
+                     {kAclGroupObj, 4},
+                     {kAclGroup, 4, kShare},
+                     {kAclMask, 6},
+                     {kAclOther, 0}}),
+         0660, kSaverD, kGroupOfD},
+        {"D writes through D's group, A only reads", kOwnerA,
+         AccessList({{kAclUserObj, 4}, {kAclGroupObj, 4}, {kAclGroup, 6, kGroupOfD}, {kAclMask, 6}, {kAclOther, 0}}), 0,
+         &kD,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 4, kOwnerA},
+                     {kAclGroupObj, 6},
+                     {kAclGroup, 4, kShare},
+                     {kAclMask, 6},
+                     {kAclOther, 0}}),
+         0660, kSaverD, kGroupOfD},
+        {"D's own file, no list",
+         kSaverD,
+         {},
+         0640,
+         &kD,
+         AccessList({{kAclUserObj, 6}, {kAclGroupObj, 0}, {kAclGroup, 4, kShare}, {kAclMask, 4}, {kAclOther, 0}}),
+         0640,
+         kSaverD,
+         kGroupOfD},
+        {"D's own file, a user named beyond the mask", kSaverD,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kStranger}, {kAclGroupObj, 4}, {kAclMask, 4}, {kAclOther, 0}}), 0,
+         &kD,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 4, kStranger},
+                     {kAclGroupObj, 0},
+                     {kAclGroup, 4, kShare},
+                     {kAclMask, 4},
+                     {kAclOther, 0}}),
+         0640, kSaverD, kGroupOfD},
+        {"D's own file that the mode alone says", kSaverD, {}, 0644, &kD, {}, 0644, kSaverD, kGroupOfD},
+        {"a member of share keeps the group", kOwnerA, example, 0, &kMember, example, 0660, kShareMember, kShare},
+        {"root keeps owner and group", kOwnerA, example, 0, nullptr, example, 0660, kOwnerA, kShare},
+    };
+    const QByteArray file = native("shared/file.txt");
+    for (const bool unnamedRefused : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (unnamedRefused ? ", no unnamed files here" : ""));
+            put(QFile::decodeName(file), "old");
+            ASSERT_EQ(::chown(file.constData(), c.owner, kShare), 0);
+            ASSERT_EQ(::chmod(file.constData(), c.mode), 0);
+            if (!c.list.isEmpty()) {
+                ASSERT_EQ(SetList(file, kAccessListAttribute, c.list), "");
+            }
+            const std::vector<int> before = RightsOfEach(file);
+            ASSERT_EQ(std::count(before.begin(), before.end(), -1), 0);
+            const auto save = [&](std::string& message) {
+                std::optional<WithoutUnnamedFiles> named;
+                if (unnamedRefused)
+                    named.emplace();
+                QString why;
+                if (!AtomicWrite::WriteFile(QFile::decodeName(file), "new", why))
+                    message = why.toStdString();
+                return message.empty();
+            };
+            if (c.saver) {
+                const ChildOutcome saved = RunAs(*c.saver, save);
+                ASSERT_TRUE(saved.succeeded) << saved.message;
+            } else {
+                std::string message;
+                ASSERT_TRUE(save(message)) << message;
+            }
+            struct stat st {};
+            ASSERT_EQ(::stat(file.constData(), &st), 0);
+            EXPECT_EQ(ReadAll(QFile::decodeName(file)), "new");
+            EXPECT_EQ(ListText(ListOf(file)),
+                      ListText(c.listAfter.isEmpty() ? std::nullopt : std::optional(c.listAfter)));
+            EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
+            EXPECT_EQ(st.st_uid, c.ownerAfter);
+            EXPECT_EQ(st.st_gid, c.groupAfter);
+            EXPECT_EQ(RightsOfEach(file), before) << "A, D, a member of share, D's mate, a stranger";
+            EXPECT_EQ(QDir(path("shared")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"file.txt"});
+            ASSERT_EQ(::unlink(file.constData()), 0);
+        }
+    }
+}
+
+// Where the copy would take a list and the file system keeps none (here: the
+// list call refuses as such a file system does), the save is refused with the
+// file's owner named, and the old file stays as it was; where the mode alone
+// says who may do what, no list is needed and the save goes on. (A file with
+// a list of its own only where the file system takes one.)
+TEST_F(AtomicWriteTest, ASaveThatNeedsAListWhereNoneCanBeKeptIsRefused) {
+    using namespace testsupport;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make the files of other users and groups";
+    put(path("probe"), "");
+    const bool listsHere = SetList(native("probe"), kAccessListAttribute, ListAdmittingAUser(kSaverD)).empty();
+    ASSERT_TRUE(QFile::remove(path("probe")));
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(native("shared").constData(), 0777), 0);
+    struct Case {
+        uid_t owner;
+        QByteArray list;  // empty: none
+        mode_t mode;
+        const char* refusal;  // nullptr: saved
+    };
+    const Case cases[] = {
+        {kOwnerA, ListAdmittingAUser(kSaverD), 0,
+         "it belongs to user 4242 and group 4343, which you are not in: saved by you it would change who may open "
+         "it, and this file system has no access lists to prevent that"},
+        {kSaverD,
+         {},
+         0640,
+         "it belongs to user 4545 and group 4343, which you are not in: saved by you it would change who may open "
+         "it, and this file system has no access lists to prevent that"},
+        {kSaverD, {}, 0644, nullptr},
+    };
+    const QByteArray file = native("shared/file.txt");
+    for (const bool unnamedRefused : {false, true}) {
+        for (const Case& c : cases) {
+            if (!c.list.isEmpty() && !listsHere)
+                continue;
+            SCOPED_TRACE(std::string(c.list.isEmpty() ? "no list" : "a list") + ", owner " + std::to_string(c.owner) +
+                         (unnamedRefused ? ", no unnamed files here" : ""));
+            put(QFile::decodeName(file), "old");
+            ASSERT_EQ(::chown(file.constData(), c.owner, kShare), 0);
+            ASSERT_EQ(::chmod(file.constData(), c.mode), 0);
+            if (!c.list.isEmpty()) {
+                ASSERT_EQ(SetList(file, kAccessListAttribute, c.list), "");
+            }
+            struct stat was {};
+            ASSERT_EQ(::stat(file.constData(), &was), 0);
+            const ChildOutcome saved = RunAs(kD, [&](std::string& message) {
+                std::optional<WithoutUnnamedFiles> named;
+                if (unnamedRefused)
+                    named.emplace();
+                FileIo::Calls().fsetxattr = [](int, const char*, const void*, size_t, int) {
+                    errno = EOPNOTSUPP;
+                    return -1;
+                };
+                QString why;
+                const bool written = AtomicWrite::WriteFile(QFile::decodeName(file), "new", why);
+                message = written ? "saved" : why.toStdString();
+                return true;
+            });
+            ASSERT_TRUE(saved.succeeded) << saved.message;
+            struct stat now {};
+            ASSERT_EQ(::stat(file.constData(), &now), 0);
+            EXPECT_EQ(QDir(path("shared")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"file.txt"});
+            const std::optional<QByteArray> listAfter = c.refusal ? c.list : QByteArray();
+            if (listsHere) {
+                EXPECT_EQ(ListText(ListOf(file)),
+                          ListText(listAfter->isEmpty() ? std::nullopt : std::optional(*listAfter)));
+            }
+            if (c.refusal) {
+                EXPECT_EQ(saved.message, c.refusal);
+                EXPECT_EQ(ReadAll(QFile::decodeName(file)), "old");
+                EXPECT_EQ(now.st_ino, was.st_ino);
+                EXPECT_EQ(now.st_mode, was.st_mode);
+            } else {
+                EXPECT_EQ(saved.message, "saved");
+                EXPECT_EQ(ReadAll(QFile::decodeName(file)), "new");
+                EXPECT_EQ(now.st_mode & 07777, c.mode);
+                EXPECT_EQ(now.st_gid, kGroupOfD);
+            }
+            ASSERT_EQ(::unlink(file.constData()), 0);
+        }
+    }
+}
+
 // Where the folder of a path is exchanged for another while the file is being
 // saved (a folder inside a shared one that is not sticky: anyone may rename
 // its entries), the file that is replaced keeps its own mode and owner, never
 // those of the file the other folder holds: a private 0600 file must not come
-// out 0666. The exchange happens when the folder is opened, and again after
-// everything about the file was taken, as the new file is made.
+// out 0666. The exchange happens when the folder is opened, just after it
+// was opened (as the file in it is looked at), and again after everything
+// about the file was taken, as the new file is made.
 struct Exchange {
     QByteArray first, second;  // the two folders
     int atFlags = 0;           // the open whose flags include these does it
@@ -766,6 +1034,25 @@ struct Exchange {
 Exchange& TheExchange() {
     static Exchange e;
     return e;
+}
+// The open of the file itself in the folder just opened: only a place, not
+// followed, and not a folder.
+constexpr int kAtTheEntrysOpen = O_PATH | O_NOFOLLOW;
+
+// Puts in the open that exchanges the folders, once, at the open with those
+// flags.
+void ExchangeAtTheOpen(const QByteArray& first, const QByteArray& second, int atFlags) {
+    TheExchange() = Exchange{first, second, atFlags, false};
+    FileIo::SystemCalls calls = FileIo::RealCalls();
+    calls.openat = [](int dirFd, const char* at, int flags, mode_t mode) {
+        Exchange& e = TheExchange();
+        if (!e.done && (flags & e.atFlags) == e.atFlags) {
+            e.done = true;
+            (void)::renameat2(AT_FDCWD, e.first.constData(), AT_FDCWD, e.second.constData(), RENAME_EXCHANGE);
+        }
+        return FileIo::RealCalls().openat(dirFd, at, flags, mode);
+    };
+    FileIo::Calls() = calls;
 }
 
 TEST_F(AtomicWriteTest, FactsComeFromTheFolderThatIsWrittenThoughItIsExchanged) {
@@ -782,25 +1069,17 @@ TEST_F(AtomicWriteTest, FactsComeFromTheFolderThatIsWrittenThoughItIsExchanged) 
     // the folder exchanged for it.
     const Original originals[] = {{"shared/dir", 0666, root ? 4242u : ::geteuid()},
                                   {"shared/other", 0600, root ? 4343u : ::geteuid()}};
-    for (const int atFlags : {O_DIRECTORY, O_TMPFILE}) {
-        SCOPED_TRACE(atFlags == O_DIRECTORY ? "exchanged as the folder is opened" : "exchanged as the file is made");
+    for (const int atFlags : {O_DIRECTORY, kAtTheEntrysOpen, O_TMPFILE}) {
+        SCOPED_TRACE(atFlags == O_DIRECTORY        ? "exchanged as the folder is opened"
+                     : atFlags == kAtTheEntrysOpen ? "exchanged as the file in it is looked at"
+                                                   : "exchanged as the file is made");
         for (const Original& o : originals) {
             const QString file = path(o.folder) + QStringLiteral("/file.txt");
             put(file, o.folder);
             ASSERT_EQ(::chown(QFile::encodeName(file).constData(), o.owner, o.owner), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), o.mode), 0);
         }
-        TheExchange() = Exchange{native("shared/dir"), native("shared/other"), atFlags, false};
-        FileIo::SystemCalls calls = FileIo::RealCalls();
-        calls.openat = [](int dirFd, const char* at, int flags, mode_t mode) {
-            Exchange& e = TheExchange();
-            if (!e.done && (flags & e.atFlags) == e.atFlags) {
-                e.done = true;
-                (void)::renameat2(AT_FDCWD, e.first.constData(), AT_FDCWD, e.second.constData(), RENAME_EXCHANGE);
-            }
-            return FileIo::RealCalls().openat(dirFd, at, flags, mode);
-        };
-        FileIo::Calls() = calls;
+        ExchangeAtTheOpen(native("shared/dir"), native("shared/other"), atFlags);
         QString why;
         const bool written = AtomicWrite::WriteFile(path("shared/dir/file.txt"), "new", why);
         FileIo::Calls() = FileIo::RealCalls();
@@ -829,6 +1108,66 @@ TEST_F(AtomicWriteTest, FactsComeFromTheFolderThatIsWrittenThoughItIsExchanged) 
         EXPECT_EQ(now[1 - replaced].info.st_mode & 07777, kept.mode);
         ASSERT_TRUE(QDir(path("shared/dir")).removeRecursively() && QDir(path("shared/other")).removeRecursively());
         ASSERT_TRUE(QDir(tmp.path()).mkpath("shared/dir") && QDir(tmp.path()).mkpath("shared/other"));
+    }
+
+    // Just after the folder was opened, as an ordinary user (whom a mode
+    // stops): the entry of the folder that was opened is the one checked and
+    // described, though the path now leads to the other folder's. A file the
+    // user made read-only is not replaced, a private one stays private, and a
+    // named pipe is not taken for a file.
+    struct Entry {
+        bool pipe;
+        mode_t mode;
+    };
+    struct Row {
+        const char* name;
+        Entry written;        // in the folder the save opens
+        Entry other;          // in the folder exchanged for it
+        const char* refusal;  // nullptr: written
+    };
+    const std::string denied = std::strerror(EACCES);
+    const Row rows[] = {
+        {"a read-only file", {false, 0444}, {false, 0666}, denied.c_str()},
+        {"a private file", {false, 0600}, {false, 0666}, nullptr},
+        {"a named pipe", {true, 0666}, {false, 0666}, "it is a named pipe, not a regular file"},
+    };
+    const uid_t user = root ? testsupport::kOrdinaryUid : ::geteuid();
+    const gid_t group = root ? testsupport::kOrdinaryGid : ::getegid();
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.name) + ", exchanged just after the folder was opened, as an ordinary user");
+        for (const char* folder : {"shared/dir", "shared/other"}) {
+            ASSERT_TRUE(QDir(path(folder)).removeRecursively() && QDir(tmp.path()).mkpath(folder));
+            ASSERT_EQ(::chown(native(folder).constData(), user, group), 0);
+            const Entry& e = std::string(folder) == "shared/dir" ? r.written : r.other;
+            const QByteArray file = native(folder) + "/file.txt";
+            if (e.pipe) {
+                ASSERT_EQ(::mkfifo(file.constData(), e.mode), 0);
+            } else {
+                put(QFile::decodeName(file), folder);
+            }
+            ASSERT_EQ(::chown(file.constData(), user, group), 0);
+            ASSERT_EQ(::chmod(file.constData(), e.mode), 0);
+        }
+        const testsupport::ChildOutcome saved = testsupport::RunAsOrdinaryUser([&](std::string& message) {
+            ExchangeAtTheOpen(native("shared/dir"), native("shared/other"), kAtTheEntrysOpen);
+            QString why;
+            const bool written = AtomicWrite::WriteFile(path("shared/dir/file.txt"), "new", why);
+            FileIo::Calls() = FileIo::RealCalls();
+            message = !TheExchange().done ? "not exchanged" : written ? "written" : why.toStdString();
+            return TheExchange().done;
+        });
+        ASSERT_TRUE(saved.succeeded) << saved.message;
+        EXPECT_EQ(saved.message, r.refusal ? r.refusal : "written");
+        // The folder the save opened is at the other's place now.
+        const QByteArray written = native("shared/other/file.txt");
+        const QByteArray other = native("shared/dir/file.txt");
+        EXPECT_EQ(modeOf(written), (r.written.pipe ? S_IFIFO : S_IFREG) | r.written.mode);
+        if (!r.written.pipe) {
+            EXPECT_EQ(ReadAll(QFile::decodeName(written)), r.refusal ? "shared/dir" : "new");
+        }
+        EXPECT_EQ(modeOf(other), S_IFREG | r.other.mode);
+        EXPECT_EQ(ReadAll(QFile::decodeName(other)), "shared/other");
     }
 }
 

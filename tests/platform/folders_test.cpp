@@ -7,14 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -25,11 +23,8 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/atomic_write.h"
@@ -377,102 +372,6 @@ TEST(FoldersTest, PrivateFolderThatIsNotTheUsersOwnIsRefused) {
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "only root can give a folder to another user: " << skipped.join(", ").toStdString();
-}
-
-// A run's file is made in the private folder, closed to others, and removed
-// when it goes. A start clears the files of that naming that ended runs left
-// (nothing holds their lock), but not one a running copy holds (here: this
-// process, through its own descriptor), nor any other name.
-TEST(FoldersTest, RunFilesGoWithTheirRunAndAStartClearsOnlyTheFilesOfEndedRuns) {
-    const std::unique_ptr<QTemporaryDir> tmp = FolderForTheOrdinaryUser();
-    ASSERT_TRUE(tmp->isValid());
-    const TemporaryFolder redirected(tmp->path());
-    QString why;
-    std::unique_ptr<Folders::RunFile> running = Folders::RunFile::create("run-", ".txt", why);
-    ASSERT_NE(running, nullptr) << why.toStdString();
-    const QString folder = Folders::privateTemporary();
-    EXPECT_EQ(QFileInfo(running->path()).path(), folder);
-    EXPECT_TRUE(QFileInfo(running->path()).fileName().contains(QRegularExpression("^run-[A-Za-z0-9]{6}\\.txt$")));
-    EXPECT_EQ(ModeOf(running->path()) & 07777, 0600u);
-
-    const QString runningName = QFileInfo(running->path()).fileName();
-    const QStringList others{"run-abc.txt", "run-abcdefg.txt", "run-abc.de.txt", "other.txt", "TempImage.png"};
-    for (const QString& name : QStringList{"run-Ended1.txt", "run-ended2.txt"} + others) {
-        QFile f(QDir(folder).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
-    }
-    ASSERT_TRUE(QDir(folder).mkdir("run-folder.txt"));
-    const auto sorted = [](QStringList names) {
-        names.sort();
-        return names;
-    };
-    Folders::clearLeftRunFiles("run-", ".txt");
-    QStringList expected = sorted(others + QStringList{runningName, "run-folder.txt"});
-    EXPECT_EQ(sorted(Entries(folder)), expected);
-
-    running.reset();
-    expected.removeOne(runningName);
-    EXPECT_EQ(sorted(Entries(folder)), expected);
-    ASSERT_TRUE(QDir(folder).removeRecursively());
-}
-
-// A run makes its file and locks it while it holds the private folder's own
-// lock, and a start clears only while it holds that lock: a file just made and
-// not yet locked is never taken for one left behind. Here the folder's lock is
-// held (as by another run) while a child makes a run file, or clears: the
-// child waits in the lock, and an unlocked file of the naming stays until the
-// lock is free.
-TEST(FoldersTest, RunFilesAreMadeAndClearedOnlyUnderTheFoldersLock) {
-    const std::unique_ptr<QTemporaryDir> tmp = FolderForTheOrdinaryUser();
-    ASSERT_TRUE(tmp->isValid());
-    const TemporaryFolder redirected(tmp->path());
-    QString why;
-    const Folders::PrivateFolder folder = Folders::openPrivateTemporary(why);
-    ASSERT_TRUE(folder.isOpen()) << why.toStdString();
-    const QString file = QDir(folder.path()).filePath("run-Making.txt");
-    for (const bool clearing : {true, false}) {
-        SCOPED_TRACE(clearing ? "a start clears" : "a run makes its file");
-        ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
-        const int other = ::open(Native(folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_GE(other, 0);
-        ASSERT_EQ(::flock(other, LOCK_EX), 0);
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (clearing) {
-                Folders::clearLeftRunFiles("run-", ".txt");
-            } else {
-                QString ignored;
-                (void)Folders::RunFile::create("made-", ".txt", ignored).release();  // left for the check below
-            }
-            ::_exit(0);
-        }
-        // Until the child waits in flock (or has ended, which fails below).
-        const QString syscallFile = QStringLiteral("/proc/%1/syscall").arg(child);
-        bool waiting = false;
-        for (int i = 0; i < 5000 && !waiting; ++i) {
-            QFile f(syscallFile);
-            waiting = f.open(QIODevice::ReadOnly) &&
-                      f.readAll().split(' ').value(0).trimmed() == QByteArray::number(SYS_flock);
-            int status = 0;
-            if (!waiting && ::waitpid(child, &status, WNOHANG) == child)
-                break;
-            if (!waiting)
-                ::usleep(1000);
-        }
-        EXPECT_TRUE(waiting) << "the child did not wait for the folder's lock";
-        EXPECT_TRUE(QFileInfo::exists(file));
-        ::flock(other, LOCK_UN);
-        ::close(other);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_EQ(QFileInfo::exists(file), !clearing);
-        EXPECT_EQ(Entries(folder.path()).filter("made-").size(), clearing ? 0 : 1);
-        ASSERT_TRUE(QDir(folder.path()).removeRecursively());
-        ASSERT_TRUE(QDir().mkdir(folder.path()));
-    }
-    ASSERT_TRUE(QDir(folder.path()).removeRecursively());
 }
 
 }  // namespace

@@ -71,6 +71,36 @@ inline std::optional<QByteArray> ListOf(const QByteArray& path) {
     return QByteArray("<unreadable: ") + std::strerror(errno) + '>';
 }
 
+// A list as getfacl words it ("user::rw- user:4242:rw- group::r-- mask::rw-
+// other::---"), for messages that show which entry differs; "none" for no
+// list.
+inline std::string ListText(const std::optional<QByteArray>& list) {
+    if (!list)
+        return "none";
+    const QByteArray& bytes = *list;
+    const auto at = [&bytes](qsizetype i, int size) {
+        std::uint32_t value = 0;
+        for (int k = size - 1; k >= 0; --k)
+            value = (value << 8) | static_cast<unsigned char>(bytes[i + k]);
+        return value;
+    };
+    if (bytes.size() < 4 || (bytes.size() - 4) % 8 != 0)
+        return "<not a list: " + bytes.toStdString() + '>';
+    std::string out;
+    for (qsizetype i = 4; i < bytes.size(); i += 8) {
+        const std::uint32_t tag = at(i, 2), rights = at(i + 2, 2), id = at(i + 4, 4);
+        const char* kind = tag == kAclUserObj || tag == kAclUser     ? "user"
+                           : tag == kAclGroupObj || tag == kAclGroup ? "group"
+                           : tag == kAclMask                         ? "mask"
+                           : tag == kAclOther                        ? "other"
+                                                                     : "?";
+        out += (out.empty() ? "" : " ") + std::string(kind) + ':' +
+               (tag == kAclUser || tag == kAclGroup ? std::to_string(id) : "") + ':' + ((rights & 4) ? 'r' : '-') +
+               ((rights & 2) ? 'w' : '-') + ((rights & 1) ? 'x' : '-');
+    }
+    return out;
+}
+
 // A list that admits a named user to read and write and denies the owning
 // group: the group bits of the file's mode hold the mask (rw-), not the
 // group's rights. `owner` are the owner's own permissions.
