@@ -300,8 +300,9 @@ void TextDataFile::Open(QByteArray bytes) { p_TextInput = macroman::LineReader(s
 QString TextDataFile::ReadHeaderLine() {
     ++mLinesRead;
     const bool pastTheEnd = p_TextInput.atEnd();
-    const std::string_view raw = p_TextInput.nextLineBytes();
-    const QString line = macroman::Decode(raw);
+    QString line = p_TextInput.readLine();
+    const QByteArray bytes = macroman::Encode(line);
+    const std::string_view raw(bytes.constData(), static_cast<size_t>(bytes.size()));
     // Only a line of nothing but padding is written back without the end it
     // lacked; any other gets its end.
     mLastLineUnended = p_TextInput.lastLineUnended() && WithoutTrailingPadding(raw).empty();

@@ -556,6 +556,8 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
         {"cut inside the level, NULs after it", marks, "25\t240:00\t12", "\n" + std::string(64, '\0'), {1233},
          "25\t240:00\t12", nullptr, true},
         {"cut inside the level, tabs as blanks, ended", blanks, "25 240:00 12", "\n", {1233}, "25 240:00 12"},
+        {"cut inside the level, ended, the mark before empty", "24\t230:00\t1233\t", "25\t240:00\t12", "\n", {1233},
+         "25\t240:00\t12"},
         {"cut before the level", marks, "25\t240:00\t", "", {1233}, "25\t240:00\t", nullptr, true},
         {"cut before the level, ended", marks, "25\t240:00", "\n", {1233}, "25\t240:00"},
         {"cut inside the seconds", marks, "25\t240:0", "\r\n", {1233}, "25\t240:0"},
