@@ -332,7 +332,8 @@ public:
     QString p_pub_InputFileCreationDateTime;
     // Every line of the loaded file, header included, as read.
     macroman::TextList p_data_file_InputFile;
-    // True when the file's last line had no line end: the save writes none.
+    // True when the file's last line had no line end and the save writes it
+    // as read, without one: a line the load told as cut short, or padding.
     bool p_data_file_LastLineUnended = false;
     QString p_data_FileHeader_Title;
     QString p_data_FileHeader_SaveSet;

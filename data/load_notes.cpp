@@ -85,6 +85,17 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
     }
     if (notes.readings == 0)
         found << QStringLiteral("The file holds no readings: there is nothing to report.");
+    // A rate is a level's change over time: one reading, or readings of one
+    // time only, give none, and the table shows n/a for every rate.
+    if (notes.readings == 1) {
+        found << QStringLiteral(
+            "The file holds 1 reading only: a rate needs readings at two different times, so the table shows n/a.");
+    } else if (notes.readings > 1 && !notes.sameTime.isEmpty()) {
+        found << QStringLiteral(
+                     "All %1 readings of the file have the same time, %2: a rate needs readings at two "
+                     "different times, so the table shows n/a.")
+                     .arg(QString::number(notes.readings), Quoted(notes.sameTime));
+    }
     if (notes.leftOut.count > 0) {
         found << Counted(notes.leftOut,
                          QStringLiteral("1 line after the header is not a reading (a time as minutes:seconds, then "

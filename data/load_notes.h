@@ -2,7 +2,7 @@
 // What a load tells the user about the parts of a data file it could not use
 // as the unit wrote them: lines that are no readings, readings whose time goes
 // back, a last line cut short, readings among the header's lines, a file
-// without readings, a saved header that lost part of its four lines, and a
+// without readings or with too few for a rate, a saved header that lost part of its four lines, and a
 // saved rate or area that is no number.
 // The words are made here, without a window, so that the message box and the
 // log say the same.

@@ -35,7 +35,7 @@ Built Build(const HeaderValues& header, const macroman::TextList& kept, bool las
     for (std::size_t i = firstKept; i < kept.size(); ++i) {
         kept.appendEncoded(i, out);
         // A line cut short stays cut short: given an end, the rest of a
-        // reading would read as a whole one.
+        // reading could read as a whole one. Padding stays as it was.
         if (i + 1 < kept.size() || !lastLineUnended)
             out += '\n';
     }

@@ -29,7 +29,9 @@ struct Built {
     QString refusal;  // empty when the bytes may be written
 };
 
-// `lastLineUnended`: the file's last line had no line end, and gets none.
+// `lastLineUnended`: the file's last line had no line end and is written as
+// read, without one (TextDataFile::LastLineUnended: a line cut short, or
+// nothing but padding); every other line gets an LF.
 Built Build(const HeaderValues& header, const macroman::TextList& kept, bool lastLineUnended = false);
 
 }  // namespace savedfile

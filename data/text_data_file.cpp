@@ -1,5 +1,6 @@
 #include "data/text_data_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -62,17 +63,26 @@ public:
         return field;
     }
 
-    // How many fields the whole line holds, empty ones at its end not counted.
-    static size_t Count(std::string_view line) {
-        Fields f(line);
+    // Whether the line is split on TABs.
+    bool tabs() const { return mTabs; }
+
+    // How many fields the unit wrote in a line, at most four: `raw` is the
+    // line as read and `line` the same without its padding. Every TAB opens
+    // a field, even an empty one at the line's end ("1232\t" ends in the
+    // mark's empty field); in a line split on blanks every run of other
+    // characters is one.
+    static size_t Written(std::string_view raw, std::string_view line) {
         size_t count = 0;
-        size_t filled = 0;
-        for (std::string_view field = f.next(); field.data() != nullptr; field = f.next()) {
-            ++count;
-            if (field.find_first_not_of(' ') != std::string_view::npos)
-                filled = count;
+        if (line.find('\t') != std::string_view::npos) {
+            count = 1;
+        } else {
+            Fields f(line);
+            while (count < 4 && f.next().data() != nullptr)
+                ++count;
         }
-        return filled;
+        for (const char c : raw)
+            count += c == '\t' ? 1 : 0;
+        return count < 4 ? count : 4;
     }
 
 private:
@@ -159,6 +169,60 @@ std::optional<double> ReadingSeconds(std::string_view field) {
     return minutes * 60 + seconds;
 }
 
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// In a line split on blanks, a level written with a blank between its
+// thousands ("1 024", "1 024,5") falls apart into two fields, and the level
+// would read as its first group alone. Such a line has more than four fields
+// (`fifth` is not empty), or a level of one to three digits followed by a
+// field that begins with exactly three digits.
+bool SplitAtABlank(std::string_view level, std::string_view next, std::string_view fifth) {
+    if (!fifth.empty())
+        return true;
+    if (level.empty() || level.size() > 3 || !std::all_of(level.begin(), level.end(), IsDigit))
+        return false;
+    return next.size() >= 3 && IsDigit(next[0]) && IsDigit(next[1]) && IsDigit(next[2]) &&
+           (next.size() == 3 || !IsDigit(next[3]));
+}
+
+// How many digits a level is written with: a level cut short has fewer than
+// its neighbours.
+size_t Digits(std::string_view level) {
+    return static_cast<size_t>(std::count_if(level.begin(), level.end(), IsDigit));
+}
+
+// Whether a line that is no reading is what a file that ends inside a
+// reading leaves of it: a point number, then a time or the start of one
+// ("25\t24", "25\t240:", "25\t240:00"), and nothing after it.
+bool BeginsLikeAReading(std::string_view line, std::string_view point, std::string_view stamp) {
+    const size_t first = point.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return false;
+    point = point.substr(first, point.find_last_not_of(' ') + 1 - first);
+    if (!std::all_of(point.begin(), point.end(), IsDigit))
+        return false;
+    if (stamp.empty() || stamp.data() + stamp.size() != line.data() + line.size())
+        return false;
+    size_t i = stamp.find_first_not_of(' ');
+    const auto digits = [&] {
+        const size_t from = i;
+        while (i < stamp.size() && IsDigit(stamp[i]))
+            ++i;
+        return i > from;
+    };
+    if (i == std::string_view::npos || !digits())
+        return false;
+    if (i == stamp.size())
+        return true;  // minutes
+    if (stamp[i++] != ':')
+        return false;
+    if (digits() && i < stamp.size() && stamp[i] == '.') {
+        ++i;
+        digits();
+    }
+    return i == stamp.size();
+}
+
 // A line the reader did not take as it stands, for the load to tell.
 void Note(DataSectionNotes::Lines& note, size_t lineNumber, std::string_view bytes) {
     if (note.count++ == 0) {
@@ -173,7 +237,12 @@ bool IsReading(std::string_view raw) {
     fields.next();
     const std::string_view stamp = fields.next();
     const std::string_view level = fields.next();
-    return ReadingSeconds(stamp) && LevelNumber(level);
+    if (!ReadingSeconds(stamp) || !LevelNumber(level))
+        return false;
+    if (fields.tabs())
+        return true;
+    const std::string_view mark = fields.next();
+    return !SplitAtABlank(level, mark, fields.next());
 }
 
 }  // namespace
@@ -230,13 +299,24 @@ void TextDataFile::Open(QByteArray bytes) { p_TextInput = macroman::LineReader(s
 
 QString TextDataFile::ReadHeaderLine() {
     ++mLinesRead;
+    const bool pastTheEnd = p_TextInput.atEnd();
     QString line = p_TextInput.readLine();
-    mLastLineUnended = p_TextInput.lastLineUnended();
+    const QByteArray bytes = macroman::Encode(line);
+    const std::string_view raw(bytes.constData(), static_cast<size_t>(bytes.size()));
+    // Only a line of nothing but padding is written back without the end it
+    // lacked; any other gets its end.
+    mLastLineUnended = p_TextInput.lastLineUnended() && WithoutTrailingPadding(raw).empty();
+    if (pastTheEnd)
+        return line;
     // The header is taken by position: where a line of it was deleted, the
     // first reading stands in its place and would be lost without a word.
-    const QByteArray bytes = macroman::Encode(line);
-    if (IsReading(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
-        Note(mNotes.inHeader, mLinesRead, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    // Readings that moved up form a run that ends with the header's last
+    // line; a title that merely looks like a reading ("Friday 8:30 24 hr
+    // test") has ordinary header lines below it, which end the run.
+    if (IsReading(raw))
+        Note(mNotes.inHeader, mLinesRead, raw);
+    else
+        mNotes.inHeader = {};
     return line;
 }
 
@@ -292,17 +372,29 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
     // Lines and time stamps stay where they are in the file's bytes; nothing
     // is allocated per line.
     const QByteArray& buffer = p_TextInput.buffer();
+    // Only the file's last line that is not blank can be cut short: the line
+    // that holds the file's last byte other than padding and line ends.
+    qsizetype lastByte = buffer.size() - 1;
+    while (lastByte >= 0 && IsPadding(buffer.at(lastByte)))
+        --lastByte;
     size_t lineNumber = mLinesRead;
-    std::string_view lastReading;  // the fields of the reading before, for a cut last line
+    std::string_view lastReading;  // the reading before, as read: for a cut last line
+    std::string_view lastLevel;
     double lastSeconds = 0;
+    std::string_view firstStamp;  // for a file whose readings all share one time
+    double firstSeconds = 0;
+    bool timesDiffer = false;
     while (!p_TextInput.atEnd()) {
         const std::string_view raw = p_TextInput.nextLineBytes();
         ++lineNumber;
         // Every line stays in the file's lines, reading or not: a save writes
         // the file back as it was read.
         lines.pushMacRoman(buffer, raw);
-        mLastLineUnended = p_TextInput.lastLineUnended();
+        const bool unended = p_TextInput.lastLineUnended();
         const std::string_view line = WithoutTrailingPadding(raw);
+        // A save ends every line; only a last line of nothing but padding,
+        // and one cut short (below), are written back as they were read.
+        mLastLineUnended = unended && line.empty();
         if (line.empty())
             continue;  // a blank line, wherever it stands
         // Numbers are read from the raw bytes: only ASCII can form a number,
@@ -314,13 +406,28 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
         const std::string_view level = fields.next();
         const std::string_view mark = fields.next();
         const std::optional<double> seconds = ReadingSeconds(stamp);
-        const std::optional<double> value = seconds ? LevelNumber(level) : std::nullopt;
-        if (mLastLineUnended) {
+        std::optional<double> value = seconds ? LevelNumber(level) : std::nullopt;
+        if (value && !fields.tabs() && SplitAtABlank(level, mark, fields.next()))
+            value = std::nullopt;
+        if (line.data() + line.size() - buffer.constData() > lastByte) {
             // A file that ends inside a line (a stick pulled while the unit
             // wrote) ends in part of a reading, whose fields must not enter
-            // the fit as if they were whole.
-            if (!value || (lastReading.data() && Fields::Count(line) < Fields::Count(lastReading))) {
+            // the fit as if they were whole; an editor may have ended the
+            // line since. A level with fewer digits than the one before is
+            // cut where it is the last field written (a mark after it shows
+            // it whole) and the line lacks its end, or the mark that the
+            // reading before has.
+            bool cut = false;
+            if (!value) {
+                cut = BeginsLikeAReading(line, point, stamp);
+            } else if (lastReading.data() && Digits(level) < Digits(lastLevel)) {
+                const size_t written = Fields::Written(raw, line);
+                cut = written <= 3 &&
+                      (unended || written < Fields::Written(lastReading, WithoutTrailingPadding(lastReading)));
+            }
+            if (cut) {
                 Note(mNotes.cutShort, lineNumber, raw);
+                mLastLineUnended = unended;
                 continue;
             }
         }
@@ -328,15 +435,24 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
             Note(mNotes.leftOut, lineNumber, raw);
             continue;
         }
-        if (mNotes.readings++ > 0 && *seconds < lastSeconds)
-            Note(mNotes.timeBack, lineNumber, raw);
+        if (mNotes.readings++ == 0) {
+            firstStamp = stamp;
+            firstSeconds = *seconds;
+        } else {
+            if (*seconds < lastSeconds)
+                Note(mNotes.timeBack, lineNumber, raw);
+            timesDiffer = timesDiffer || *seconds != firstSeconds;
+        }
         lastSeconds = *seconds;
-        lastReading = line;
+        lastReading = raw;
+        lastLevel = level;
         pointNumbers.push_back(num::SaturatingToInt64(FieldNumber(point)));
         timeStamps.pushMacRoman(buffer, stamp);
         values.push_back(*value);
         markNumbers.push_back(num::SaturatingToInt64(FieldNumber(mark)));
     }
+    if (mNotes.readings > 1 && !timesDiffer)
+        mNotes.sameTime = macroman::Decode(firstStamp);
     mLinesRead = lineNumber;
 }
 

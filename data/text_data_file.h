@@ -50,9 +50,12 @@ struct DataSectionNotes {
     };
     Lines leftOut;   // neither blank nor a reading: no sample
     Lines timeBack;  // readings earlier than the reading before them: still samples
-    Lines cutShort;  // a last line without its end that is no whole reading: no sample
-    Lines inHeader;  // readings among the header's lines (a header line missing): no sample
+    Lines cutShort;  // the last line that is not blank, cut inside a reading: no sample
+    Lines inHeader;  // readings that end the header's lines (a header line missing): no sample
     std::size_t readings = 0;
+    // The time stamp, as the first reading writes it, that every reading
+    // has when there are two or more and all share one time; else empty.
+    QString sameTime;
 };
 
 class TextDataFile {
@@ -87,7 +90,10 @@ public:
     // Reads the header into `header` (only the fields of its form) and appends
     // its lines to `lines`. Lines beyond the end of a short file read as empty
     // text and are appended too. A UTF-8 byte-order mark before line 1 is
-    // skipped, in either form.
+    // skipped, in either form. Readings that end the header (the header's
+    // last line of the file a reading, and every line from the first of
+    // them down to it) are noted in Notes().inHeader: a header line is
+    // missing and they stand in its place.
     virtual void ParseHeaderSection(HeaderData& header, macroman::TextList& lines);
     virtual void ParseHeaderSection(HeaderData& header, std::vector<QString>& lines);
 
@@ -99,13 +105,20 @@ public:
     // decimal point or as an English thousands separator). Fields are split
     // on TABs, or on runs of blanks in a line without a TAB; padding at a
     // line's end (blanks, TABs, NULs, other control characters) is dropped
-    // first, and a line of nothing else is blank and skipped. A last line
-    // without its end that is no reading, or has fewer fields than the
-    // reading before it, is cut short and no sample. Note the order of the
-    // first two columns (mark numbers before point numbers). The lists keep
-    // the lines and time stamps as ranges of the file's bytes, which they
-    // share with this reader; the vector form hands out the same texts as
-    // strings. What was not taken is in Notes().
+    // first, and a line of nothing else is blank and skipped. A line split on
+    // blanks with more than four fields, or whose level of one to three
+    // digits is followed by a field that begins with exactly three digits
+    // ("1 024"), is no reading: a number split at a blank.
+    // The file's last line that is not blank, with or without its end, is
+    // cut short and no sample when it is no reading but begins like one (a
+    // point number, then a time or the start of one), or when it is a
+    // reading whose level has fewer digits than the reading before's, ends
+    // the line, and either the line has no end or fewer fields than the
+    // reading before (fields as the unit writes them: every TAB opens one).
+    // Note the order of the first two columns (mark numbers before point
+    // numbers). The lists keep the lines and time stamps as ranges of the
+    // file's bytes, which they share with this reader; the vector form hands
+    // out the same texts as strings. What was not taken is in Notes().
     virtual void ParseDataSection(std::vector<std::int64_t>& markNumbers,
                                   std::vector<std::int64_t>& pointNumbers,
                                   macroman::TextList& timeStamps,
@@ -123,8 +136,11 @@ public:
     // What the reader found besides whole readings after the header, and
     // readings among the header's lines.
     const DataSectionNotes& Notes() const { return mNotes; }
-    // True when the last line read was the file's last and had no line end:
-    // a save writes it back without one.
+    // True when the file's last line had no line end and a save must write
+    // it back as it was read, without one: a line cut short (given an end,
+    // the part of a reading would read as a whole one; left as it is, a
+    // reload tells of it again) or a line of nothing but padding. A save
+    // ends every other line.
     bool LastLineUnended() const { return mLastLineUnended; }
 
     QString p_File;                      // path of the data file

@@ -70,17 +70,45 @@ TEST(SavedFile, ReplacesAnEarlierHeaderAndNeverDoublesIt) {
     }
 }
 
-// A last line the file held without a line end is written without one: a
-// reading cut short must not become a whole line that reads as a reading.
-TEST(SavedFile, ALastLineWithoutItsEndGetsNone) {
-    const std::vector<QString> kept = {"Dev", "SAVE 01", "Saved: x", "u", "v", "1\t0:00\t1000\t7", "2\t30:00\t99"};
-    for (const bool unended : {false, true}) {
-        SCOPED_TRACE(unended);
-        const savedfile::Built built = savedfile::Build(kHeader, macroman::TextList(kept), unended);
-        QByteArray expected = kHeaderBytes + "Dev\nSAVE 01\nSaved: x\nu\nv\n1\t0:00\t1000\t7\n2\t30:00\t99";
-        if (!unended)
-            expected += '\n';
-        EXPECT_EQ(built.bytes, expected);
+// A save ends every whole line, the last one too where the file lacked its
+// end. A last line the load told as cut short stays without one, so that it
+// does not become a whole reading and a reload tells of it again; a last line
+// of nothing but padding is written as read.
+TEST(SavedFile, ALastLineGetsItsEndUnlessItWasCutShortOrPadding) {
+    const QByteArray top = "Dev\nSAVE 01\nSaved: x\nu\n";  // the unit's header but its last line
+    const QByteArray unit = top + "v\n1\t0:00\t1000\t7\n";
+    const struct {
+        const char* name;
+        QByteArray file;
+        QByteArray saved;  // what the save writes below its own header
+    } cases[] = {
+        {"a whole reading with its end", unit + "2\t30:00\t994\t7\n", unit + "2\t30:00\t994\t7\n"},
+        {"a whole reading without its end", unit + "2\t30:00\t994\t7", unit + "2\t30:00\t994\t7\n"},
+        {"a whole reading without its end, its mark empty", unit + "2\t30:00\t994\t", unit + "2\t30:00\t994\t\n"},
+        {"a whole reading without its end, NULs glued to it", unit + Bytes("2\t30:00\t994\t7\0\0"),
+         unit + Bytes("2\t30:00\t994\t7\0\0\n")},
+        {"a note without its end", unit + "pump off", unit + "pump off\n"},
+        {"a reading cut short", unit + "2\t30:00\t99", unit + "2\t30:00\t99"},
+        {"a reading cut short, ended since", unit + "2\t30:00\t99\n", unit + "2\t30:00\t99\n"},
+        {"a reading cut short, padding after it", unit + "2\t30:00\t99\n\x1a", unit + "2\t30:00\t99\n\x1a"},
+        {"blanks without their end", unit + "2\t30:00\t994\t7\n  \t", unit + "2\t30:00\t994\t7\n  \t"},
+        {"a Ctrl-Z after the last line", unit + "2\t30:00\t994\t7\r\n\x1a", unit + "2\t30:00\t994\t7\n\x1a"},
+        {"a header line without its end", top + "v", top + "v\n"},
+        {"a header line of padding without its end", top + "\x1a", top + "\x1a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextDataFile reader(QStringLiteral("unused"));
+        reader.Open(c.file);
+        HeaderData header;
+        macroman::TextList lines;
+        reader.ParseHeaderSection(header, lines);
+        std::vector<std::int64_t> marks, points;
+        macroman::TextList stamps;
+        std::vector<double> values;
+        reader.ParseDataSection(marks, points, stamps, values, lines);
+        const savedfile::Built built = savedfile::Build(kHeader, lines, reader.LastLineUnended());
+        EXPECT_EQ(built.bytes, kHeaderBytes + c.saved);
     }
 }
 

@@ -309,6 +309,17 @@ TEST(TextDataFile, OnlyReadingsAreSamplesWithTheirFieldsParsed) {
         {"x\tabc\tnone\t?", false},
         {"1,0:00,1000,0", false},
         {"1 0:00\t1000 0", false},  // a TAB splits the line: "1 0:00" has no time
+        // ... or, split on blanks, a number split at a blank: more than four
+        // fields, or a level of one to three digits before a field that
+        // begins with exactly three.
+        {"20 190:30 1 024 1", false},
+        {"20 190:30 1 024", false},
+        {"20 190:30 1 024,5", false},
+        {"20 190:30 12 345.5 1", false},
+        {"20 190:30 1 0245", true, 20, "190:30", 1, 245},
+        {"20 190:30 1 24", true, 20, "190:30", 1, 24},
+        {"20 190:30 1024 024", true, 20, "190:30", 1024, 24},
+        {"20\t190:30\t1\t024", true, 20, "190:30", 1, 24},  // TABs: the fields are as written
         {std::string("1\0" "\t\0" "0\0" ":\0" "0\0" "0\0" "\t\0" "9\0", 16), false},  // UTF-16
     };
     std::string bytes = "H1\nH2\nH3\nH4\nH5\n";
@@ -431,8 +442,9 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
         std::string bytes;
         size_t readings;
         Kind leftOut, timeBack, cutShort;
-        bool unended = false;
+        bool asRead = false;  // the last line is to be saved as read, without an end
         Kind inHeader = {};
+        const char* sameTime = "";
     } cases[] = {
         {"the unit's own file", file({}), 3, {}, {}, {}},
         {"a note line and a clock time", file({"pump off", "4\t12:30:00 AM\t980\t9", "5\t90:00\t975\t9"}), 4,
@@ -447,8 +459,9 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
         {"a last line cut inside its time", file({"4\t90:0"}, ""), 3, {}, {}, {1, 9, "4\t90:0"}, true},
         {"a last line cut inside its time field", file({"4\t9"}, ""), 3, {}, {}, {1, 9, "4\t9"}, true},
         {"a last line cut before its mark", file({"4\t90:00\t98"}, ""), 3, {}, {}, {1, 9, "4\t90:00\t98"}, true},
-        {"a last line cut after a TAB", file({"4\t90:00\t983\t"}, ""), 3, {}, {}, {1, 9, "4\t90:00\t983\t"}, true},
-        {"a whole last line without its end", file({"4\t90:00\t983\t8"}, ""), 4, {}, {}, {}, true},
+        {"a whole last line without its end, its mark empty", file({"4\t90:00\t983\t"}, ""), 4, {}, {}, {}},
+        {"a whole last line without its end", file({"4\t90:00\t983\t8"}, ""), 4, {}, {}, {}},
+        {"a last line of padding without its end", file({"4\t90:00\t983\t8", "\x1a"}, ""), 4, {}, {}, {}, true},
         {"a last line with its end and fewer fields", file({"4\t90:00\t983"}), 4, {}, {}, {}},
         {"an empty save slot", UnitFile("", {}, "\n"), 0, {}, {}, {}},
         {"only notes", UnitFile("", {"no test saved"}, "\n"), 0, {1, 6, "no test saved"}, {}, {}},
@@ -462,8 +475,39 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
          "Backyard Pool\nSAVE 03\nSaved: x\nPt\tTime\tLevel\tMark\n" + test[0] + "\n" + test[1] + "\n" + test[2] +
              "\n",
          2, {}, {}, {}, false, {1, 5, "1\t0:00\t1000\t7"}},
-        {"readings without a header", "1\t0:00\t1\t0\n2\t0:30\t2\t0\n3 0:40 3 0\nx\n5\t0:50\t5\t0\n6\t1:00\t6\t0\n", 1, {}, {},
-         {}, false, {4, 1, "1\t0:00\t1\t0"}},
+        {"readings without a header",
+         "1\t0:00\t1\t0\n2\t0:30\t2\t0\n3 0:40 3 0\n4\t0:45\t4\t0\n5\t0:50\t5\t0\n6\t1:00\t6\t0\n", 1, {}, {}, {},
+         false, {5, 1, "1\t0:00\t1\t0"}},
+        // Only readings that end the header stand for its missing lines: a
+        // line that is no reading below them ends their run, and lines past
+        // the end of a short file are no lines of it.
+        {"readings without a header, a note among them",
+         "1\t0:00\t1\t0\n2\t0:30\t2\t0\n3 0:40 3 0\nx\n5\t0:50\t5\t0\n6\t1:00\t6\t0\n", 1, {}, {}, {}, false,
+         {1, 5, "5\t0:50\t5\t0"}},
+        {"a file of two readings, no header", "1\t0:00\t1\t0\n2\t0:30\t2\t0\n", 0, {}, {}, {}, false,
+         {2, 1, "1\t0:00\t1\t0"}},
+        {"a unit's title that looks like a reading",
+         "Friday 8:30 24 hr test\nSAVE 03\nSaved: x\nUnit\nPt\tTime\tLevel\tMark\n" + test[0] + "\n" + test[1] + "\n" +
+             test[2] + "\n",
+         3, {}, {}, {}},
+        {"saved title and subtitle that look like readings",
+         "Title: Friday 8:30 24 hr test\nSubTitle: 1\t0:00\t1000\t1\nEstimated Evaporation Rate: .25\nPool Area: "
+         "450\n" +
+             file({}),
+         3, {}, {}, {}},
+        {"a title that looks like a reading and a header line deleted",
+         "1 0:00 1000 1\nSAVE 03\nSaved: x\nPt\tTime\tLevel\tMark\n" + test[0] + "\n" + test[1] + "\n" + test[2] + "\n",
+         2, {}, {}, {}, false, {1, 5, "1\t0:00\t1000\t7"}},
+        // A number an editor split at a blank is no reading.
+        {"a level split at a blank", file({"4 90:00 1 024 8", "5 120:00 1 024,5"}), 3, {2, 9, "4 90:00 1 024 8"}, {},
+         {}},
+        // Readings that leave no rate to fit.
+        {"one reading", UnitFile("", {test[0]}, "\n"), 1, {}, {}, {}},
+        {"readings of one time",
+         UnitFile("", {"1\t5:00\t1000\t7", "2\t5:00\t994\t7", "3\t05:00.0\t989\t8"}, "\n"), 3, {}, {}, {}, false, {},
+         "5:00"},
+        {"readings of one time but the last",
+         UnitFile("", {"1\t5:00\t1000\t7", "2\t5:00\t994\t7", "3\t5:01\t989\t8"}, "\n"), 3, {}, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -480,7 +524,83 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
             EXPECT_EQ(got.firstLine, want.line);
             EXPECT_EQ(got.firstText, QString::fromLatin1(want.text));
         }
-        EXPECT_EQ(r.lastLineUnended, c.unended);
+        EXPECT_EQ(r.lastLineUnended, c.asRead);
+        EXPECT_EQ(r.notes.sameTime, QString::fromLatin1(c.sameTime));
+    }
+}
+
+// A stick pulled while the unit wrote leaves part of the last reading; an
+// editor may have ended that line since, or added blank lines. Only the
+// file's last line that is not blank can be cut: told, no sample, and saved
+// as read where it has no end. A level cut to as many digits as the one
+// before, and in a file without marks a cut level ended since, cannot be
+// told from a whole one.
+TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
+    const std::string marks = "24\t230:00\t1233\t1";  // the reading before, with its mark
+    const std::string noMarks = "24\t230:00\t1233";
+    const std::string blanks = "24 230:00 1233 1";
+    const struct {
+        const char* name;
+        std::string before;  // the reading before the last line, if any
+        std::string last;    // the last line that is not blank
+        std::string after;   // what follows it: its line end, blank lines
+        std::vector<double> values;
+        const char* cut = nullptr;      // told as cut short (line 7)
+        const char* leftOut = nullptr;  // told as left out (line 7)
+        bool asRead = false;            // saved without a line end
+    } cases[] = {
+        {"cut inside the level", marks, "25\t240:00\t12", "", {1233}, "25\t240:00\t12", nullptr, true},
+        {"cut inside the level, ended since", marks, "25\t240:00\t12", "\n", {1233}, "25\t240:00\t12"},
+        {"cut inside the level, ended, blank lines after it", marks, "25\t240:00\t12", "\r\n\r\n \t\r\n", {1233},
+         "25\t240:00\t12"},
+        {"cut inside the level, NULs after it", marks, "25\t240:00\t12", "\n" + std::string(64, '\0'), {1233},
+         "25\t240:00\t12", nullptr, true},
+        {"cut inside the level, tabs as blanks, ended", blanks, "25 240:00 12", "\n", {1233}, "25 240:00 12"},
+        {"cut inside the level, ended, the mark before empty", "24\t230:00\t1233\t", "25\t240:00\t12", "\n", {1233},
+         "25\t240:00\t12"},
+        {"cut before the level", marks, "25\t240:00\t", "", {1233}, "25\t240:00\t", nullptr, true},
+        {"cut before the level, ended", marks, "25\t240:00", "\n", {1233}, "25\t240:00"},
+        {"cut inside the seconds", marks, "25\t240:0", "\r\n", {1233}, "25\t240:0"},
+        {"cut after the colon", marks, "25\t240:", "", {1233}, "25\t240:", nullptr, true},
+        {"cut inside the minutes", marks, "25\t24", "\n", {1233}, "25\t24"},
+        {"cut inside a fraction of seconds", marks, "25\t240:00.", "", {1233}, "25\t240:00.", nullptr, true},
+        {"no marks: cut inside the level", noMarks, "25\t240:00\t12", "", {1233}, "25\t240:00\t12", nullptr, true},
+        {"no marks: the first reading cut", "", "25\t240:0", "\n", {}, "25\t240:0"},
+        // Whole readings, and lines that are no part of one.
+        {"the mark empty", marks, "25\t240:00\t1232\t", "", {1233, 1232}},
+        {"the empty mark trimmed", marks, "25\t240:00\t1232", "", {1233, 1232}},
+        {"fewer digits, the mark after them", "24\t230:00\t1000\t1", "25\t240:00\t999\t1", "", {1000, 999}},
+        {"fewer digits, no marks, ended", "24\t230:00\t1000", "25\t240:00\t999", "\n", {1000, 999}},
+        {"fewer digits, no reading before", "", "25\t240:00\t12", "", {12}},
+        {"blank lines after the last reading", marks, "25\t240:00\t1232\t1", "\n\n  \n", {1233, 1232}},
+        {"a note without its end", marks, "pump off", "", {1233}, nullptr, "pump off"},
+        {"a point number alone", marks, "25", "", {1233}, nullptr, "25"},
+        {"a time without its point number", marks, "240:00\t12", "", {1233}, nullptr, "240:00\t12"},
+        {"a level split at a blank", blanks, "25 240:00 1 232 1", "", {1233}, nullptr, "25 240:00 1 232 1"},
+        {"the start of a reading that is not the last line", marks, "25\t240:",
+         "\n26\t250:00\t1231\t1\n", {1233, 1231}, nullptr, "25\t240:"},
+        {"fewer digits on a line that is not the last", marks, "25\t240:00\t12", "\n26\t250:00\t1231\t1\n",
+         {1233, 12, 1231}},
+        // The two cuts that read as whole readings.
+        {"cut to as many digits as the level before", "24\t230:00\t999\t1", "25\t240:00\t100", "", {999, 100}},
+        {"no marks: cut inside the level, ended since", noMarks, "25\t240:00\t12", "\n", {1233, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before =
+            c.before.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.before};
+        const Loaded r = load(UnitFile("", before, "\n") + c.last + c.after);
+        EXPECT_EQ(r.values, c.values);
+        EXPECT_EQ(r.notes.readings, c.values.size());
+        const size_t lastLine = c.before.empty() ? 6 : 7;
+        const std::pair<const DataSectionNotes::Lines&, const char*> kinds[] = {{r.notes.cutShort, c.cut},
+                                                                                {r.notes.leftOut, c.leftOut}};
+        for (const auto& [got, want] : kinds) {
+            EXPECT_EQ(got.count, want ? 1u : 0u);
+            EXPECT_EQ(got.firstLine, want ? lastLine : 0u);
+            EXPECT_EQ(got.firstText, QString::fromLatin1(want ? want : ""));
+        }
+        EXPECT_EQ(r.lastLineUnended, c.asRead);
     }
 }
 

@@ -1,8 +1,11 @@
 // The unit's readings through the window's load, as a user's editor, a
 // spreadsheet, a mail gateway or a USB stick leave the file: the report from
 // the readings only, and one message that says what could not be used.
+#include <QApplication>
 #include <QByteArray>
+#include <QClipboard>
 #include <QFile>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -155,6 +159,11 @@ TEST_F(ReadingsLoad, AnEditorsCopyOfTheUnitsFileGivesItsOwnReportWithoutAWord) {
          "\xEF\xBB\xBF" + UnitFile(Changed(TabsToBlanks<4>)) + "\r\n"},
         {"a saved file", kSavedTop + lf},
         {"a saved file, CR CR LF and a blank last line", kSavedTop + UnitFile(kReadings, "\r\r\n") + "\r\r\n"},
+        {"a unit's title that looks like a reading", "Friday 8:30 24 hr test" + UnitFile(kReadings).mid(13)},
+        {"a saved title and subtitle that look like readings",
+         "Title: Friday 8:30 24 hr test\nSubTitle: 1\t0:00\t1000\t1\nEstimated Evaporation Rate: .2500\n"
+         "Pool Area: 450.0\n" +
+             lf},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,8 +176,9 @@ TEST_F(ReadingsLoad, AnEditorsCopyOfTheUnitsFileGivesItsOwnReportWithoutAWord) {
         EXPECT_EQ(shown.x, own.x);
         EXPECT_EQ(shown.y, own.y);
         EXPECT_EQ(shown.fit, own.fit);
-        // A saved file brings its own rate and area, so its table differs.
-        if (!c.bytes.startsWith("Title: ")) {
+        // A saved file brings its own rate and area, and another title its
+        // own heading, so their tables differ.
+        if (!c.bytes.startsWith("Title: ") && c.bytes.contains("Backyard Pool")) {
             EXPECT_EQ(shown.table, own.table);
         }
     }
@@ -213,9 +223,26 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
          {},
          {"2 lines after the header are not readings", "The file holds no readings"}},
         {"a last line cut short by a pulled stick",
-         UnitFile(kReadings).chopped(4),
+         UnitFile(kReadings).chopped(5),
          {own.values.begin(), own.values.end() - 1},
-         {"The file ends inside its last line, which was left out of the report: line 15, \"10\t270:00\t950\"."}},
+         {"The file ends inside its last line, which was left out of the report: line 15, \"10\t270:00\t95\"."}},
+        {"a last line cut short, ended since by an editor",
+         Join(kHeader, "\n") + "22\t210:00\t1235\t1\n23\t220:00\t1234\t1\n24\t230:00\t1233\t1\n25\t240:00\t12\n",
+         {1235, 1234, 1233},
+         {"The file ends inside its last line, which was left out of the report: line 9, \"25\t240:00\t12\"."}},
+        {"one reading",
+         UnitFile({kReadings[1]}),
+         {994},
+         {"The file holds 1 reading only: a rate needs readings at two different times, so the table shows n/a."}},
+        {"readings of one time",
+         UnitFile({"1\t0:00\t1000\t7", "2\t0:00\t994\t7", "3\t0:00\t989\t8"}),
+         {1000, 994, 989},
+         {"All 3 readings of the file have the same time, \"0:00\": a rate needs readings at two different times, so "
+          "the table shows n/a."}},
+        {"a level split at a blank",
+         UnitFile(Inserted(3, {"4 90:00 1 024 8"})),
+         own.values,
+         {"1 line after the header is not a reading", "It is line 9: \"4 90:00 1 024 8\"."}},
         {"UTF-16", Utf16(UnitFile(kReadings)), {}, {"The file holds no readings"}},
         {"comma-separated values",
          UnitFile(Changed([](const std::string& l) {
@@ -262,6 +289,10 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         const QString shown = alerts.shown.at(0);
         EXPECT_TRUE(shown.startsWith(QLatin1String("The data file was loaded, but not all of it could be used")));
         const QString told = Told().join(u'\n');
+        // What the box says of the table is what the table shows.
+        if (shown.contains(QLatin1String("the table shows n/a"))) {
+            EXPECT_TRUE(w->HTMLViewer1()->toPlainText().contains(QLatin1String("n/a")));
+        }
         for (const char* s : c.said) {
             EXPECT_TRUE(shown.contains(QString::fromUtf8(s))) << s << "\nshown: " << shown.toStdString();
             // The log writes the same words, escaped once more as it writes
@@ -325,11 +356,59 @@ TEST_F(ReadingsLoad, CrCrLfLineEndsCountOnceAgainstTheLineLimit) {
     EXPECT_EQ(w->p_data_file_InputFile.size(), static_cast<std::size_t>(TextDataFile::kMaxLines));
 }
 
+// The program's own save of any title and subtitle the window takes, pasted
+// into its fields, loads again without a word and with the same report: a
+// title that looks like a reading is no reading that moved into the header.
+TEST_F(ReadingsLoad, ItsOwnSaveOfAnyTitleLoadsAgainWithoutAWord) {
+    const QString texts[] = {QStringLiteral("Friday 8:30 24 hr test"),
+                             QStringLiteral("1 0:00 1000 1"),
+                             QStringLiteral("1\t0:00\t1000\t1"),
+                             QStringLiteral("20 190:30 1 024 1"),
+                             QStringLiteral("Title: 2 30:00 994 7"),
+                             QStringLiteral("3\t60:00\t989\t8\n4\t90:00\t983\t8"),
+                             QStringLiteral("   "),
+                             QString()};
+    Load(UnitFile(kReadings));
+    const std::vector<double> own = w->p_data_Values;
+    const auto paste = [](QWidget* panel, const QString& text) {
+        QLineEdit* field = panel->findChild<QLineEdit*>();
+        field->selectAll();
+        QApplication::clipboard()->setText(text);
+        field->paste();
+        return field->text();
+    };
+    const std::size_t n = std::size(texts);
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        Load(UnitFile(kReadings));
+        const QString title = paste(w->Container_1_Title(), texts[i]);
+        const QString subtitle = paste(w->Container_2_SubTitle(), texts[n - 1 - i]);
+        const QString saved = tmp.filePath(QStringLiteral("saved.txt"));
+        dialogs.answers.push_back(saved);
+        w->button_SaveDataFile_Action();
+        ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+        QFile f(saved);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        Load(f.readAll());
+        EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+        EXPECT_EQ(w->p_data_Values, own);
+        // The field keeps a pasted line break, which the save writes as a
+        // blank; an empty title gives way to the unit's own.
+        const auto asSaved = [](QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')); };
+        if (!title.isEmpty()) {
+            EXPECT_EQ(w->Container_1_Title()->GetTextFieldValue(), asSaved(title));
+        }
+        if (!subtitle.isEmpty()) {
+            EXPECT_EQ(w->Container_2_SubTitle()->GetTextFieldValue(), asSaved(subtitle));
+        }
+    }
+}
+
 // A file saved again is the file as it was read: every line, a note line
 // included, and a last line cut short stays without its end, so that it does
 // not become a reading on the next load.
 TEST_F(ReadingsLoad, ASaveWritesTheLinesAsReadAndACutLineStaysCut) {
-    const QByteArray cut = UnitFile(Inserted(2, {"pump off", ""}), "\n").chopped(3);  // its mark lost
+    const QByteArray cut = UnitFile(Inserted(2, {"pump off", ""}), "\n").chopped(4);  // its level cut
     Load(cut);
     ASSERT_EQ(alerts.shown.size(), 1);
     const std::vector<double> values = w->p_data_Values;

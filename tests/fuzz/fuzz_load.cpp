@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const qsizetype body = testsupport::AfterLines(out, 4);
     if (body < 0)
         Finding("saved file lacks its header lines");
-    if (out.mid(body) != testsupport::ExpectedSavedBody(kept, testsupport::LastLineUnended(bytes)))
+    if (out.mid(body) != testsupport::ExpectedSavedBody(kept, testsupport::LastLineWrittenAsRead(bytes)))
         Finding("the save did not write back the file's lines");
 
     DiagLog::clear();

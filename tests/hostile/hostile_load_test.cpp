@@ -275,7 +275,7 @@ TEST_P(HostileLoad, LoadsShowsAndLosesNothing) {
     w->button_SaveDataFile_Action();
     ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(QLatin1String("; ")).toStdString();
     const QByteArray savedBytes = ReadAll(saved);
-    const QByteArray wantBody = ExpectedSavedBody(kept, testsupport::LastLineUnended(original));
+    const QByteArray wantBody = ExpectedSavedBody(kept, testsupport::LastLineWrittenAsRead(original));
     const qsizetype body = AfterLines(savedBytes, 4);
     ASSERT_GE(body, 0) << "saved file: " << Show(savedBytes);
     EXPECT_TRUE(savedBytes.startsWith("Title: ")) << Show(savedBytes);
@@ -289,7 +289,7 @@ TEST_P(HostileLoad, LoadsShowsAndLosesNothing) {
     ASSERT_TRUE(w->p_data_FileLoaded);
     const std::vector<QByteArray> again = KeptLines(savedBytes);
     ASSERT_EQ(w->p_data_file_InputFile.size(), again.size());
-    EXPECT_TRUE(ExpectedSavedBody(again, testsupport::LastLineUnended(savedBytes)) == wantBody);
+    EXPECT_TRUE(ExpectedSavedBody(again, testsupport::LastLineWrittenAsRead(savedBytes)) == wantBody);
     EXPECT_EQ(w->p_data_Values.size(), testsupport::PlainReadings(savedBytes).size());
 }
 

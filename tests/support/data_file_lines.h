@@ -5,8 +5,10 @@
 // reference.
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,23 +96,13 @@ inline std::vector<QByteArray> KeptLines(const QByteArray& file) {
     return lines;
 }
 
-// True when the file's last line is one of its kept lines and has no line
-// end (a file shorter than its header ends in lines the reader made up).
-inline bool LastLineUnended(const QByteArray& file) {
-    if (file.isEmpty() || file.endsWith('\n') || file.endsWith('\r'))
-        return false;
-    const std::vector<std::string_view> lines =
-        SplitLines(std::string_view(file.constData(), static_cast<std::size_t>(file.size())));
-    return !lines.empty() && lines.size() >= HeaderLineCount(lines);
-}
-
 // What a save writes below its own four header lines: every kept line, except
 // the four header lines of an earlier save, which the new ones replace, each
-// with an LF but a last line that had no line end.
-inline QByteArray ExpectedSavedBody(const std::vector<QByteArray>& kept, bool lastUnended = false) {
+// with an LF but a last line that is to be written as read.
+inline QByteArray ExpectedSavedBody(const std::vector<QByteArray>& kept, bool lastAsRead = false) {
     QByteArray out;
     for (std::size_t i = BeginsWithSavedHeader(kept) ? 4 : 0; i < kept.size(); ++i)
-        out += kept[i] + (i + 1 == kept.size() && lastUnended ? "" : "\n");
+        out += kept[i] + (i + 1 == kept.size() && lastAsRead ? "" : "\n");
     return out;
 }
 
@@ -118,18 +110,28 @@ inline QByteArray ExpectedSavedBody(const std::vector<QByteArray>& kept, bool la
 // the header, a line with its padding at the end (bytes up to the blank, and
 // DEL) dropped is split on TABs, or on runs of blanks where no TAB is left; it
 // is a reading when field 2 is minutes:seconds (digits, an optional
-// ".digits", blanks around) and field 3 a plain number. A last line without
-// its end that is no reading, or has fewer fields than the reading before
-// it, is none either.
+// ".digits", blanks around) and field 3 a plain number, unless, split on
+// blanks, it has more than four fields or a level of one to three digits
+// followed by a field of exactly three digits before any other digit. The
+// file's last line that is not blank is cut short, and no reading, when it
+// is a point number and (the start of) a time alone, or a reading whose
+// level has fewer digits than the reading before's, is its last field, and
+// has no line end or fewer fields than that reading (every TAB of the line
+// opens one; at most four count).
 struct PlainReading {
     std::size_t line = 0;  // index among the file's lines
     std::vector<std::string_view> fields;
     double level = 0;
 };
 
-inline std::vector<std::string_view> PlainFields(std::string_view line) {
+inline std::string_view PlainStripped(std::string_view line) {
     while (!line.empty() && (static_cast<unsigned char>(line.back()) <= 0x20 || line.back() == 0x7F))
         line.remove_suffix(1);
+    return line;
+}
+
+inline std::vector<std::string_view> PlainFields(std::string_view line) {
+    line = PlainStripped(line);
     std::vector<std::string_view> fields;
     if (line.empty())
         return fields;
@@ -170,13 +172,60 @@ inline bool PlainTime(std::string_view f) {
     return f.find_first_not_of(' ', at) == std::string_view::npos;
 }
 
-// The readings' fields are views into `file`, which must outlive them.
-std::vector<PlainReading> PlainReadings(QByteArray&& file) = delete;
-inline std::vector<PlainReading> PlainReadings(const QByteArray& file) {
+inline std::size_t PlainDigits(std::string_view f) {
+    std::size_t n = 0;
+    for (const char c : f)
+        n += c >= '0' && c <= '9' ? 1 : 0;
+    return n;
+}
+
+// Fields as the unit writes them: a TAB anywhere in the line opens one.
+inline std::size_t PlainWrittenFields(std::string_view line) {
+    const std::string_view kept = PlainStripped(line);
+    std::size_t n = kept.find('\t') != std::string_view::npos ? 1 : PlainFields(kept).size();
+    for (const char c : line)
+        n += c == '\t' ? 1 : 0;
+    return n < 4 ? n : 4;
+}
+
+// A point number, then a time or the start of one, and nothing after it.
+inline bool PlainBeginsLikeAReading(std::string_view line) {
+    const std::string_view kept = PlainStripped(line);
+    const std::vector<std::string_view> f = PlainFields(kept);
+    if (f.size() != 2 || f[1].data() + f[1].size() != kept.data() + kept.size())
+        return false;
+    static const std::regex point("^ *[0-9]+ *$");
+    static const std::regex time("^ *[0-9]+(:([0-9]+(\\.[0-9]*)?)?)?$");
+    return std::regex_match(std::string(f[0]), point) && std::regex_match(std::string(f[1]), time);
+}
+
+// Where the file's lines stop being readings: the readings and the index of
+// the line cut short (npos for none).
+struct PlainRead {
+    std::vector<PlainReading> readings;
+    std::size_t cut = std::string_view::npos;
+};
+
+// True when the file's last line is one of its kept lines and has no line
+// end (a file shorter than its header ends in lines the reader made up).
+inline bool LastLineUnended(const QByteArray& file) {
+    if (file.isEmpty() || file.endsWith('\n') || file.endsWith('\r'))
+        return false;
+    const std::vector<std::string_view> lines =
+        SplitLines(std::string_view(file.constData(), static_cast<std::size_t>(file.size())));
+    return !lines.empty() && lines.size() >= HeaderLineCount(lines);
+}
+
+// The result's fields are views into `file`, which must outlive them.
+PlainRead PlainReadFile(QByteArray&& file) = delete;
+inline PlainRead PlainReadFile(const QByteArray& file) {
     const std::vector<std::string_view> lines =
         SplitLines(std::string_view(file.constData(), static_cast<std::size_t>(file.size())));
     const bool unended = LastLineUnended(file);
-    std::vector<PlainReading> readings;
+    std::size_t last = lines.size();
+    while (last > 0 && PlainStripped(lines[last - 1]).empty())
+        --last;
+    PlainRead out;
     for (std::size_t i = HeaderLineCount(lines); i < lines.size(); ++i) {
         PlainReading r;
         r.line = i;
@@ -184,15 +233,48 @@ inline std::vector<PlainReading> PlainReadings(const QByteArray& file) {
         std::optional<double> level;
         if (r.fields.size() >= 3 && PlainTime(r.fields[1]))
             level = num::PlainNumber(r.fields[2], num::Comma::DecimalOrThousands);
+        if (level && PlainStripped(lines[i]).find('\t') == std::string_view::npos) {
+            const std::string_view l = r.fields[2];
+            const std::string_view n = r.fields.size() > 3 ? r.fields[3] : std::string_view();
+            const bool shortLevel = l.size() <= 3 && PlainDigits(l) == l.size();
+            const bool threeDigits = n.size() >= 3 && PlainDigits(n.substr(0, 3)) == 3 &&
+                                     (n.size() == 3 || PlainDigits(n.substr(3, 1)) == 0);
+            if (r.fields.size() > 4 || (shortLevel && threeDigits))
+                level.reset();
+        }
+        if (i + 1 == last) {
+            const bool cut =
+                level
+                    ? !out.readings.empty() && PlainDigits(r.fields[2]) < PlainDigits(out.readings.back().fields[2]) &&
+                          PlainWrittenFields(lines[i]) == 3 &&
+                          ((unended && i + 1 == lines.size()) ||
+                           PlainWrittenFields(lines[i]) < PlainWrittenFields(lines[out.readings.back().line]))
+                    : PlainBeginsLikeAReading(lines[i]);
+            if (cut) {
+                out.cut = i;
+                continue;
+            }
+        }
         if (!level)
             continue;
-        if (unended && i + 1 == lines.size() && !readings.empty() &&
-            r.fields.size() < readings.back().fields.size())
-            continue;
         r.level = *level;
-        readings.push_back(std::move(r));
+        out.readings.push_back(std::move(r));
     }
-    return readings;
+    return out;
+}
+
+// The readings' fields are views into `file`, which must outlive them.
+std::vector<PlainReading> PlainReadings(QByteArray&& file) = delete;
+inline std::vector<PlainReading> PlainReadings(const QByteArray& file) { return PlainReadFile(file).readings; }
+
+// True when a save must write the file's last line as it was read, without
+// a line end: it has none, and it is cut short or nothing but padding.
+inline bool LastLineWrittenAsRead(const QByteArray& file) {
+    if (!LastLineUnended(file))
+        return false;
+    const std::vector<std::string_view> lines =
+        SplitLines(std::string_view(file.constData(), static_cast<std::size_t>(file.size())));
+    return PlainStripped(lines.back()).empty() || PlainReadFile(file).cut + 1 == lines.size();
 }
 
 // Index just past the n-th LF of `b`, or -1 when it has fewer.
