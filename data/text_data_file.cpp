@@ -85,8 +85,8 @@ private:
 // The leading number of a point or mark field: the unit's plain whole
 // numbers at once, anything else through the general reader.
 double FieldNumber(std::string_view field) {
-    if (const std::optional<double> digits = num::DigitsOnly(field))
-        return *digits;
+    if (double digits = 0; num::DigitsOnly(field, digits))
+        return digits;
     return num::LeadingNumber(field);
 }
 
@@ -94,7 +94,7 @@ double FieldNumber(std::string_view field) {
 // with a point or a comma as a spreadsheet column writes one, its separators
 // shown in `shown` for the second look at the file's levels.
 std::optional<double> LevelNumber(std::string_view field, num::Separators& shown) {
-    if (const std::optional<double> digits = num::DigitsOnly(field))
+    if (double digits = 0; num::DigitsOnly(field, digits))
         return digits;
     return num::SeparatedNumber(field, shown);
 }

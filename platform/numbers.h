@@ -13,26 +13,26 @@
 
 namespace num {
 
-// The value of a text of ASCII digits alone, a minus before them allowed, of
-// up to 15 digits (exact as a Double): the form the unit writes its numbers
-// in, read here without the general readers' work. Nothing for any other
-// text; each reader below gives the same value for a text this one reads.
+// Reads a text of ASCII digits alone, a minus before them allowed, of up to
+// 15 digits (exact as a Double) into `value`: the form the unit writes its
+// numbers in, read here without the general readers' work. False for any
+// other text, `value` untouched; each reader below gives the same value for
+// a text this one reads.
 template <typename Ch>
-constexpr std::optional<double> DigitsOnly(const Ch* text, std::size_t n) {
+constexpr bool DigitsOnly(const Ch* text, std::size_t n, double& value) {
     const std::size_t start = n > 0 && text[0] == Ch('-') ? 1 : 0;
     if (n == start || n - start > 15)
-        return std::nullopt;
+        return false;
     std::int64_t v = 0;
-    for (std::size_t i = start; i < n; ++i) {
-        const Ch c = text[i];
-        if (c < Ch('0') || c > Ch('9'))
-            return std::nullopt;
-        v = v * 10 + static_cast<std::int64_t>(c - Ch('0'));
-    }
-    const double d = static_cast<double>(v);
-    return start == 1 ? -d : d;
+    std::size_t i = start;
+    for (; i < n && text[i] >= Ch('0') && text[i] <= Ch('9'); ++i)
+        v = v * 10 + static_cast<std::int64_t>(text[i] - Ch('0'));
+    if (i != n)
+        return false;
+    value = start == 1 ? -static_cast<double>(v) : static_cast<double>(v);
+    return true;
 }
-inline std::optional<double> DigitsOnly(std::string_view text) { return DigitsOnly(text.data(), text.size()); }
+inline bool DigitsOnly(std::string_view text, double& value) { return DigitsOnly(text.data(), text.size(), value); }
 
 // The leading number of a text: optional blanks, an optional sign, digits with
 // an optional point and digits (or a point and digits); the rest is ignored.
