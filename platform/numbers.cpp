@@ -494,8 +494,7 @@ std::optional<double> SeparatedNumber(std::string_view text, Separators& shown) 
     if (group != 3)
         return std::nullopt;
     if (decimal) {
-        if (end - last < 2)
-            return std::nullopt;  // a decimal mark with no digit after it
+        // No digit after it ("1.024,") leaves no plain number.
         plain.push_back('.');
         plain.append(text.substr(last + 1, end - last - 1));
     }

@@ -545,7 +545,7 @@ TEST(TextDataFile, LevelsTakeTheSeparatorsTheWholeFileShows) {
         std::vector<double> values;
         Told told = {};
     } cases[] = {
-        {"German levels beside levels below 1000", {"998", "1.024", "1.232"}, {998, 1024, 1232}},
+        {"German levels beside levels below 1000", {"998", "1.024", "1.232", "1.005"}, {998, 1024, 1232, 1005}},
         {"a decimal comma elsewhere", {"342,6", "1.024"}, {342.6, 1024}},
         {"three decimals after a decimal comma", {"0,000", "85,000", "1.232,000"}, {0, 85, 1232}},
         {"a comma decimal after a first group of 0", {"0,500", "49,000"}, {0.5, 49}},
@@ -558,6 +558,11 @@ TEST(TextDataFile, LevelsTakeTheSeparatorsTheWholeFileShows) {
         {"a sign on a level that reads two ways", {"998", "-1.024"}, {998, -1024}},
         {"the unit's own levels", {"1232", "1000", "998.5", "0"}, {1232, 1000, 998.5, 0}},
         // Nothing shows which.
+        {"beside a level of just 1000", {"1000", "1.024"}, {1000, 1.024}, {1, 7, "2\t30:00\t1.024\t7", 1.024, 1024}},
+        {"shown both ways beside levels below 1000",
+         {"998", "342,6", "85.5", "1,024"},
+         {998, 342.6, 85.5, 1024},
+         {1, 9, "4\t90:00\t1,024\t7", 1024, 1.024}},
         {"a hand edit beside a level of 1000 or more",
          {"1232", "1,024"},
          {1232, 1024},

@@ -183,20 +183,22 @@ TEST(Written, DigitsAloneAreReadAtOnceAndAlikeByEveryReader) {
         SCOPED_TRACE(c.text);
         const std::string_view bytes(c.text);
         const QString text = QString::fromLatin1(c.text);
-        const auto d = num::DigitsOnly(bytes);
-        const auto q = num::DigitsOnly(text.utf16(), static_cast<std::size_t>(text.size()));
+        double d = -1;
+        double q = -1;
+        const bool read = num::DigitsOnly(bytes, d);
+        EXPECT_EQ(num::DigitsOnly(text.utf16(), static_cast<std::size_t>(text.size()), q), read);
         if (std::isnan(c.digits)) {
-            EXPECT_FALSE(d.has_value()) << *d;
-            EXPECT_FALSE(q.has_value());
+            EXPECT_FALSE(read) << d;
+            EXPECT_EQ(d, -1) << "the value is left as it was";
             continue;
         }
-        ASSERT_TRUE(d.has_value());
-        EXPECT_EQ(*d, c.digits);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(d, c.digits);
         EXPECT_EQ(q, d);
         EXPECT_EQ(num::PlainNumber(bytes, num::Comma::DecimalOrThousands), d);
         EXPECT_EQ(num::PlainNumber(QStringView(text), num::Comma::Decimal), d);
-        EXPECT_EQ(num::LeadingNumber(bytes), *d);
-        EXPECT_EQ(num::WrittenNumber(bytes, num::Comma::DecimalOrThousands), *d);
+        EXPECT_EQ(num::LeadingNumber(bytes), d);
+        EXPECT_EQ(num::WrittenNumber(bytes, num::Comma::DecimalOrThousands), d);
     }
 }
 
@@ -244,6 +246,8 @@ TEST(Written, SeparatedNumbersReadInEveryLocalesForm) {
         {" 999,999.5\t", 999999.5, 0, 0, kCommaGroups | kPointDecimal},
         // ... and ill formed.
         {"12.34,5", kNone},
+        {"1.024,000.5", kNone},
+        {"1,024.000,5", kNone},
         {"1.024,5.5", kNone},
         {"1,024.5,5", kNone},
         {"0.024.000", kNone},

@@ -210,8 +210,7 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
     int findings = 0;
     for (const auto& f : files) {
         for (QString finding : loadnotes::Compose(f.notes, macroman::TextList(f.lines), f.rate, f.area).findings) {
-            finding.truncate(finding.indexOf(QLatin1Char('"')));
-            for (const char* where : {" It is line", " The first is line"}) {
+            for (const char* where : {"\"", " It is line", " The first is line"}) {
                 if (const qsizetype at = finding.indexOf(QLatin1String(where)); at >= 0)
                     finding.truncate(at);
             }
