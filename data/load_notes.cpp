@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include "data/saved_header.h"
 #include "platform/numbers.h"
@@ -42,16 +43,35 @@ std::optional<QString> NotANumber(const QString& value, num::Comma rule, std::si
              num::PlainText(num::WrittenNumber(value, rule)), QLatin1StringView(unit));
 }
 
+// A saved pool area that reads two ways, judged alone: read as the report
+// reads it, a point as the decimal mark (as this program writes the area), a
+// comma grouping thousands. Only a point is told; a comma grouping thousands
+// is what a person who writes one means.
+std::optional<QString> AreaTwoWays(const QString& value) {
+    num::Separators shown;
+    const QByteArray ascii = value.toLatin1();
+    const std::optional<double> read =
+        num::SeparatedNumber(std::string_view(ascii.constData(), static_cast<std::size_t>(ascii.size())), shown);
+    if (!read || shown.twoWays != '.')
+        return std::nullopt;
+    return QStringLiteral(
+               "The pool area in line 4, %1, can be read two ways: the report reads it as %2 sq ft; it "
+               "could also be %3 sq ft.")
+        .arg(Quoted(value), num::PlainText(*read), num::PlainText(shown.other));
+}
+
 }  // namespace
 
 QString Quoted(const QString& line) {
-    QString shown = line;
-    if (shown.size() > kShownCharacters) {
-        qsizetype cut = kShownCharacters;
-        if (shown.at(cut - 1).isHighSurrogate())
-            --cut;  // a character outside the 16-bit range stays whole or goes
-        shown = shown.first(cut) + QChar(0x2026);
+    // Characters as read, before their escapes: a character outside the
+    // 16-bit range (a surrogate pair) is one, and stays whole.
+    qsizetype units = 0;
+    for (qsizetype shown = 0; shown < kShownCharacters && units < line.size(); ++shown) {
+        const bool pair =
+            line.at(units).isHighSurrogate() && units + 1 < line.size() && line.at(units + 1).isLowSurrogate();
+        units += pair ? 2 : 1;
     }
+    const QString shown = units < line.size() ? line.first(units) + QChar(0x2026) : line;
     return QLatin1Char('"') + escapes::Visible(shown) + QLatin1Char('"');
 }
 
@@ -60,17 +80,29 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
     Words words;
     QStringList& found = words.findings;
 
+    // Nothing else of such a file can be told: its every other byte is NUL.
+    if (notes.utf16) {
+        found << QStringLiteral(
+            "The file is UTF-16 (Unicode) text, not the plain text the unit writes, so nothing of it could be read: "
+            "open it in a text editor, save it again as plain text and load that file.");
+        words.what = QStringLiteral("The data file was loaded, but not all of it could be used as it stands.");
+        return words;
+    }
+
     if (savedheader::BeginsWithSavedHeader(lines)) {
         if (auto r = NotANumber(rate, num::Comma::Decimal, 3, "evaporation rate", "in/day"))
             found << *r;
         if (auto a = NotANumber(area, num::Comma::DecimalOrThousands, 4, "pool area", "sq ft"))
             found << *a;
-    } else if (const int first = savedheader::FirstPrefixedLine(lines); first >= 0) {
+        else if (auto t = AreaTwoWays(area))
+            found << *t;
+    } else if (savedheader::FirstPrefixedLine(lines) >= 0) {
+        const int first = savedheader::FirstLineWithoutItsPrefix(lines);
         found << QStringLiteral(
                      "Lines 1 to 4 hold only part of the four lines a save writes on top (\"Title:\", "
                      "\"SubTitle:\", \"Estimated Evaporation Rate:\", \"Pool Area:\", in this order), so the file "
                      "was read as the unit's own file: its title, subtitle, evaporation rate and pool area were "
-                     "not taken from them. The first such line is line %1: %2.")
+                     "not taken from them. The first line without its own prefix is line %1: %2.")
                      .arg(first + 1)
                      .arg(Quoted(lines.at(static_cast<std::size_t>(first))));
     }
@@ -98,15 +130,32 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
     }
     if (notes.leftOut.count > 0) {
         found << Counted(notes.leftOut,
-                         QStringLiteral("1 line after the header is not a reading (a time as minutes:seconds, then "
-                                        "a level) and was left out of the report."),
-                         QStringLiteral("%1 lines after the header are not readings (a time as minutes:seconds, "
-                                        "then a level) and were left out of the report."));
+                         QStringLiteral("1 line after the header is not a reading (a point number, a time as "
+                                        "minutes:seconds and a level, then an optional mark) and was left out of "
+                                        "the report."),
+                         QStringLiteral("%1 lines after the header are not readings (a point number, a time as "
+                                        "minutes:seconds and a level, then an optional mark) and were left out of "
+                                        "the report."));
     }
     if (const DataSectionNotes::Lines& l = notes.cutShort; l.count > 0) {
-        found << QStringLiteral("The file ends inside its last line, which was left out of the report: line %1, %2.")
+        found << QStringLiteral("The file's last line is a reading cut short, which was left out of the report: line %1, %2.")
                      .arg(l.firstLine)
                      .arg(Quoted(l.firstText));
+    }
+    if (const DataSectionNotes::Lines& l = notes.twoWays; l.count > 0) {
+        const QString lead = l.count == 1 ? QStringLiteral(
+                                                "1 level can be read two ways (its point or comma may "
+                                                "group thousands or mark the decimals), and no other "
+                                                "level of the file shows which. It is line")
+                                          : QStringLiteral(
+                                                "%1 levels can be read two ways (a point or comma in "
+                                                "each may group thousands or mark the decimals), and no "
+                                                "other level of the file shows which. The first is line")
+                                                .arg(l.count);
+        // All places filled in one pass, as the line may hold a "%1".
+        found << lead + QStringLiteral(" %1: %2, read as %3; it could also be %4.")
+                            .arg(QString::number(l.firstLine), Quoted(l.firstText), num::PlainText(notes.twoWaysRead),
+                                 num::PlainText(notes.twoWaysOther));
     }
     if (notes.timeBack.count > 0) {
         found << Counted(notes.timeBack,

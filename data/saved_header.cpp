@@ -59,14 +59,17 @@ int FirstPrefixed(const Lines& lines) {
 }
 
 template <class Lines>
-bool Begins(const Lines& lines) {
-    if (lines.size() < kLineCount)
-        return false;
+int FirstWithoutItsPrefix(const Lines& lines) {
     for (std::size_t i = 0; i < kLineCount; ++i) {
-        if (PrefixLength(lines.at(i), i) < 0)
-            return false;
+        if (i >= lines.size() || PrefixLength(lines.at(i), i) < 0)
+            return static_cast<int>(i);
     }
-    return true;
+    return -1;
+}
+
+template <class Lines>
+bool Begins(const Lines& lines) {
+    return FirstWithoutItsPrefix(lines) < 0;
 }
 
 // A title or subtitle as the file gets it: one line (a pasted line break must
@@ -93,6 +96,8 @@ bool BeginsWithSavedHeader(const std::vector<QString>& lines) { return Begins(li
 bool BeginsWithSavedHeader(const macroman::TextList& lines) { return Begins(lines); }
 int FirstPrefixedLine(const std::vector<QString>& lines) { return FirstPrefixed(lines); }
 int FirstPrefixedLine(const macroman::TextList& lines) { return FirstPrefixed(lines); }
+int FirstLineWithoutItsPrefix(const std::vector<QString>& lines) { return FirstWithoutItsPrefix(lines); }
+int FirstLineWithoutItsPrefix(const macroman::TextList& lines) { return FirstWithoutItsPrefix(lines); }
 
 QString Value(const QString& line, std::size_t index) {
     const qsizetype length = PrefixLength(line, index);

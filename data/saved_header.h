@@ -40,6 +40,13 @@ bool BeginsWithSavedHeader(const macroman::TextList& lines);
 int FirstPrefixedLine(const std::vector<QString>& lines);
 int FirstPrefixedLine(const macroman::TextList& lines);
 
+// The first of the first four lines (0 to 3) that does not carry its own
+// prefix, matched as above: it lacks one or carries another line's; -1 when
+// each carries its own. Where a saved header lost part of its lines, it is
+// the line that broke it.
+int FirstLineWithoutItsPrefix(const std::vector<QString>& lines);
+int FirstLineWithoutItsPrefix(const macroman::TextList& lines);
+
 // The value that line `index` (0 to 3) of a saved header carries after its
 // prefix (and the one blank or tab after its colon), matched as above; a
 // line without the prefix carries none and gives empty text.

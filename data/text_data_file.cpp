@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,44 +92,103 @@ private:
     bool mTabs;
 };
 
-// The leading number of a point or mark field. The unit writes plain whole
-// numbers; those (up to 15 digits, exact as a Double) are read here directly,
-// everything else goes through the general reader, which gives the same value
-// for them.
+// The leading number of a point or mark field: the unit's plain whole
+// numbers at once, anything else through the general reader.
 double FieldNumber(std::string_view field) {
-    const size_t start = !field.empty() && field.front() == '-' ? 1 : 0;
-    const size_t digits = field.size() - start;
-    if (digits == 0 || digits > 15)
-        return num::LeadingNumber(field);
-    std::int64_t v = 0;
-    for (size_t i = start; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c < '0' || c > '9')
-            return num::LeadingNumber(field);
-        v = v * 10 + (c - '0');
-    }
-    const double d = static_cast<double>(v);
-    return start == 1 ? -d : d;
+    if (double digits = 0; num::DigitsOnly(field, digits))
+        return digits;
+    return num::LeadingNumber(field);
 }
 
-// The level of a reading: a plain number, where a comma is a decimal point
-// unless it separates thousands ("0,476", "1,024"). Plain whole numbers, as
-// the unit writes them, are read here directly.
-std::optional<double> LevelNumber(std::string_view field) {
-    const size_t start = !field.empty() && field.front() == '-' ? 1 : 0;
-    const size_t digits = field.size() - start;
-    if (digits == 0 || digits > 15)
-        return num::PlainNumber(field, num::Comma::DecimalOrThousands);
-    std::int64_t v = 0;
-    for (size_t i = start; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c < '0' || c > '9')
-            return num::PlainNumber(field, num::Comma::DecimalOrThousands);
-        v = v * 10 + (c - '0');
-    }
-    const double d = static_cast<double>(v);
-    return start == 1 ? -d : d;
+// The level of a reading: the unit's plain whole numbers at once; a level
+// with a point or a comma as a spreadsheet column writes one, its separators
+// shown in `shown` for the second look at the file's levels.
+std::optional<double> LevelNumber(std::string_view field, num::Separators& shown) {
+    if (double digits = 0; num::DigitsOnly(field, digits))
+        return digits;
+    return num::SeparatedNumber(field, shown);
 }
+
+// The second look at the levels with a point or a comma, once all are read.
+// A level that reads two ways ("1.024", "1,024") takes its meaning from the
+// file's other levels, as one spreadsheet column is written: the same
+// decimals on every level, and where thousands are grouped, every level of
+// 1000 or more grouped and no smaller one. A level whose meaning the file
+// does not show stays as read (a point is the decimal mark, a comma groups)
+// and is told.
+class SeparatorLevels {
+public:
+    // The level just taken as values[index], in line `line`.
+    void Take(const num::Separators& shown, std::size_t index, std::size_t line, std::string_view text) {
+        // A point as the decimal mark and a comma grouping are one way of
+        // writing numbers, the English one; the other two are the other way.
+        mEnglish = mEnglish || shown.pointDecimal || shown.commaGroups;
+        mOther = mOther || shown.commaDecimal || shown.pointGroups;
+        if (shown.twoWays == 0)
+            return;
+        if (mTwoWays.empty()) {
+            mFirstLine = line;
+            mFirstText = text;
+        }
+        mTwoWays.push_back(index << 1 | (shown.twoWays == ',' ? 1 : 0));
+    }
+
+    // Gives every level that reads two ways its meaning in values[from..],
+    // or tells of them.
+    void Decide(std::vector<double>& values, std::size_t from, DataSectionNotes& notes) const {
+        if (mTwoWays.empty())
+            return;
+        // Which character of the levels that read two ways is to be read the
+        // other way: a point, a comma, or both (both group thousands).
+        bool otherPoint = false;
+        bool otherComma = false;
+        if (mOther != mEnglish) {
+            otherPoint = otherComma = mOther;
+        } else if (!mOther && OnlySmallLevelsBeside(values, from)) {
+            otherPoint = true;
+        } else {
+            notes.twoWays = {mTwoWays.size(), mFirstLine, macroman::Decode(mFirstText)};
+            notes.twoWaysRead = values[mTwoWays.front() >> 1];
+            notes.twoWaysOther = Other(notes.twoWaysRead, (mTwoWays.front() & 1) != 0);
+            return;
+        }
+        for (const std::size_t entry : mTwoWays) {
+            const bool comma = (entry & 1) != 0;
+            if (comma ? otherComma : otherPoint)
+                values[entry >> 1] = Other(values[entry >> 1], comma);
+        }
+    }
+
+private:
+    // Whether there is a level without a separator and each is below 1000
+    // (the levels that read two ways are 1000 or more when grouped, by
+    // their form, and any other separator shows a way).
+    bool OnlySmallLevelsBeside(const std::vector<double>& values, std::size_t from) const {
+        std::size_t next = 0;  // the next level that reads two ways, in file order
+        bool any = false;
+        for (std::size_t i = from; i < values.size(); ++i) {
+            if (next < mTwoWays.size() && (mTwoWays[next] >> 1) == i) {
+                ++next;
+                continue;
+            }
+            if (std::fabs(values[i]) >= 1000)
+                return false;
+            any = true;
+        }
+        return any;
+    }
+
+    // The value read the other way: the digits as read are exact, so "1.024"
+    // read as 1.024 gives back 1024 exactly, and "1,024" gives 1.024 as the
+    // general reader reads it.
+    static double Other(double asRead, bool comma) { return comma ? asRead / 1000 : std::round(asRead * 1000); }
+
+    bool mEnglish = false;              // a level shows a point as the decimal mark or a comma grouping
+    bool mOther = false;                // a level shows a comma as the decimal mark or a point grouping
+    std::vector<std::size_t> mTwoWays;  // index << 1 | 1 for a comma, in file order
+    std::size_t mFirstLine = 0;         // the first level that reads two ways
+    std::string_view mFirstText;
+};
 
 // The elapsed seconds of a time field in the unit's form: minutes, a colon,
 // seconds, digits only, an optional ".digits" after the seconds, blanks
@@ -223,12 +283,28 @@ bool BeginsLikeAReading(std::string_view line, std::string_view point, std::stri
     return i == stamp.size();
 }
 
-// A line the reader did not take as it stands, for the load to tell.
+// A line the reader did not take as it stands, for the load to tell: as the
+// reader took it, without the padding it dropped.
 void Note(DataSectionNotes::Lines& note, size_t lineNumber, std::string_view bytes) {
     if (note.count++ == 0) {
         note.firstLine = lineNumber;
-        note.firstText = macroman::Decode(bytes);
+        note.firstText = macroman::Decode(WithoutTrailingPadding(bytes));
     }
+}
+
+// UTF-16 text, which an editor may save in place of the unit's plain text:
+// a byte-order mark of either order, or every other byte NUL and the others
+// not all NUL.
+bool IsUtf16(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    const auto allNul = [&bytes](qsizetype from) {
+        for (qsizetype i = from; i < bytes.size(); i += 2)
+            if (bytes[i] != '\0')
+                return false;
+        return true;
+    };
+    return bytes.size() >= 2 && allNul(0) != allNul(1);
 }
 
 // Whether a line, as the file holds it, is a reading.
@@ -237,7 +313,8 @@ bool IsReading(std::string_view raw) {
     fields.next();
     const std::string_view stamp = fields.next();
     const std::string_view level = fields.next();
-    if (!ReadingSeconds(stamp) || !LevelNumber(level))
+    num::Separators shown;
+    if (!ReadingSeconds(stamp) || !LevelNumber(level, shown))
         return false;
     if (fields.tabs())
         return true;
@@ -328,6 +405,8 @@ void TextDataFile::ParseHeaderSection(HeaderData& header, macroman::TextList& li
 }
 
 void TextDataFile::ParseHeaderSection(HeaderData& header, std::vector<QString>& lines) {
+    // A file an editor saved as UTF-16 holds no line the unit wrote: told.
+    mNotes.utf16 = IsUtf16(p_TextInput.buffer());
     // A byte-order mark that an editor put before line 1 is no part of it:
     // it would hide a saved header and start the unit's title.
     p_TextInput.skipUtf8ByteOrderMark();
@@ -384,6 +463,8 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
     std::string_view firstStamp;  // for a file whose readings all share one time
     double firstSeconds = 0;
     bool timesDiffer = false;
+    SeparatorLevels separated;
+    const size_t firstValue = values.size();
     while (!p_TextInput.atEnd()) {
         const std::string_view raw = p_TextInput.nextLineBytes();
         ++lineNumber;
@@ -406,7 +487,8 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
         const std::string_view level = fields.next();
         const std::string_view mark = fields.next();
         const std::optional<double> seconds = ReadingSeconds(stamp);
-        std::optional<double> value = seconds ? LevelNumber(level) : std::nullopt;
+        num::Separators shown;
+        std::optional<double> value = seconds ? LevelNumber(level, shown) : std::nullopt;
         if (value && !fields.tabs() && SplitAtABlank(level, mark, fields.next()))
             value = std::nullopt;
         if (line.data() + line.size() - buffer.constData() > lastByte) {
@@ -450,9 +532,12 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
         timeStamps.pushMacRoman(buffer, stamp);
         values.push_back(*value);
         markNumbers.push_back(num::SaturatingToInt64(FieldNumber(mark)));
+        if (shown.any())
+            separated.Take(shown, values.size() - 1, lineNumber, line);
     }
     if (mNotes.readings > 1 && !timesDiffer)
         mNotes.sameTime = macroman::Decode(firstStamp);
+    separated.Decide(values, firstValue, mNotes);
     mLinesRead = lineNumber;
 }
 

@@ -52,6 +52,14 @@ struct DataSectionNotes {
     Lines timeBack;  // readings earlier than the reading before them: still samples
     Lines cutShort;  // the last line that is not blank, cut inside a reading: no sample
     Lines inHeader;  // readings that end the header's lines (a header line missing): no sample
+    // Levels that read two ways ("1,024": 1024 or 1.024) where the file's
+    // other levels do not show which: samples as read (a point is the decimal
+    // mark, a comma groups thousands). The first one's level as read, and
+    // read the other way.
+    Lines twoWays;
+    double twoWaysRead = 0;
+    double twoWaysOther = 0;
+    bool utf16 = false;  // the file is UTF-16 text, no plain text: nothing of it is a reading
     std::size_t readings = 0;
     // The time stamp, as the first reading writes it, that every reading
     // has when there are two or more and all share one time; else empty.
@@ -101,8 +109,10 @@ public:
     // reading yields one entry in each of the four columns; no other line
     // does. A reading is a line whose second field is a time in the unit's
     // form (minutes, a colon, seconds, digits only, an optional ".digits",
-    // blanks around it) and whose third is a plain number (a comma as the
-    // decimal point or as an English thousands separator). Fields are split
+    // blanks around it) and whose third is a number as a spreadsheet column
+    // writes one in any locale (num::SeparatedNumber); a level that reads
+    // two ways ("1.024") takes its meaning from the file's other levels, and
+    // where they do not show it is told. Fields are split
     // on TABs, or on runs of blanks in a line without a TAB; padding at a
     // line's end (blanks, TABs, NULs, other control characters) is dropped
     // first, and a line of nothing else is blank and skipped. A line split on

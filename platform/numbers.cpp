@@ -235,15 +235,11 @@ double writtenValue(const Ch* text, const Written& w) {
 
 template <typename Ch>
 std::optional<double> plainNumber(const Ch* text, size_t n, Comma rule) {
-    // The common case first: a field of digits alone.
-    if (n > 0 && n <= 15) {
-        std::uint64_t v = 0;
-        size_t i = 0;
-        for (; i < n && isDigitCh(text[i]); ++i)
-            v = v * 10 + static_cast<std::uint64_t>(text[i] - Ch('0'));
-        if (i == n)
-            return static_cast<double>(v);
-    }
+    // The common case first: a field of digits alone. A minus goes the
+    // general way at once: here it mostly stands before a fraction, which the
+    // digits would only be scanned for in vain.
+    if (double digits = 0; n > 0 && text[0] != Ch('-') && DigitsOnly(text, n, digits))
+        return digits;
     const Written w = scanWritten(text, n, rule);
     if (w.end == 0 || !onlyBlanksFrom(text, n, w.end))
         return std::nullopt;
@@ -426,6 +422,89 @@ bool IsNumberBeingTyped(QStringView text) {
         return point;  // ".", "-.": a fraction begun; "" and "-" are no number
     // "39.", "42.0", "39.50": the next digit goes behind the point or the zeros.
     return point && (text.endsWith(u'.') || text.endsWith(u'0'));
+}
+
+std::optional<double> SeparatedNumber(std::string_view text, Separators& shown) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && isBlankCh(text[begin]))
+        ++begin;
+    while (end > begin && isBlankCh(text[end - 1]))
+        --end;
+    const bool negative = begin < end && text[begin] == '-';
+    const size_t body = begin < end && (text[begin] == '-' || text[begin] == '+') ? begin + 1 : begin;
+    // Where the separators stand, and whether anything but digits and
+    // separators does.
+    size_t seps = 0;
+    size_t first = 0;
+    size_t last = 0;
+    bool points = false;
+    bool commas = false;
+    for (size_t i = body; i < end; ++i) {
+        const char c = text[i];
+        if (c == '.' || c == ',') {
+            if (seps++ == 0)
+                first = i;
+            last = i;
+            (c == '.' ? points : commas) = true;
+        } else if (!isDigit(c)) {
+            return PlainNumber(text, Comma::DecimalOrThousands);  // no number of this kind
+        }
+    }
+    if (seps <= 1) {
+        const std::optional<double> value = PlainNumber(text, Comma::DecimalOrThousands);
+        if (!value || seps == 0)
+            return value;
+        const char sep = text[first];
+        const size_t lead = first - body;
+        if (lead >= 1 && lead <= 3 && text[body] != '0' && end - first == 4) {
+            // It reads as the plain number; the other reading from the same
+            // digits, exact up to its one division.
+            std::int64_t digits = 0;
+            for (size_t i = body; i < end; ++i)
+                if (i != first)
+                    digits = digits * 10 + (text[i] - '0');
+            const double other = sep == '.' ? static_cast<double>(digits) : static_cast<double>(digits) / 1000;
+            shown.twoWays = sep;
+            shown.other = negative ? -other : other;
+        } else {
+            (sep == '.' ? shown.pointDecimal : shown.commaDecimal) = true;
+        }
+        return value;
+    }
+    // Two separators or more: the last is the decimal mark where both
+    // characters stand in the text, and every other one groups thousands.
+    const char decimal = points && commas ? text[last] : 0;
+    const size_t groupsEnd = decimal ? last : end;
+    std::string plain;  // sign, digits and a decimal point, as PlainNumber reads them
+    plain.reserve(end - begin);
+    if (negative)
+        plain.push_back('-');
+    size_t group = 0;  // digits since the start or the last separator
+    for (size_t i = body; i < groupsEnd; ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            plain.push_back(c);
+            ++group;
+            continue;
+        }
+        const bool firstGroup = i == first;
+        if (c == decimal || (firstGroup ? group < 1 || group > 3 || text[body] == '0' : group != 3))
+            return std::nullopt;
+        group = 0;
+    }
+    if (group != 3)
+        return std::nullopt;
+    if (decimal) {
+        // No digit after it ("1.024,") leaves no plain number.
+        plain.push_back('.');
+        plain.append(text.substr(last + 1, end - last - 1));
+    }
+    const char grouping = decimal ? (decimal == '.' ? ',' : '.') : text[first];
+    (grouping == '.' ? shown.pointGroups : shown.commaGroups) = true;
+    if (decimal)
+        (decimal == '.' ? shown.pointDecimal : shown.commaDecimal) = true;
+    return PlainNumber(plain, Comma::Decimal);
 }
 
 }  // namespace num

@@ -6,11 +6,33 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace num {
+
+// Reads a text of ASCII digits alone, a minus before them allowed, of up to
+// 15 digits (exact as a Double) into `value`: the form the unit writes its
+// numbers in, read here without the general readers' work. False for any
+// other text, `value` untouched; each reader below gives the same value for
+// a text this one reads.
+template <typename Ch>
+constexpr bool DigitsOnly(const Ch* text, std::size_t n, double& value) {
+    const std::size_t start = n > 0 && text[0] == Ch('-') ? 1 : 0;
+    if (n == start || n - start > 15)
+        return false;
+    std::int64_t v = 0;
+    std::size_t i = start;
+    for (; i < n && text[i] >= Ch('0') && text[i] <= Ch('9'); ++i)
+        v = v * 10 + static_cast<std::int64_t>(text[i] - Ch('0'));
+    if (i != n)
+        return false;
+    value = start == 1 ? -static_cast<double>(v) : static_cast<double>(v);
+    return true;
+}
+inline bool DigitsOnly(std::string_view text, double& value) { return DigitsOnly(text.data(), text.size(), value); }
 
 // The leading number of a text: optional blanks, an optional sign, digits with
 // an optional point and digits (or a point and digits); the rest is ignored.
@@ -43,6 +65,39 @@ std::optional<double> PlainNumber(QStringView text, Comma rule);
 // "1,250 sq ft" under DecimalOrThousands gives 1250, "" gives 0).
 double WrittenNumber(std::string_view text, Comma rule);
 double WrittenNumber(QStringView text, Comma rule);
+
+// What the points and commas of a number show of the way it was written:
+// for telling, across a column of numbers written alike, a decimal mark from
+// a character that groups thousands.
+struct Separators {
+    // '.' or ',' for a number that reads two ways: its text (blanks around it
+    // and a sign aside) is one to three digits not beginning with 0, that
+    // character and exactly three digits ("1.024", "1,024", "49,000"). Its
+    // value is read as PlainNumber reads it (a point is the decimal mark, a
+    // comma groups thousands); `other` is the value read the other way.
+    char twoWays = 0;
+    double other = 0;
+    // What any other number with a separator shows of each character.
+    bool pointDecimal = false;
+    bool pointGroups = false;
+    bool commaDecimal = false;
+    bool commaGroups = false;
+
+    bool any() const { return twoWays != 0 || pointDecimal || pointGroups || commaDecimal || commaGroups; }
+};
+
+// The value of a number as a spreadsheet writes one in a column, in any
+// locale, and in `shown` what its separators show. A text with at most one
+// separator reads as PlainNumber under Comma::DecimalOrThousands; there a
+// separator is the decimal mark ("342,6", "0,000", "85.5") unless the number
+// reads two ways. A text with more separators reads where its groups are well
+// formed: where both characters stand in it, the last separator is the
+// decimal mark, followed by digits, and every other one is the other
+// character; the others group thousands, after a first group of one to three
+// digits not beginning with 0, each followed by exactly three digits
+// ("1.082,2" and "1,082.2" are 1082.2, "1.024.000" is 1024000; "12.34,5",
+// "1.024,5.5" and "0.024.000" are no number).
+std::optional<double> SeparatedNumber(std::string_view text, Separators& shown);
 
 // Double to Integer, truncated toward zero: NaN gives 0, values outside the
 // int64 range clamp to its ends. A plain cast of such values is undefined.

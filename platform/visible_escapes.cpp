@@ -10,14 +10,15 @@ namespace {
 // separators, format characters, which are invisible or reorder the text
 // around them (a right-to-left override shows "txt.exe" as "exe.txt"), and
 // lone surrogate halves, which UTF-8 cannot carry and would turn into a
-// replacement character. Tab stays: it cannot break a line, and the log's
-// data dump separates its columns with it.
+// replacement character; and every space but the blank (a no-break space, a
+// thin space), which reads as a blank but is none. Tab stays: it cannot break
+// a line, and the log's data dump separates its columns with it.
 bool NeedsEscape(char32_t u) {
     if (u == U'\\')
         return true;
     if (u < 0x20)
         return u != U'\t';
-    if (u >= 0x7F && u <= 0x9F)
+    if (u >= 0x7F && u <= 0xA0)
         return true;
     if (u < 0xAD)
         return false;  // the common case, at a glance
@@ -26,6 +27,7 @@ bool NeedsEscape(char32_t u) {
     case QChar::Other_Surrogate:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
+    case QChar::Separator_Space:
         return true;
     default:
         return false;

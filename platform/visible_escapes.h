@@ -6,7 +6,8 @@
 // paragraph separators ("\u2028"), invisible format characters such as the
 // bidirectional marks, overrides and isolates ("\u202e"), zero-width
 // characters ("\u200b") and tag characters ("\U000e0041"), lone surrogate
-// halves ("\ud800"), and the backslash itself ("\\"), so that an escape always
+// halves ("\ud800"), every space character but the blank ("\xa0" for a
+// no-break space, "\u2009"), and the backslash itself ("\\"), so that an escape always
 // stands for one character. Every other character stays as it is; a character
 // outside the 16-bit range (a surrogate pair) is judged and kept whole.
 #include <QString>

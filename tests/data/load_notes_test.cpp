@@ -23,12 +23,17 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
     saved.insert(saved.end(), kUnitHeader.begin(), kUnitHeader.end());
     std::vector<QString> lostALine = {"Title: T", "SubTitle: S", "Pool Area: 450"};
     lostALine.insert(lostALine.end(), kUnitHeader.begin(), kUnitHeader.end());
+    std::vector<QString> quotedTitle = saved;
+    quotedTitle[0] = "\"Title: Smith \"\"Big\"\"\"";
+    std::vector<QString> swapped = saved;
+    std::swap(swapped[1], swapped[2]);
     const struct {
         const char* name;
         DataSectionNotes notes;
         std::vector<QString> lines;
         QString rate, area;
         std::vector<const char*> said;  // nothing: no message
+        int findings = -1;              // how many, where it matters
     } cases[] = {
         {"the unit's own file", {.readings = 5}, kUnitHeader, "", "", {}},
         {"a saved file", {.readings = 5}, saved, ".2500", "1,250.0", {}},
@@ -38,13 +43,17 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          kUnitHeader,
          "",
          "",
-         {"3 lines after the header are not readings", "The first is line 9: \"pump off\"."}},
+         {"3 lines after the header are not readings (a point number, a time as minutes:seconds and a level, "
+          "then an optional mark) and were left out of the report.",
+          "The first is line 9: \"pump off\"."}},
         {"one line left out",
          {.leftOut = Lines(1, 12, "pump off"), .readings = 5},
          kUnitHeader,
          "",
          "",
-         {"1 line after the header is not a reading", "It is line 12: \"pump off\"."}},
+         {"1 line after the header is not a reading (a point number, a time as minutes:seconds and a level, then "
+          "an optional mark) and was left out of the report.",
+          "It is line 12: \"pump off\"."}},
         {"time goes back",
          {.timeBack = Lines(2, 20, "1\t0:00\t1000\t7"), .readings = 9},
          kUnitHeader,
@@ -56,7 +65,7 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          kUnitHeader,
          "",
          "",
-         {"The file ends inside its last line, which was left out of the report: line 11, \"6\t2:3\"."}},
+         {"The file's last line is a reading cut short, which was left out of the report: line 11, \"6\t2:3\"."}},
         {"no readings", {}, kUnitHeader, "", "", {"The file holds no readings"}},
         {"one reading",
          {.readings = 1},
@@ -84,7 +93,55 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          lostALine,
          "",
          "",
-         {"Lines 1 to 4 hold only part of the four lines a save writes", "line 1: \"Title: T\""}},
+         {"Lines 1 to 4 hold only part of the four lines a save writes",
+          "The first line without its own prefix is line 3: \"Pool Area: 450\"."}},
+        {"a saved title a spreadsheet wrapped in quotes",
+         {.readings = 5},
+         quotedTitle,
+         "",
+         "",
+         {"The first line without its own prefix is line 1: \"\"Title: Smith \"\"Big\"\"\"\"."}},
+        {"two saved lines swapped",
+         {.readings = 5},
+         swapped,
+         "",
+         "",
+         {"The first line without its own prefix is line 2: \"Estimated Evaporation Rate: .25\"."}},
+        {"levels that read two ways",
+         {.twoWays = Lines(3, 6, "1\t0:00\t1,024\t7"), .twoWaysRead = 1024, .twoWaysOther = 1.024, .readings = 5},
+         kUnitHeader,
+         "",
+         "",
+         {"3 levels can be read two ways (a point or comma in each may group thousands or mark the decimals), and "
+          "no other level of the file shows which. The first is line 6: \"1\t0:00\t1,024\t7\", read as 1024; it "
+          "could also be 1.024."}},
+        {"one level that reads two ways",
+         {.twoWays = Lines(1, 14, "9\t240:00\t1.232\t9"), .twoWaysRead = 1.232, .twoWaysOther = 1232, .readings = 5},
+         kUnitHeader,
+         "",
+         "",
+         {"1 level can be read two ways (its point or comma may group thousands or mark the decimals), and no "
+          "other level of the file shows which. It is line 14: \"9\t240:00\t1.232\t9\", read as 1.232; it could "
+          "also be 1232."}},
+        {"a saved area that reads two ways",
+         {.readings = 5},
+         saved,
+         ".2500",
+         "1.250",
+         {"The pool area in line 4, \"1.250\", can be read two ways: the report reads it as 1.25 sq ft; it could "
+          "also be 1250 sq ft."}},
+        {"a saved area with a comma grouping", {.readings = 5}, saved, ".2500", "1,250", {}},
+        {"a saved area with decimals", {.readings = 5}, saved, ".2500", "1.2500", {}},
+        {"a saved rate with a comma", {.readings = 5}, saved, "0,250", "450.0", {}},
+        // A UTF-16 file's lines are no lines: one finding in place of all.
+        {"UTF-16",
+         {.leftOut = Lines(3, 1, "\x00I\x00n"), .utf16 = true},
+         lostALine,
+         "",
+         "",
+         {"The file is UTF-16 (Unicode) text, not the plain text the unit writes, so nothing of it could be read: "
+          "open it in a text editor, save it again as plain text and load that file."},
+         1},
         {"a rate and an area that are no numbers",
          {.readings = 5},
          saved,
@@ -119,6 +176,47 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
         EXPECT_EQ(words.findings.isEmpty(), c.said.empty());
         for (const char* s : c.said)
             EXPECT_TRUE(all.contains(QString::fromUtf8(s))) << s << "\nin: " << all.toStdString();
+        if (c.findings >= 0) {
+            EXPECT_EQ(words.findings.size(), c.findings) << all.toStdString();
+        }
+    }
+}
+
+// A quoted line shows what the file holds: cut to 60 characters as read,
+// with "…" only where something was cut, however many escapes the shown
+// characters take and however many 16-bit units they are; every space but
+// the blank and TAB shown as an escape.
+TEST(LoadNotes, AQuotedLineShowsItsFirst60CharactersAsRead) {
+    const QString wave = QString::fromUcs4(U"\U0001F30A");
+    const auto x = [](qsizetype n) { return QString(n, QLatin1Char('x')); };
+    const QString ellipsis = QString(QChar(0x2026));
+    const struct {
+        const char* name;
+        QString line;
+        QString shown;
+    } cases[] = {
+        {"59 characters", x(59), x(59)},
+        {"60 characters", x(60), x(60)},
+        {"61 characters", x(61), x(60) + ellipsis},
+        {"60 characters, one outside the 16-bit range", x(59) + wave, x(59) + wave},
+        {"61 characters, the 60th outside the 16-bit range", x(59) + wave + "y", x(59) + wave + ellipsis},
+        {"61 characters, the 61st outside the 16-bit range", x(60) + wave, x(60) + ellipsis},
+        {"60 characters, all outside the 16-bit range", QString(wave).repeated(60), QString(wave).repeated(60)},
+        {"61 characters, all outside the 16-bit range", QString(wave).repeated(61),
+         QString(wave).repeated(60) + ellipsis},
+        {"60 characters that take escapes", QString(30, QChar(0x1b)) + QString(30, QChar(0xA0)),
+         QStringLiteral("\\x1b").repeated(30) + QStringLiteral("\\xa0").repeated(30)},
+        {"61 characters that take escapes", QString(61, QChar(0x2028)),
+         QStringLiteral("\\u2028").repeated(60) + ellipsis},
+        {"spaces between fields",
+         QString::fromUtf16(u"1\u00A00:00\u2009"
+                            "1000\u30007 \t8"),
+         QStringLiteral("1\\xa00:00\\u2009"
+                        "1000\\u30007 \t8")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(loadnotes::Quoted(c.line), QLatin1Char('"') + c.shown + QLatin1Char('"'));
     }
 }
 

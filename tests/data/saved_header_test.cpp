@@ -70,6 +70,31 @@ TEST(SavedHeader, FirstPrefixedLineFindsWhatIsLeftOfASavedHeader) {
     }
 }
 
+// What broke a saved header: the first of its four lines without its own
+// prefix, missing or out of place.
+TEST(SavedHeader, FirstLineWithoutItsPrefixIsTheOneThatBrokeIt) {
+    const struct {
+        const char* name;
+        std::vector<QString> lines;
+        int first;
+    } cases[] = {
+        {"whole", {"Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool Area: 2", "x"}, -1},
+        {"a title a spreadsheet wrapped in quotes",
+         {"\"Title: A \"\"B\"\"\"", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool Area: 2"},
+         0},
+        {"a line deleted", {"Title: A", "SubTitle: B", "Pool Area: 2", "Backyard Pool"}, 2},
+        {"two lines swapped", {"Title: A", "Estimated Evaporation Rate: 1", "SubTitle: B", "Pool Area: 2"}, 1},
+        {"the last line lost", {"Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1", "Pool"}, 3},
+        {"three lines only", {"Title: A", "SubTitle: B", "Estimated Evaporation Rate: 1"}, 3},
+        {"no lines", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(savedheader::FirstLineWithoutItsPrefix(c.lines), c.first);
+        EXPECT_EQ(savedheader::FirstLineWithoutItsPrefix(macroman::TextList(c.lines)), c.first);
+    }
+}
+
 TEST(SavedHeader, ValueIsTheTextAfterItsOwnPrefixOnly) {
     EXPECT_EQ(savedheader::Value(QStringLiteral("Title: Title: x"), 0), QStringLiteral("Title: x"));
     EXPECT_EQ(savedheader::Value(QStringLiteral("Estimated Evaporation Rate: .2500"), 2), QStringLiteral(".2500"));

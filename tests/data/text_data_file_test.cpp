@@ -275,11 +275,12 @@ TEST(TextDataFile, OnlyReadingsAreSamplesWithTheirFieldsParsed) {
         {"12.9\t12:30\t-3.5\t-3.7", true, 12, "12:30", -3.5, -3},
         {"99999999999999999999\t1:00\t.25\t-99999999999999999999", true, kMax, "1:00", 0.25, kMin},
         {"9\t4:00\t77\t2\textra\tmore", true, 9, "4:00", 77, 2},  // fields after the fourth ignored
-        {"7\t3:15\t5", true, 7, "3:15", 5, 0},                       // no mark number
-        {" 11 \t 5:00\t 6.5\t 3", true, 11, " 5:00", 6.5, 3},      // blanks around numbers and time
+        {"7\t3:15\t5", true, 7, "3:15", 5, 0},                    // no mark number
+        {" 11 \t 5:00\t 6.5\t 3", true, 11, " 5:00", 6.5, 3},     // blanks around numbers and time
         {"6\t 7:00 \t80\t1", true, 6, " 7:00 ", 80, 1},
-        {"2\t12:30.5\t0,476\t1", true, 2, "12:30.5", 0.476, 1},     // seconds with a fraction, decimal comma
-        {"3\t90:00\t1,024\t1", true, 3, "90:00", 1024, 1},          // thousands separator
+        {"2\t12:30.5\t0,476\t1", true, 2, "12:30.5", 0.476, 1},  // seconds with a fraction, decimal comma
+        {"3\t90:00\t1,024\t1", true, 3, "90:00", 1024, 1},       // thousands separator
+        {"4\t90:30\t1.250,5\t2", true, 4, "90:30", 1250.5, 2},   // both separators
         {"123456789012345\t0:01\t-123456789012345\t-0", true, 123456789012345, "0:01", -123456789012345.0, 0},
         {"1234567890123456\t0:02\t9007199254740993\t+5", true, 1234567890123456, "0:02", 9007199254740992.0, 5},
         // Blanks instead of TABs, as an editor leaves them.
@@ -288,7 +289,7 @@ TEST(TextDataFile, OnlyReadingsAreSamplesWithTheirFieldsParsed) {
         // Padding glued to a reading is dropped before the fields are split.
         {std::string("4\t90:00\t1000\t8\x1a\0\0", 17), true, 4, "90:00", 1000, 8},
         {"4\t90:00\t1000\t \t", true, 4, "90:00", 1000, 0},
-        {"4 90:00 1000 8\t", true, 4, "90:00", 1000, 8},               // a TAB only at the end: blanks split
+        {"4 90:00 1000 8\t", true, 4, "90:00", 1000, 8},  // a TAB only at the end: blanks split
         // No readings: the time is not minutes:seconds ...
         {"3\t5\t100\t0", false},
         {"3\t:45\t100\t0", false},
@@ -301,7 +302,6 @@ TEST(TextDataFile, OnlyReadingsAreSamplesWithTheirFieldsParsed) {
         {"10\t\x8A:01\t5\t1", false},
         // ... or the level is no plain number ...
         {"9\t4:00\t77abc\t2", false},
-        {"9\t4:00\t1.250,5\t2", false},
         {"9\t4:00\t1e3\t2", false},
         {"7\t3:15", false},
         // ... or the line is no data line at all.
@@ -447,13 +447,24 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
         const char* sameTime = "";
     } cases[] = {
         {"the unit's own file", file({}), 3, {}, {}, {}},
-        {"a note line and a clock time", file({"pump off", "4\t12:30:00 AM\t980\t9", "5\t90:00\t975\t9"}), 4,
-         {2, 9, "pump off"}, {}, {}},
-        {"a second test below the first", file({"", "Pool 2", "1\t0:00\t1000\t7", "2\t30:00\t995\t7"}), 5,
-         {1, 10, "Pool 2"}, {1, 11, "1\t0:00\t1000\t7"}, {}},
+        {"a note line and a clock time",
+         file({"pump off", "4\t12:30:00 AM\t980\t9", "5\t90:00\t975\t9"}),
+         4,
+         {2, 9, "pump off"},
+         {},
+         {}},
+        {"a second test below the first",
+         file({"", "Pool 2", "1\t0:00\t1000\t7", "2\t30:00\t995\t7"}),
+         5,
+         {1, 10, "Pool 2"},
+         {1, 11, "1\t0:00\t1000\t7"},
+         {}},
         {"readings sorted newest first",
-         UnitFile("", {"3\t60:00\t989\t8", "2\t30:00\t994\t7", "1\t0:00\t1000\t7"}, "\n"), 3, {},
-         {2, 7, "2\t30:00\t994\t7"}, {}},
+         UnitFile("", {"3\t60:00\t989\t8", "2\t30:00\t994\t7", "1\t0:00\t1000\t7"}, "\n"),
+         3,
+         {},
+         {2, 7, "2\t30:00\t994\t7"},
+         {}},
         {"an equal time is no step back", file({"4\t60:00\t988\t8"}), 4, {}, {}, {}},
         {"seconds with a fraction go back", file({"4\t59:59.5\t988\t8"}), 4, {}, {1, 9, "4\t59:59.5\t988\t8"}, {}},
         {"a last line cut inside its time", file({"4\t90:0"}, ""), 3, {}, {}, {1, 9, "4\t90:0"}, true},
@@ -463,14 +474,28 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
         {"a whole last line without its end", file({"4\t90:00\t983\t8"}, ""), 4, {}, {}, {}},
         {"a last line of padding without its end", file({"4\t90:00\t983\t8", "\x1a"}, ""), 4, {}, {}, {}, true},
         {"a last line with its end and fewer fields", file({"4\t90:00\t983"}), 4, {}, {}, {}},
+        {"padding the reader dropped is no part of the line told",
+         file({std::string("pump off \t\x1a\0\0", 13), "5\t120:00\t978\t9"}),
+         4,
+         {1, 9, "pump off"},
+         {},
+         {}},
+        {"padding before the line's end only", file({" \t pump off"}), 3, {1, 9, " \t pump off"}, {}, {}},
         {"an empty save slot", UnitFile("", {}, "\n"), 0, {}, {}, {}},
         {"only notes", UnitFile("", {"no test saved"}, "\n"), 0, {1, 6, "no test saved"}, {}, {}},
         {"a saved file counts its nine header lines",
-         "Title: T\nSubTitle: S\nEstimated Evaporation Rate: .25\nPool Area: 450\n" + file({"pump off"}), 3,
-         {1, 13, "pump off"}, {}, {}},
+         "Title: T\nSubTitle: S\nEstimated Evaporation Rate: .25\nPool Area: 450\n" + file({"pump off"}),
+         3,
+         {1, 13, "pump off"},
+         {},
+         {}},
         {"a byte-order mark is no line", "\xEF\xBB\xBF" + file({"pump off"}), 3, {1, 9, "pump off"}, {}, {}},
         {"CR CR LF counts as one line end",
-         UnitFile("", test, "\r\r\n") + "pump off\r\r\n", 3, {1, 9, "pump off"}, {}, {}},
+         UnitFile("", test, "\r\r\n") + "pump off\r\r\n",
+         3,
+         {1, 9, "pump off"},
+         {},
+         {}},
         {"a header line deleted: a reading in its place",
          "Backyard Pool\nSAVE 03\nSaved: x\nPt\tTime\tLevel\tMark\n" + test[0] + "\n" + test[1] + "\n" + test[2] +
              "\n",
@@ -558,7 +583,7 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
         {"cut inside the level, tabs as blanks, ended", blanks, "25 240:00 12", "\n", {1233}, "25 240:00 12"},
         {"cut inside the level, ended, the mark before empty", "24\t230:00\t1233\t", "25\t240:00\t12", "\n", {1233},
          "25\t240:00\t12"},
-        {"cut before the level", marks, "25\t240:00\t", "", {1233}, "25\t240:00\t", nullptr, true},
+        {"cut before the level", marks, "25\t240:00\t", "", {1233}, "25\t240:00", nullptr, true},
         {"cut before the level, ended", marks, "25\t240:00", "\n", {1233}, "25\t240:00"},
         {"cut inside the seconds", marks, "25\t240:0", "\r\n", {1233}, "25\t240:0"},
         {"cut after the colon", marks, "25\t240:", "", {1233}, "25\t240:", nullptr, true},
@@ -601,6 +626,123 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
             EXPECT_EQ(got.firstText, QString::fromLatin1(want ? want : ""));
         }
         EXPECT_EQ(r.lastLineUnended, c.asRead);
+    }
+}
+
+// A level that reads two ways ("1.024": 1.024 or 1024) means what the file's
+// other levels show, as one spreadsheet column is written; where they show
+// nothing, it is read as a point is the decimal mark and a comma groups, and
+// told with the first one's line, its number as read and the other.
+TEST(TextDataFile, LevelsTakeTheSeparatorsTheWholeFileShows) {
+    struct Told {
+        size_t count = 0;
+        size_t line = 0;
+        const char* text = "";
+        double read = 0, other = 0;
+    };
+    const struct {
+        const char* name;
+        std::vector<const char*> levels;
+        std::vector<double> values;
+        Told told = {};
+    } cases[] = {
+        {"German levels beside levels below 1000", {"998", "1.024", "1.232", "1.005"}, {998, 1024, 1232, 1005}},
+        {"a decimal comma elsewhere", {"342,6", "1.024"}, {342.6, 1024}},
+        {"three decimals after a decimal comma", {"0,000", "85,000", "1.232,000"}, {0, 85, 1232}},
+        {"a comma decimal after a first group of 0", {"0,500", "49,000"}, {0.5, 49}},
+        {"a point grouping twice", {"1.024.000", "1,250"}, {1024000, 1.25}},
+        {"a point grouping before a comma", {"1.082,2", "1.024"}, {1082.2, 1024}},
+        {"a comma grouping twice", {"1,024,000", "1.232"}, {1024000, 1.232}},
+        {"a comma grouping before a point", {"1,082.2", "1,024", "1.232"}, {1082.2, 1024, 1.232}},
+        {"an English spreadsheet beside levels below 1000", {"998", "1,024"}, {998, 1024}},
+        {"a point decimal elsewhere", {"85.5", "1,024"}, {85.5, 1024}},
+        {"a sign on a level that reads two ways", {"998", "-1.024"}, {998, -1024}},
+        {"the unit's own levels", {"1232", "1000", "998.5", "0"}, {1232, 1000, 998.5, 0}},
+        // Nothing shows which.
+        {"beside a level of just 1000", {"1000", "1.024"}, {1000, 1.024}, {1, 7, "2\t30:00\t1.024\t7", 1.024, 1024}},
+        {"shown both ways beside levels below 1000",
+         {"998", "342,6", "85.5", "1,024"},
+         {998, 342.6, 85.5, 1024},
+         {1, 9, "4\t90:00\t1,024\t7", 1024, 1.024}},
+        {"a hand edit beside a level of 1000 or more",
+         {"1232", "1,024"},
+         {1232, 1024},
+         {1, 7, "2\t30:00\t1,024\t7", 1024, 1.024}},
+        {"every level reads two ways",
+         {"1,024", "1,232", "1,100"},
+         {1024, 1232, 1100},
+         {3, 6, "1\t0:00\t1,024\t7", 1024, 1.024}},
+        {"every level reads two ways, with a point",
+         {"1.024", "1.232"},
+         {1.024, 1.232},
+         {2, 6, "1\t0:00\t1.024\t7", 1.024, 1024}},
+        {"both characters, beside a level of 1000 or more",
+         {"1500", "1.024", "1,232"},
+         {1500, 1.024, 1232},
+         {2, 7, "2\t30:00\t1.024\t7", 1.024, 1024}},
+        {"a point shown both ways",
+         {"1.024.000", "5.5", "1.232"},
+         {1024000, 5.5, 1.232},
+         {1, 8, "3\t60:00\t1.232\t7", 1.232, 1232}},
+        {"a comma shown both ways",
+         {"342,6", "1,082.2", "998", "1,024"},
+         {342.6, 1082.2, 998, 1024},
+         {1, 9, "4\t90:00\t1,024\t7", 1024, 1.024}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> readings;
+        for (size_t i = 0; i < c.levels.size(); ++i)
+            readings.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + c.levels[i] + "\t7");
+        // A line left out, whose level would read two ways, counts for nothing.
+        readings.push_back("9\t9:00 AM\t1.024.000");
+        const Loaded r = load(UnitFile("", readings, "\n"));
+        EXPECT_EQ(r.values, c.values);
+        EXPECT_EQ(r.notes.twoWays.count, c.told.count);
+        EXPECT_EQ(r.notes.twoWays.firstLine, c.told.line);
+        EXPECT_EQ(r.notes.twoWays.firstText, QString::fromLatin1(c.told.text));
+        EXPECT_EQ(r.notes.twoWaysRead, c.told.read);
+        EXPECT_EQ(r.notes.twoWaysOther, c.told.other);
+    }
+}
+
+// A file an editor saved as UTF-16 is told as such, in place of anything
+// else; a file of nothing or of NULs alone is none.
+TEST(TextDataFile, TellsAUtf16File) {
+    const auto utf16 = [](const std::string& text, bool bigEndian, bool mark) {
+        std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const char c : text)
+            out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    const std::string unit = UnitFile("", {"1\t0:00\t1000\t7", "2\t30:00\t994\t7"}, "\r\n");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool utf16;
+    } cases[] = {
+        {"little-endian with its mark", utf16(unit, false, true), true},
+        {"big-endian with its mark", utf16(unit, true, true), true},
+        {"little-endian without a mark", utf16(unit, false, false), true},
+        {"big-endian without a mark", utf16(unit, true, false), true},
+        {"a mark alone", "\xFF\xFE", true},
+        {"one character", std::string("A\0", 2), true},
+        {"an odd byte at the end", utf16("Pool", false, false) + "\n", true},
+        {"the unit's file", unit, false},
+        {"the unit's file with NUL padding", unit + std::string(4096, '\0'), false},
+        {"NULs among the unit's lines", std::string("P\0o\0o\0l\0\n\0\n") + unit, false},
+        {"an empty file", "", false},
+        {"NULs alone", std::string(64, '\0'), false},
+        {"one byte", "A", false},
+        {"a UTF-8 mark", "\xEF\xBB\xBF" + unit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded r = load(c.bytes);
+        EXPECT_EQ(r.notes.utf16, c.utf16);
+        if (c.utf16) {
+            EXPECT_EQ(r.notes.readings, 0u);
+        }
     }
 }
 

@@ -528,7 +528,8 @@ TEST_F(DataFileTest, ADeviceTitleBeginningWithTitleLoadsAsADeviceFile) {
 
         if (QByteArray(name).contains(':')) {
             ASSERT_EQ(alerts.shown.size(), 1);
-            EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("line 1: \"Title: Pool 7\"")))
+            // The saved header it looks like breaks where line 2 lacks its prefix.
+            EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("line 2: \"SAVE 03\"")))
                 << alerts.shown.at(0).toStdString();
             alerts.shown.clear();
         }

@@ -225,11 +225,11 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"a last line cut short by a pulled stick",
          UnitFile(kReadings).chopped(5),
          {own.values.begin(), own.values.end() - 1},
-         {"The file ends inside its last line, which was left out of the report: line 15, \"10\t270:00\t95\"."}},
+         {"The file's last line is a reading cut short, which was left out of the report: line 15, \"10\t270:00\t95\"."}},
         {"a last line cut short, ended since by an editor",
          Join(kHeader, "\n") + "22\t210:00\t1235\t1\n23\t220:00\t1234\t1\n24\t230:00\t1233\t1\n25\t240:00\t12\n",
          {1235, 1234, 1233},
-         {"The file ends inside its last line, which was left out of the report: line 9, \"25\t240:00\t12\"."}},
+         {"The file's last line is a reading cut short, which was left out of the report: line 9, \"25\t240:00\t12\"."}},
         {"one reading",
          UnitFile({kReadings[1]}),
          {994},
@@ -243,7 +243,22 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
          UnitFile(Inserted(3, {"4 90:00 1 024 8"})),
          own.values,
          {"1 line after the header is not a reading", "It is line 9: \"4 90:00 1 024 8\"."}},
-        {"UTF-16", Utf16(UnitFile(kReadings)), {}, {"The file holds no readings"}},
+        {"UTF-16",
+         Utf16(UnitFile(kReadings)),
+         {},
+         {"The file is UTF-16 (Unicode) text, not the plain text the unit writes, so nothing of it could be read: "
+          "open it in a text editor, save it again as plain text and load that file."}},
+        {"no-break spaces between the fields, from a Mac editor",
+         UnitFile(Inserted(10, {"11\xCA"
+                                "300:00\xCA"
+                                "944\xCA"
+                                "9"})),
+         own.values,
+         {"It is line 16: \"11\\xa0300:00\\xa0944\\xa09\"."}},
+        {"NUL padding glued to a note line",
+         UnitFile(kReadings) + "pump off" + QByteArray(200, '\0'),
+         own.values,
+         {"It is line 16: \"pump off\"."}},
         {"comma-separated values",
          UnitFile(Changed([](const std::string& l) {
              std::string out = l;
@@ -257,7 +272,7 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"a saved header that lost a line",
          "Title: Smith Residence\nSubTitle: Second test\nPool Area: 450.0\n" + UnitFile(kReadings, "\n"),
          own.values,
-         {"Lines 1 to 4 hold only part of the four lines a save writes", "line 1: \"Title: Smith Residence\"",
+         {"Lines 1 to 4 hold only part of the four lines a save writes", "line 3: \"Pool Area: 450.0\"",
           "3 lines after the header are not readings"}},
         {"the unit's column header deleted",
          Join({kHeader.begin(), kHeader.end() - 1}, "\n") + Join(kReadings, "\n"),
@@ -300,6 +315,64 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
             EXPECT_TRUE(told.contains(escapes::Visible(QString::fromUtf8(s))))
                 << s << "\nlogged: " << told.toStdString();
         }
+    }
+}
+
+// Levels a spreadsheet wrote in any locale give the numbers the file means,
+// without a word; where nothing in the file shows what a level's point or
+// comma means, the box says what was used and what else it could be.
+TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
+    const auto levels = [](const std::vector<std::string>& written) {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < written.size(); ++i)
+            lines.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + written[i] + "\t7");
+        return UnitFile(lines);
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::vector<double> values;
+        std::vector<const char*> said;  // nothing: no box
+        double area = -1;               // a saved file's area as the panel shows it
+    } cases[] = {
+        {"German levels", levels({"998", "1.024", "1.232"}), {998, 1024, 1232}, {}},
+        {"German levels with decimals", levels({"1.232,5", "1.024,0", "998,5"}), {1232.5, 1024, 998.5}, {}},
+        {"an English spreadsheet beside levels below 1000", levels({"998", "1,024"}), {998, 1024}, {}},
+        {"every level reads two ways",
+         levels({"1,232", "1,100", "1,024"}),
+         {1232, 1100, 1024},
+         {"3 levels can be read two ways",
+          "The first is line 6: \"1\t0:00\t1,232\t7\", read as 1232; it could "
+          "also be 1.232."}},
+        {"a saved area with a point that reads two ways",
+         QByteArray(kSavedTop).replace("Pool Area: 450.0", "Pool Area: 1.250") + UnitFile(kReadings, "\n"),
+         {},
+         {"The pool area in line 4, \"1.250\", can be read two ways: the report reads it as 1.25 sq ft; it could "
+          "also be 1250 sq ft."},
+         1.25},
+        {"a saved area with a comma grouping",
+         QByteArray(kSavedTop).replace("Pool Area: 450.0", "Pool Area: 1,250") + UnitFile(kReadings, "\n"),
+         {},
+         {},
+         1250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.bytes);
+        if (!c.values.empty()) {
+            EXPECT_EQ(w->p_data_Values, c.values);
+        }
+        if (c.area >= 0) {
+            EXPECT_DOUBLE_EQ(w->Container_4_PoolArea()->GetPoolAreaValue(), c.area);
+        }
+        if (c.said.empty()) {
+            EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(alerts.shown.size(), 1);
+        for (const char* s : c.said)
+            EXPECT_TRUE(alerts.shown.at(0).contains(QString::fromUtf8(s)))
+                << s << "\nshown: " << alerts.shown.at(0).toStdString();
     }
 }
 
@@ -426,7 +499,7 @@ TEST_F(ReadingsLoad, ASaveWritesTheLinesAsReadAndACutLineStaysCut) {
     Load(bytes);
     EXPECT_EQ(w->p_data_Values, values);
     ASSERT_EQ(alerts.shown.size(), 1);
-    EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("The file ends inside its last line")));
+    EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("The file's last line is a reading cut short")));
 }
 
 }  // namespace

@@ -144,6 +144,157 @@ TEST(Written, PlainAndLeadingNumbersUnderBothCommaRules) {
     }
 }
 
+// The unit's own numbers, digits with a minus at most, read without the
+// general reader; every other text is left to it. Each text read here reads
+// the same through every general reader.
+TEST(Written, DigitsAloneAreReadAtOnceAndAlikeByEveryReader) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* text;
+        double digits;
+    } cases[] = {
+        {"0", 0},
+        {"7", 7},
+        {"1232", 1232},
+        {"-45", -45},
+        {"007", 7},
+        {"-0", 0},
+        {"123456789012345", 123456789012345.0},
+        {"-123456789012345", -123456789012345.0},
+        // Longer digit strings go the careful way (beyond 18 digits an
+        // integer would overflow).
+        {"1234567890123456", kNone},
+        {"99999999999999999999", kNone},
+        {"", kNone},
+        {"-", kNone},
+        {"+5", kNone},
+        {" 5", kNone},
+        {"5 ", kNone},
+        {"--5", kNone},
+        {"5-", kNone},
+        {"1.5", kNone},
+        {"1,024", kNone},
+        {"12a", kNone},
+        {"\xB5"
+         "5",
+         kNone},
+        {"5\x01", kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string_view bytes(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        double d = -1;
+        double q = -1;
+        const bool read = num::DigitsOnly(bytes, d);
+        EXPECT_EQ(num::DigitsOnly(text.utf16(), static_cast<std::size_t>(text.size()), q), read);
+        if (std::isnan(c.digits)) {
+            EXPECT_FALSE(read) << d;
+            EXPECT_EQ(d, -1) << "the value is left as it was";
+            continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_EQ(d, c.digits);
+        EXPECT_EQ(q, d);
+        EXPECT_EQ(num::PlainNumber(bytes, num::Comma::DecimalOrThousands), d);
+        EXPECT_EQ(num::PlainNumber(QStringView(text), num::Comma::Decimal), d);
+        EXPECT_EQ(num::LeadingNumber(bytes), d);
+        EXPECT_EQ(num::WrittenNumber(bytes, num::Comma::DecimalOrThousands), d);
+    }
+}
+
+// A number as a spreadsheet column writes one, in any locale: its value and
+// what its points and commas show.
+TEST(Written, SeparatedNumbersReadInEveryLocalesForm) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    enum Shows { kNothing = 0, kPointDecimal = 1, kPointGroups = 2, kCommaDecimal = 4, kCommaGroups = 8 };
+    const struct {
+        const char* text;
+        double value;
+        char twoWays = 0;
+        double other = 0;
+        int shows = kNothing;
+    } cases[] = {
+        // Reads two ways: as the plain number, and the other way.
+        {"1.024", 1.024, '.', 1024},
+        {"1,024", 1024, ',', 1.024},
+        {"49,000", 49000, ',', 49},
+        {"999.999", 999.999, '.', 999999},
+        {"-1.024", -1.024, '.', -1024},
+        {"+1,232", 1232, ',', 1.232},
+        {" 1,232\t", 1232, ',', 1.232},
+        // One separator anywhere else is the decimal mark.
+        {"342,6", 342.6, 0, 0, kCommaDecimal},
+        {"85.5", 85.5, 0, 0, kPointDecimal},
+        {"0,000", 0, 0, 0, kCommaDecimal},
+        {"0.250", 0.25, 0, 0, kPointDecimal},
+        {"1234,567", 1234.567, 0, 0, kCommaDecimal},
+        {"1.0240", 1.024, 0, 0, kPointDecimal},
+        {"1,02", 1.02, 0, 0, kCommaDecimal},
+        {",5", 0.5, 0, 0, kCommaDecimal},
+        {"-.5", -0.5, 0, 0, kPointDecimal},
+        // None: nothing shown.
+        {"1232", 1232},
+        {"-3", -3},
+        {" 6 ", 6},
+        // More separators, well formed.
+        {"1.082,2", 1082.2, 0, 0, kPointGroups | kCommaDecimal},
+        {"1,082.2", 1082.2, 0, 0, kCommaGroups | kPointDecimal},
+        {"1.024.000", 1024000, 0, 0, kPointGroups},
+        {"1,024,000", 1024000, 0, 0, kCommaGroups},
+        {"1.232,000", 1232, 0, 0, kPointGroups | kCommaDecimal},
+        {"-12.345.678,25", -12345678.25, 0, 0, kPointGroups | kCommaDecimal},
+        {" 999,999.5\t", 999999.5, 0, 0, kCommaGroups | kPointDecimal},
+        // ... and ill formed.
+        {"12.34,5", kNone},
+        {"1.024,000.5", kNone},
+        {"1,024.000,5", kNone},
+        {"1.024,5.5", kNone},
+        {"1,024.5,5", kNone},
+        {"0.024.000", kNone},
+        {"1234.567.000", kNone},
+        {"1.02.000", kNone},
+        {"1.024.00", kNone},
+        {"1.0240.000", kNone},
+        {".024.000", kNone},
+        {"1..024", kNone},
+        {"1.024,", kNone},
+        {"1,024.", kNone},
+        {"1.024.", kNone},
+        {"1,.5", kNone},
+        // No number at all.
+        {"", kNone},
+        {"12.", kNone},
+        {",", kNone},
+        {"1 024", kNone},
+        {"1e3", kNone},
+        {"1.024x", kNone},
+        {"- 1.024", kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        num::Separators shown;
+        const std::optional<double> value = num::SeparatedNumber(c.text, shown);
+        if (std::isnan(c.value)) {
+            EXPECT_FALSE(value.has_value()) << *value;
+            continue;
+        }
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(*value, c.value);
+        EXPECT_EQ(shown.twoWays, c.twoWays);
+        EXPECT_EQ(shown.other, c.other);
+        EXPECT_EQ(shown.pointDecimal, (c.shows & kPointDecimal) != 0);
+        EXPECT_EQ(shown.pointGroups, (c.shows & kPointGroups) != 0);
+        EXPECT_EQ(shown.commaDecimal, (c.shows & kCommaDecimal) != 0);
+        EXPECT_EQ(shown.commaGroups, (c.shows & kCommaGroups) != 0);
+        EXPECT_EQ(shown.any(), c.twoWays != 0 || c.shows != kNothing);
+        // With at most one separator, the value is the plain number's.
+        if (std::string_view(c.text).find_first_of(".,") == std::string_view(c.text).find_last_of(".,")) {
+            EXPECT_EQ(value, num::PlainNumber(c.text, num::Comma::DecimalOrThousands));
+        }
+    }
+}
+
 // Long digit strings take the careful path: rounded as the decimal says, and
 // clamped or zero beyond a Double's range, like the leading number.
 TEST(Written, LongNumbersRoundCorrectlyAndClamp) {

@@ -20,6 +20,11 @@ TEST(VisibleEscapes, EscapesOnlyWhatCouldReadAsSomethingElse) {
         {QString::fromUtf16(u"report\u202EFDP.exe"), "report\\u202eFDP.exe"},
         {QString::fromUtf16(u"zero\u200Bwidth\u2060joiner"), "zero\\u200bwidth\\u2060joiner"},
         {"dir\\n.txt", "dir\\\\n.txt"},
+        // Every space but the blank reads as a blank and is none.
+        {QString::fromUtf16(u"1\u00A00:00\u2009"
+                            "1000\u3000\u202F\u16807 x\ty"),
+         "1\\xa00:00\\u2009"
+         "1000\\u3000\\u202f\\u16807 x\ty"},
         {QString::fromUcs4(U"wave \U0001F30A tag\U000E0020"),
          QString::fromUcs4(U"wave \U0001F30A tag") + "\\U000e0020"},
     };

@@ -12,6 +12,8 @@
 #include <QTextLayout>
 
 #include "app/app.h"
+#include "data/load_notes.h"
+#include "data/text_data_file.h"
 #include "panels/about_window.h"
 #include "panels/manual_window.h"
 #include "platform/file_dialogs.h"
@@ -167,6 +169,58 @@ TEST(TextWindowTest, TextsComeFromTheBuiltInResources) {
     EXPECT_GE(mit, 0);
     EXPECT_GT(qt, mit);
     EXPECT_GT(haru, qt);
+}
+
+// The manual quotes every finding the load's box can give: each one's words
+// up to the first line it quotes (or the place where it names that line).
+TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
+    const auto lines = [](std::size_t count, const char* text) {
+        return DataSectionNotes::Lines{count, 9, QString::fromLatin1(text)};
+    };
+    std::vector<QString> unit = {"Backyard Pool", "SAVE 03", "Saved: x", "Unit", "Pt"};
+    std::vector<QString> saved = {"Title: T", "SubTitle: S", "Estimated Evaporation Rate: 1/4", "Pool Area: 6 mm/day"};
+    saved.insert(saved.end(), unit.begin(), unit.end());
+    std::vector<QString> partial = {"Title: T", "SubTitle: S", "Pool Area: 450"};
+    partial.insert(partial.end(), unit.begin(), unit.end());
+    const struct {
+        DataSectionNotes notes;
+        std::vector<QString> lines;
+        const char* rate;
+        const char* area;
+    } files[] = {
+        {{.leftOut = lines(1, "pump off"),
+          .timeBack = lines(1, "1\t0:00\t1000"),
+          .cutShort = lines(1, "6\t2:3"),
+          .inHeader = lines(1, "1\t0:00\t1000"),
+          .twoWays = lines(1, "1\t0:00\t1,024")},
+         partial,
+         "",
+         ""},
+        {{.leftOut = lines(3, "pump off"),
+          .timeBack = lines(2, "1\t0:00\t1000"),
+          .inHeader = lines(2, "1\t0:00\t1000"),
+          .twoWays = lines(3, "1\t0:00\t1,024")},
+         saved,
+         "1/4",
+         "6 mm/day"},
+        {{.readings = 5}, saved, ".25", "1.250"},
+        {{.utf16 = true}, unit, "", ""},
+        {{.readings = 1}, unit, "", ""},
+        {{.readings = 5, .sameTime = "0:00"}, unit, "", ""},
+    };
+    const QString manual = ManualWindow::ManualText();
+    int findings = 0;
+    for (const auto& f : files) {
+        for (QString finding : loadnotes::Compose(f.notes, macroman::TextList(f.lines), f.rate, f.area).findings) {
+            for (const char* where : {"\"", " It is line", " The first is line"}) {
+                if (const qsizetype at = finding.indexOf(QLatin1String(where)); at >= 0)
+                    finding.truncate(at);
+            }
+            ++findings;
+            EXPECT_TRUE(manual.contains(finding)) << finding.toStdString();
+        }
+    }
+    EXPECT_EQ(findings, 18);
 }
 
 // Both texts flow to the window's width: each paragraph is one line of the

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <regex>
@@ -122,7 +123,102 @@ struct PlainReading {
     std::size_t line = 0;  // index among the file's lines
     std::vector<std::string_view> fields;
     double level = 0;
+    // The level's separators: '.' or ',' where it reads two ways; whether it
+    // shows the English way (a point as the decimal mark or a comma
+    // grouping) or the other way.
+    char twoWays = 0;
+    bool english = false;
+    bool otherWay = false;
 };
+
+// A level's value as a spreadsheet column in any locale writes it, worked
+// out by splitting it at its points and commas. One separator or none: the
+// plain number (a comma groups where one to three digits not beginning with
+// 0 stand before it and three after it, else it is the decimal mark), with
+// one to three digits, a separator and three digits reading two ways. More:
+// the last is the decimal mark where both characters stand, the others group
+// thousands (the same character, groups of three after one of one to three
+// digits not beginning with 0).
+inline std::optional<double> PlainLevel(std::string_view field, PlainReading& r) {
+    std::string_view t = field;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.remove_suffix(1);
+    const bool negative = !t.empty() && t.front() == '-';
+    if (!t.empty() && (t.front() == '-' || t.front() == '+'))
+        t.remove_prefix(1);
+    std::vector<std::string> groups(1);
+    std::string seps;
+    for (const char c : t) {
+        if (c == '.' || c == ',') {
+            seps += c;
+            groups.emplace_back();
+        } else if (c >= '0' && c <= '9') {
+            groups.back() += c;
+        } else {
+            return num::PlainNumber(field, num::Comma::DecimalOrThousands);
+        }
+    }
+    const auto leading = [&groups] { return groups[0].size() >= 1 && groups[0].size() <= 3 && groups[0][0] != '0'; };
+    if (seps.size() <= 1) {
+        const std::optional<double> value = num::PlainNumber(field, num::Comma::DecimalOrThousands);
+        if (value && seps.size() == 1) {
+            if (leading() && groups[1].size() == 3)
+                r.twoWays = seps[0];
+            else
+                (seps[0] == '.' ? r.english : r.otherWay) = true;
+        }
+        return value;
+    }
+    const bool both = seps.find('.') != std::string::npos && seps.find(',') != std::string::npos;
+    const std::size_t grouping = both ? seps.size() - 1 : seps.size();
+    if (!leading() || (both && groups.back().empty()))
+        return std::nullopt;
+    for (std::size_t i = 0; i < grouping; ++i) {
+        if (seps[i] != seps[0] || (both && seps[i] == seps.back()) || groups[i + 1].size() != 3)
+            return std::nullopt;
+    }
+    std::string plain = negative ? "-" : "";
+    for (std::size_t i = 0; i <= grouping; ++i)
+        plain += groups[i];
+    if (both)
+        plain += "." + groups.back();
+    (seps[0] == ',' ? r.english : r.otherWay) = true;
+    if (both)
+        (seps.back() == '.' ? r.english : r.otherWay) = true;
+    return num::PlainNumber(plain, num::Comma::Decimal);
+}
+
+// The file's levels that read two ways, each given the meaning the file's
+// other levels show: the other way where they show only it; a point
+// grouping where none shows either way and each level without a separator
+// (one at least) is below 1000; else as read.
+inline void DecidePlainLevels(std::vector<PlainReading>& readings) {
+    bool english = false;
+    bool otherWay = false;
+    bool small = false;
+    bool large = false;
+    for (const PlainReading& r : readings) {
+        english = english || r.english;
+        otherWay = otherWay || r.otherWay;
+        if (!r.twoWays && !r.english && !r.otherWay)
+            (std::fabs(r.level) < 1000 ? small : large) = true;
+    }
+    for (PlainReading& r : readings) {
+        if (!r.twoWays)
+            continue;
+        const bool flip = otherWay && !english                       ? true
+                          : !otherWay && !english && small && !large ? r.twoWays == '.'
+                                                                     : false;
+        if (!flip)
+            continue;
+        std::string digits(r.fields[2]);
+        if (r.twoWays == '.')
+            digits.erase(digits.find('.'), 1);
+        r.level = *num::PlainNumber(digits, num::Comma::Decimal);
+    }
+}
 
 inline std::string_view PlainStripped(std::string_view line) {
     while (!line.empty() && (static_cast<unsigned char>(line.back()) <= 0x20 || line.back() == 0x7F))
@@ -232,7 +328,7 @@ inline PlainRead PlainReadFile(const QByteArray& file) {
         r.fields = PlainFields(lines[i]);
         std::optional<double> level;
         if (r.fields.size() >= 3 && PlainTime(r.fields[1]))
-            level = num::PlainNumber(r.fields[2], num::Comma::DecimalOrThousands);
+            level = PlainLevel(r.fields[2], r);
         if (level && PlainStripped(lines[i]).find('\t') == std::string_view::npos) {
             const std::string_view l = r.fields[2];
             const std::string_view n = r.fields.size() > 3 ? r.fields[3] : std::string_view();
@@ -260,6 +356,7 @@ inline PlainRead PlainReadFile(const QByteArray& file) {
         r.level = *level;
         out.readings.push_back(std::move(r));
     }
+    DecidePlainLevels(out.readings);
     return out;
 }
 
