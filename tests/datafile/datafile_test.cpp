@@ -56,6 +56,7 @@
 #include "support/access_list.h"
 #include "support/file_calls.h"
 #include "support/files.h"
+#include "support/folder_lock_holder.h"
 #include "support/memory.h"
 #include "window_fixture.h"
 
@@ -581,36 +582,13 @@ TEST_F(DataFileTest, AStartAndALoadFinishWhileAnotherProcessHoldsThePrivateFolde
     const QString folder = Folders::privateTemporary();
     ASSERT_TRUE(QDir().mkpath(folder));
     writeBytes(QDir(folder).filePath("table-Left01.html"), "left by a run that ended");
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const QByteArray native = QFile::encodeName(folder);
-    // The child makes only system calls: this process has other threads.
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        ::alarm(60);
-        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-        (void)!::write(ready[1], &locked, 1);
-        ::close(release[1]);
-        char ignored;
-        (void)!::read(release[0], &ignored, 1);  // until the test closes its end
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    char locked = 'n';
-    ASSERT_EQ(::read(ready[0], &locked, 1), 1);
-    ::close(ready[0]);
-    EXPECT_EQ(locked, 'y');
+    testsupport::FolderLockHolder holder(QFile::encodeName(folder));
+    ASSERT_TRUE(holder.locked());
 
     report::ClearLeftTableFiles();
     load(fixture("datafile_device_lf.txt"));
-    int status = 0;
-    EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "finished only once the holder had gone";
-    ::close(release[1]);
-    ::waitpid(holder, &status, 0);
+    EXPECT_TRUE(holder.holding()) << "finished only once the holder had gone";
+    holder.release();
 
     EXPECT_TRUE(inLoadState(true));
     const QString base = w->HTMLViewer1()->document()->baseUrl().toLocalFile();

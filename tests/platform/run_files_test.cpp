@@ -26,6 +26,7 @@
 
 #include "platform/file_io.h"
 #include "platform/folders.h"
+#include "support/folder_lock_holder.h"
 
 namespace {
 
@@ -191,29 +192,8 @@ TEST_F(RunFilesTest, NeitherAStartNorARunFileWaitsForAProcessThatHoldsTheFolders
     for (const bool clearing : {true, false}) {
         SCOPED_TRACE(clearing ? "a start clears" : "a run makes its file");
         leave(folder, {"run-Ended1.txt"});
-        int ready[2], release[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ASSERT_EQ(::pipe(release), 0);
-        std::fflush(nullptr);
-        const pid_t holder = ::fork();
-        ASSERT_GE(holder, 0);
-        if (holder == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            ::alarm(60);
-            const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-            (void)!::write(ready[1], &locked, 1);
-            char ignored;
-            (void)!::read(release[0], &ignored, 1);  // until the test closes its end
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        char locked = 'n';
-        ASSERT_EQ(::read(ready[0], &locked, 1), 1);
-        ::close(ready[0]);
-        EXPECT_EQ(locked, 'y');
+        testsupport::FolderLockHolder holder(Native(folder));
+        ASSERT_TRUE(holder.locked());
 
         std::unique_ptr<RunFiles::RunFile> made;
         QString why;
@@ -221,10 +201,8 @@ TEST_F(RunFilesTest, NeitherAStartNorARunFileWaitsForAProcessThatHoldsTheFolders
             RunFiles::clearLeft("run-", ".txt");
         else
             made = RunFiles::RunFile::create("run-", ".txt", why);
-        int status = 0;
-        EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "finished only once the holder had gone";
-        ::close(release[1]);
-        ::waitpid(holder, &status, 0);
+        EXPECT_TRUE(holder.holding()) << "finished only once the holder had gone";
+        holder.release();
 
         if (clearing) {
             EXPECT_EQ(Entries(folder), "");
