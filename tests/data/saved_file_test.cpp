@@ -3,9 +3,7 @@
 #include "data/saved_file.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/header_data.h"
@@ -30,6 +29,25 @@ QByteArray Bytes(const char (&s)[N]) {
 const savedfile::HeaderValues kHeader{QStringLiteral("Now"), QStringLiteral("Sub"), QStringLiteral(".1875"),
                                       QStringLiteral("300.0")};
 const QByteArray kHeaderBytes = "Title: Now\nSubTitle: Sub\nEstimated Evaporation Rate: .1875\nPool Area: 300.0\n";
+
+// A file's bytes read as the main window reads them: its header and every line.
+struct ReadBack {
+    HeaderData header;
+    macroman::TextList lines;
+    bool lastLineUnended = false;
+};
+ReadBack Read(QByteArray bytes) {
+    TextDataFile reader(QStringLiteral("unused"));
+    reader.Open(std::move(bytes));
+    ReadBack out;
+    reader.ParseHeaderSection(out.header, out.lines);
+    std::vector<std::int64_t> marks, points;
+    macroman::TextList stamps;
+    std::vector<double> values;
+    reader.ParseDataSection(marks, points, stamps, values, out.lines);
+    out.lastLineUnended = reader.LastLineUnended();
+    return out;
+}
 
 // A file never gets two sets of header lines: four kept lines that begin
 // with the four prefixes, in order and in any letter case, are replaced;
@@ -98,16 +116,8 @@ TEST(SavedFile, ALastLineGetsItsEndUnlessItWasCutShortOrPadding) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TextDataFile reader(QStringLiteral("unused"));
-        reader.Open(c.file);
-        HeaderData header;
-        macroman::TextList lines;
-        reader.ParseHeaderSection(header, lines);
-        std::vector<std::int64_t> marks, points;
-        macroman::TextList stamps;
-        std::vector<double> values;
-        reader.ParseDataSection(marks, points, stamps, values, lines);
-        const savedfile::Built built = savedfile::Build(kHeader, lines, reader.LastLineUnended());
+        const ReadBack read = Read(c.file);
+        const savedfile::Built built = savedfile::Build(kHeader, read.lines, read.lastLineUnended);
         EXPECT_EQ(built.bytes, kHeaderBytes + c.saved);
     }
 }
@@ -157,8 +167,6 @@ TEST(SavedFile, RefusesWhatTheReaderWouldRefuseAtEitherLimit) {
         {"lines: at the limit", 0, maxLines, QString(), true},
         {"lines: one over the limit", 0, maxLines + 1, tooManyLines, false},
     };
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         macroman::TextList kept;
@@ -184,27 +192,12 @@ TEST(SavedFile, RefusesWhatTheReaderWouldRefuseAtEitherLimit) {
         if (!c.loadBack)
             continue;
 
-        const QString path = tmp.filePath(QStringLiteral("saved.txt"));
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            ASSERT_EQ(f.write(built.bytes), built.bytes.size());
-        }
-        TextDataFile reader(path);
-        ASSERT_NO_THROW(reader.Open());
-        HeaderData header;
-        macroman::TextList lines;
-        reader.ParseHeaderSection(header, lines);
-        std::vector<std::int64_t> marks, points;
-        macroman::TextList stamps;
-        std::vector<double> values;
-        reader.ParseDataSection(marks, points, stamps, values, lines);
-        EXPECT_EQ(header.new_Title, QStringLiteral("Now"));
-        EXPECT_EQ(header.new_EER, QStringLiteral(".1875"));
-        EXPECT_EQ(header.new_PoolArea, QStringLiteral("300.0"));
+        const ReadBack read = Read(built.bytes);
+        EXPECT_EQ(read.header.new_Title, QStringLiteral("Now"));
+        EXPECT_EQ(read.header.new_EER, QStringLiteral(".1875"));
+        EXPECT_EQ(read.header.new_PoolArea, QStringLiteral("300.0"));
         // A saved header reads nine lines; a shorter file reads empty ones past its end.
-        EXPECT_EQ(static_cast<std::int64_t>(lines.size()), std::max<std::int64_t>(expectedLines, 9));
-        QFile::remove(path);
+        EXPECT_EQ(static_cast<std::int64_t>(read.lines.size()), std::max<std::int64_t>(expectedLines, 9));
     }
 }
 

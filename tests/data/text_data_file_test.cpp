@@ -12,6 +12,7 @@
 
 #include "support/data_file_lines.h"
 #include "support/file_calls.h"
+#include "support/files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +28,8 @@
 #include <sys/stat.h>
 
 namespace {
+
+using testsupport::Repeat;
 
 struct Loaded {
     HeaderData header;
@@ -56,14 +59,6 @@ Loaded load(const std::string& bytes, const HeaderData& initial = {}) {
     reader.ParseDataSection(out.marks, out.points, out.stamps, out.values, out.lines);
     out.notes = reader.Notes();
     out.lastLineUnended = reader.LastLineUnended();
-    return out;
-}
-
-QByteArray Repeat(const QByteArray& piece, qsizetype times) {
-    QByteArray out;
-    out.reserve(piece.size() * times);
-    for (qsizetype i = 0; i < times; ++i)
-        out += piece;
     return out;
 }
 

@@ -53,15 +53,9 @@ namespace {
 
 // ------------------------------------------------------------- the files
 
-const char kHeader[] = "Hostile Pool\nSAVE 13\nSaved: 2024-02-29 23:59:59\nUnit 0.001 in\nPt\tTime\tLevel\tMark\n";
+using testsupport::Repeat;
 
-QByteArray Repeat(const QByteArray& piece, int times) {
-    QByteArray out;
-    out.reserve(piece.size() * times);
-    for (int i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
+const char kHeader[] = "Hostile Pool\nSAVE 13\nSaved: 2024-02-29 23:59:59\nUnit 0.001 in\nPt\tTime\tLevel\tMark\n";
 
 // Bytes of every value, from a fixed linear congruential sequence.
 QByteArray Garbage(int size, std::uint32_t seed) {

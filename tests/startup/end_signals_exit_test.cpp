@@ -28,6 +28,7 @@
 #include "platform/file_dialogs.h"
 #include "support/files.h"
 #include "support/fresh_run.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -52,14 +53,8 @@ void RunAndBeSignalled(const QString& folder, const std::string& sent) {
     }
     ScriptedFileDialogs dialogs;
     RecordingAlerts alerts;
-    FileDialogs::setCurrent(&dialogs);
-    Alerts::setCurrent(&alerts);
-    int argc = 1;
-    char arg0[] = "basinscope-reporter";
-    char* argv[] = {arg0, nullptr};
     std::unique_ptr<QApplication> app;
-    Startup::Start(argc, argv, app);
-    Window1* w = Window1::instance();
+    Window1* w = testsupport::StartTheProgram(app, dialogs, alerts);
     ASSERT_NE(w, nullptr);
     dialogs.answers.push_back(QStringLiteral(BASINSCOPE_TEST_DATA "/datafile_device_lf.txt"));
     w->button_LoadDataFile_Action();

@@ -27,6 +27,7 @@
 #include "shell/shell_fixture.h"
 #include "support/files.h"
 #include "support/fresh_run.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -41,16 +42,9 @@ void SaveBeyondTheLimit(const QString& folder) {
     ASSERT_EQ(action.sa_handler, SIG_DFL) << "the test must not ignore the signal itself";
     ScriptedFileDialogs dialogs;
     RecordingAlerts alerts;
-    FileDialogs::setCurrent(&dialogs);
-    Alerts::setCurrent(&alerts);
-
-    int argc = 1;
-    char arg0[] = "basinscope-reporter";
-    char* argv[] = {arg0, nullptr};
     std::unique_ptr<QApplication> app;
-    Startup::Start(argc, argv, app);
+    Window1* w = testsupport::StartTheProgram(app, dialogs, alerts);
     QApplication::setQuitOnLastWindowClosed(false);
-    Window1* w = Window1::instance();
     ASSERT_NE(w, nullptr);
     dialogs.answers.push_back(QStringLiteral(BASINSCOPE_TEST_DATA "/datafile_device_lf.txt"));
     w->button_LoadDataFile_Action();

@@ -10,6 +10,15 @@
 
 namespace testsupport {
 
+// `piece`, `times` over.
+inline QByteArray Repeat(const QByteArray& piece, qsizetype times) {
+    QByteArray out;
+    out.reserve(piece.size() * times);
+    for (qsizetype i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 // A file's bytes, or a marker that no file the tests compare with holds.
 inline QByteArray ReadAll(const QString& path) {
     QFile f(path);
