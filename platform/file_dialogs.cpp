@@ -34,11 +34,23 @@ QByteArray LinkTarget(const QByteArray& at, int& err) {
     return slash < 0 ? text : at.left(slash + 1) + text;
 }
 
-// Why the name `path` is a link that leads to no file, in words for the
-// user; empty where it is no link or leads to a file (or a folder). A save
-// would refuse such a name only after asking to replace it, and the user
-// could do nothing with the refusal but start again.
-QString WhyNoFile(const QString& path) {
+// Whether the system refused to look a path up: a folder on the way that
+// the user may not search.
+bool Refused(int err) { return err == EACCES || err == EPERM; }
+
+}  // namespace
+
+// A save would refuse such a name only after asking to replace it, and the
+// user could do nothing with the refusal but start again.
+QString QtFileDialogs::LinkRefusal(const QString& path) {
+    const QString name = escapes::Visible(QFileInfo(path).fileName());
+    const auto noFile = [&](const QString& why) {
+        return name + QStringLiteral(" is a link that leads to no file (%1).\nChoose another name.").arg(why);
+    };
+    const auto unreachable = [&](const QByteArray& target, int err) {
+        return name + QStringLiteral(" is a link to %1, which you may not reach (%2).\nChoose another name.")
+                          .arg(escapes::Visible(QFile::decodeName(target)), FileIo::SystemReason(err));
+    };
     const auto system = [](int err) {
         return err == ELOOP ? QStringLiteral("its links lead round in a loop") : FileIo::SystemReason(err);
     };
@@ -47,22 +59,26 @@ QString WhyNoFile(const QString& path) {
     if (::lstat(at.constData(), &info) != 0 || !S_ISLNK(info.st_mode) || ::stat(at.constData(), &info) == 0)
         return {};
     int err = errno;
-    if (err != ENOENT)
-        return system(err);
-    // Followed one link at a time to the one whose target is missing. The
-    // kernel follows at most 40: a longer chain is a loop to it as well.
+    if (err != ENOENT && !Refused(err))
+        return noFile(system(err));
+    // Followed one link at a time to the one whose target is missing or out
+    // of reach. The kernel follows at most 40: a longer chain is a loop to it
+    // as well.
     for (int hops = 0; hops <= 40; ++hops) {
         const QByteArray target = LinkTarget(at, err);
         if (target.isEmpty())
-            return system(err);
+            return noFile(system(err));
         if (::lstat(target.constData(), &info) == 0) {
             if (!S_ISLNK(info.st_mode))
                 return {};  // made meanwhile
             at = target;
             continue;
         }
-        if (errno != ENOENT)
-            return system(errno);
+        err = errno;
+        if (Refused(err))
+            return unreachable(target, err);
+        if (err != ENOENT)
+            return noFile(system(err));
         // The first folder on the way that is missing, where one is.
         QByteArray folder;
         for (QByteArray up = target; up.lastIndexOf('/') > 0;) {
@@ -72,11 +88,14 @@ QString WhyNoFile(const QString& path) {
             folder = up;
         }
         if (!folder.isEmpty())
-            return QStringLiteral("the folder %1 does not exist").arg(escapes::Visible(QFile::decodeName(folder)));
-        return QStringLiteral("%1 does not exist").arg(escapes::Visible(QFile::decodeName(target)));
+            return noFile(
+                QStringLiteral("the folder %1 does not exist").arg(escapes::Visible(QFile::decodeName(folder))));
+        return noFile(QStringLiteral("%1 does not exist").arg(escapes::Visible(QFile::decodeName(target))));
     }
-    return system(ELOOP);
+    return noFile(system(ELOOP));
 }
+
+namespace {
 
 // Qt's dialog, with its questions about the chosen name asked by the
 // program: Qt's own boxes show the name as it is, so a line feed in it
@@ -106,11 +125,10 @@ public:
             }
             if (acceptMode() == AcceptSave) {
                 // A link to nothing in a folder others write is how a write is
-                // steered elsewhere: the save refuses it, so say so at once.
-                if (const QString why = WhyNoFile(chosen.filePath()); !why.isEmpty()) {
-                    ask(escapes::Visible(chosen.fileName()) +
-                            QStringLiteral(" is a link that leads to no file (%1).\nChoose another name.").arg(why),
-                        QMessageBox::Ok);
+                // steered elsewhere: the save refuses it, as it does a link
+                // it may not follow, so say so at once.
+                if (const QString words = QtFileDialogs::LinkRefusal(chosen.filePath()); !words.isEmpty()) {
+                    ask(words, QMessageBox::Ok);
                     return;
                 }
             }

@@ -34,6 +34,11 @@ public:
     std::optional<QString> saveFile(const QString& defaultName, const QString& filter) override;
     // The name filters a dialog offers for these filters, in their order.
     static QStringList NameFilters(const QStringList& filters);
+    // What the save dialog says, keeping itself open, where the chosen name
+    // `path` is a link that leads to no file or to one the user may not
+    // reach (a folder on the way that they may not search); empty for any
+    // other name.
+    static QString LinkRefusal(const QString& path);
 };
 
 // Answers dialogs from a queue, oldest first; an empty queue answers "cancel".

@@ -35,9 +35,11 @@ private:
 };
 
 // Removes the files of that naming which runs that have ended left in the
-// private folder (a run ended by a signal it could not handle, or a crash):
-// those whose lock can be taken. A running copy's file stays. Nothing here
-// waits for another process.
+// private folder (a run ended by a signal it could not handle, or a crash),
+// under their own name or under the hidden one (a dot before it) that a file
+// has while it is made where the file system offers no unnamed files: those
+// whose lock can be taken. A running copy's file stays. Nothing here waits
+// for another process.
 void clearLeft(const QString& prefix, const QString& suffix);
 
 }  // namespace RunFiles

@@ -30,6 +30,7 @@
 #include "platform/atomic_write.h"
 #include "platform/diaglog.h"
 #include "support/ordinary_user.h"
+#include "support/ordinary_user_folder.h"
 
 namespace {
 
@@ -63,27 +64,8 @@ constexpr uid_t kOrdinaryUser = testsupport::kOrdinaryUid;
 
 uid_t OrdinaryUser() { return ::geteuid() == 0 ? kOrdinaryUser : ::geteuid(); }
 
-// Whether others may pass through every folder above `path`.
-bool OthersCanPass(const QString& path) {
-    for (QString above = QFileInfo(path).absolutePath();; above = QFileInfo(above).path()) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(above).constData(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
-            return false;
-        if (above == QLatin1String("/"))
-            return true;
-    }
-}
-
-// A folder of the test's own that the ordinary user can reach: in the
-// temporary folder, or in /tmp when a folder above that is closed to others
-// (as one made by mktemp is). Opened to others, as QTemporaryDir makes it 0700.
 std::unique_ptr<QTemporaryDir> FolderForTheOrdinaryUser() {
-    auto tmp = std::make_unique<QTemporaryDir>();
-    if (::geteuid() == 0 && tmp->isValid() && !OthersCanPass(tmp->path()))
-        tmp = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/basinscope-folders-test-XXXXXX"));
-    if (tmp->isValid() && ::chmod(QFile::encodeName(tmp->path()).constData(), 0755) != 0)
-        tmp->remove();
-    return tmp;
+    return testsupport::FolderForTheOrdinaryUser(QStringLiteral("basinscope-folders-test"));
 }
 
 // Points the program's temporary folder elsewhere while it lives.
@@ -179,11 +161,7 @@ TEST(FoldersTest, TemporaryFolderIsTmpdirOnlyWhenItIsAnAbsolutePath) {
         QString expected;
     };
     const Case cases[] = {
-        {"/var/tmp", "/var/tmp"},
-        {nullptr, "/tmp"},
-        {"", "/tmp"},
-        {"relative/folder", "/tmp"},
-        {".", "/tmp"},
+        {"/var/tmp", "/var/tmp"}, {nullptr, "/tmp"}, {"", "/tmp"}, {"relative/folder", "/tmp"}, {".", "/tmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tmpdir ? c.tmpdir : "(unset)");
