@@ -1,10 +1,13 @@
 #include "panels/main_menu_bar.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
 #include <QWheelEvent>
+
+#include <functional>
 
 #include "platform/last_resort.h"
 #include "platform/menu_handlers.h"
@@ -17,6 +20,26 @@ QPointer<MainMenuBar>& theBar() {
 
 // Marks the items whose command goes to a bound handler (all but Quit).
 constexpr const char* kDispatches = "dispatchesByName";
+
+// Runs `escape` instead of the Escape key's own handling in the menus it
+// watches.
+class EscapeKey : public QObject {
+public:
+    EscapeKey(QObject* parent, std::function<void(QMenu*)> escape) : QObject(parent), mEscape(std::move(escape)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || event->type() != QEvent::KeyPress ||
+            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return false;
+        LastResort::run([&] { mEscape(menu); });
+        return true;
+    }
+
+private:
+    std::function<void(QMenu*)> mEscape;
+};
 }  // namespace
 
 MainMenuBar* MainMenuBar::Get() {
@@ -30,6 +53,12 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     // On platforms with a global menu bar this still shows inside the window,
     // like on the others.
     setNativeMenuBar(false);
+    mEscapeKey = new EscapeKey(this, [this](QMenu* menu) { EscapeFrom(menu); });
+    // Where the keyboard was before the bar took it, to give it back there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == this && old && old != this)
+            mKeyboardFrom = old;
+    });
     FileMenu();
     EditMenu();
     HelpMenu();
@@ -52,6 +81,7 @@ QMenu* MainMenuBar::addNamedMenu(const QString& name, const QString& caption) {
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
     addMenu(menu);
+    menu->installEventFilter(mEscapeKey);
     // An item shows disabled while its menu is open if nothing under the
     // focus can act on it. Closed, every item is enabled again: its shortcut
     // then reaches whatever control has the focus by the time it is pressed,
@@ -97,6 +127,23 @@ bool MainMenuBar::eventFilter(QObject* watched, QEvent* event) {
         return QMenuBar::eventFilter(watched, &click);
     }
     return QMenuBar::eventFilter(watched, event);
+}
+
+// Qt's menu, closed with Escape, leaves the bar in its keyboard mode,
+// whichever way the menu was opened: the bar holds the keyboard with no title
+// highlighted, so the next key and a Tab are lost and it takes a second
+// Escape to type on. One Escape closes the menu and gives the keyboard back
+// to the control that had it, as closing the menu with the mouse does.
+void MainMenuBar::EscapeFrom(QMenu* menu) {
+    menu->hide();
+    if (!hasFocus())
+        return;
+    // Its focus-out takes the bar out of its keyboard mode.
+    if (mKeyboardFrom && mKeyboardFrom->window() == window() && mKeyboardFrom->isEnabled() &&
+        mKeyboardFrom->isVisible())
+        mKeyboardFrom->setFocus(Qt::MenuBarFocusReason);
+    else
+        clearFocus();
 }
 
 QAction* MainMenuBar::addSeparatorItem(QMenu* menu, const QString& name) {

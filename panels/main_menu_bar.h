@@ -3,6 +3,7 @@
 // choosing an item runs the handler bound to the item's name (see
 // platform/menu_handlers.h), except Quit, which quits.
 #include <QMenuBar>
+#include <QPointer>
 
 class QAction;
 class QMenu;
@@ -28,6 +29,9 @@ private:
     // now and disables the others; once it is hidden, enables every item.
     void EnableItems(QMenu* menu, bool shown);
 
+    // Closes a menu of the bar on Escape and leaves the bar.
+    void EscapeFrom(QMenu* menu);
+
     // Each builds one menu and appends it to the bar.
     void FileMenu();
     void EditMenu();
@@ -36,4 +40,7 @@ private:
     QMenu* addNamedMenu(const QString& name, const QString& caption);
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QString& shortcut);
     QAction* addSeparatorItem(QMenu* menu, const QString& name);
+
+    QObject* mEscapeKey = nullptr;
+    QPointer<QWidget> mKeyboardFrom;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 
@@ -35,7 +36,19 @@ NumericField::NumericField(QLineEdit* field, QStringView mask, num::Comma rule, 
 }
 
 bool NumericField::IsBeingTyped(QStringView text) {
-    return num::IsNumberBeingTyped(text) || text == u"-" || text == u"+";
+    return text.isEmpty() || num::IsNumberBeingTyped(text) || text == u"-" || text == u"+";
+}
+
+bool NumericField::TypesNothing(const QKeyEvent& key) {
+    const QString text = key.text();
+    if (text.isEmpty() || !text.front().isPrint())
+        return false;  // an editing key, or a control character the field does not insert
+    const Qt::KeyboardModifiers held =
+        key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Ctrl alone is the line edit's own commands (select all, paste), and
+    // never inserts; Ctrl with Alt is how AltGr arrives on some systems, the
+    // layout's own characters.
+    return (held & (Qt::AltModifier | Qt::MetaModifier)) && held != (Qt::ControlModifier | Qt::AltModifier);
 }
 
 NumericField::Outcome NumericField::OnLeave(Leave leave, const QString& text, double inUse, QStringView mask,
@@ -60,6 +73,10 @@ NumericField::Leave NumericField::LeaveOf(Qt::FocusReason reason) {
 }
 
 bool NumericField::eventFilter(QObject* watched, QEvent* event) {
+    // A key with Alt or Meta that no menu took is a slip of the fingers, not
+    // a character of the number: Qt's line edit would insert its letter.
+    if (watched == mField && event->type() == QEvent::KeyPress && TypesNothing(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == mField && event->type() == QEvent::FocusOut) {
         const Leave leave = LeaveOf(static_cast<QFocusEvent*>(event)->reason());
         LastResort::run([&] { Left(leave); });

@@ -11,6 +11,8 @@
 // menu). Both take the field's text in as a key-up does, since a paste with
 // the mouse raises no key-up; they differ in what the field shows then. A
 // click on a control that takes no focus (the graph, the arrows) is neither.
+// Only characters of the number are typed: a key held with Alt or Meta that
+// opens no menu types nothing.
 #include <QObject>
 #include <QString>
 #include <QStringView>
@@ -19,6 +21,7 @@
 
 #include "platform/numbers.h"
 
+class QKeyEvent;
 class QLineEdit;
 
 class NumericField : public QObject {
@@ -36,9 +39,15 @@ public:
 
     // Whether a text is a number still being typed, which showing it as its
     // plain number would change under the user's fingers: one the number
-    // rules call so ("39.", "42.0", "39,", "1,25", "."), or a sign alone, the
-    // first key of a negative number.
+    // rules call so ("39.", "42.0", "39,", "1,25", "."), a sign alone, the
+    // first key of a negative number, or nothing yet: a field emptied for a
+    // new number, which a "0" shown there would be pasted or typed behind.
     static bool IsBeingTyped(QStringView text);
+
+    // Whether a key press is one the field swallows instead of inserting its
+    // character: one held with Alt or Meta that no shortcut or menu took.
+    // Ctrl with Alt together is AltGr on some systems and types.
+    static bool TypesNothing(const QKeyEvent& key);
 
     enum class Leave { Pause, End };
     // What leaving the field does with a text when the panel stores `inUse`.
@@ -47,8 +56,8 @@ public:
     // the rule (so a unit switch's rounding is not taken back). A number
     // written with a point, as the field shows numbers itself ("300.0",
     // "39.50", ".2500"), stays as typed; so does, at a pause, a number still
-    // being typed ("39.", "0,", "-"). Any other text ("39,5", "1/4", "", and
-    // "12." at the end of an edit) gives way to the number in use.
+    // being typed ("39.", "0,", "-", ""). Any other text ("39,5", "1/4", and
+    // "12." or "" at the end of an edit) gives way to the number in use.
     struct Outcome {
         bool takeIn = false;
         bool show = false;

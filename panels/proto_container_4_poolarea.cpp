@@ -45,7 +45,8 @@ void Proto_Container_4_PoolArea::TextField1_KeyUp() {
     // A number still being typed ("39.", "42.0", "39,", "1,25", "-") stays
     // as typed: shown as read, it would lose the point, the comma, the zeros
     // or the sign that the next digit belongs after, and "39.5" would end up
-    // as 395.
+    // as 395. An emptied field stays empty (its area is 0): a "0" shown there
+    // would stand before whatever is pasted next, "1,250" reading as 1.25.
     if (!NumericField::IsBeingTyped(mTextField->text()))
         ShowPlain(p_PoolAreaValue);
     PostNotice(BasinscopeEnums::Notification::PoolAreaChanged, mTextField->text());

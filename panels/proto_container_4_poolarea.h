@@ -3,9 +3,9 @@
 // beside it (sq ft or sq m; the panel does not know which). The stored area,
 // not the field's text, is what the main window computes with. The user types
 // the area (each key-up shows it again as read, unless it is a number still
-// being typed such as "39.", "42.0" or "-"), or steps it with the arrows
-// and the mouse wheel (a hundredth of the wheel step with Alt held); each
-// change is reported to the main window. Setting the area from code reports
+// being typed such as "39.", "42.0" or "-", or empty), or steps it with the
+// arrows and the mouse wheel (a hundredth of the wheel step with Alt held);
+// each change is reported to the main window. Setting the area from code reports
 // nothing.
 #include <QString>
 

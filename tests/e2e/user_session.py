@@ -2,7 +2,10 @@
 
   start the program, load a unit's data file through the open dialog, check
   the window and the table, paste an evaporation rate with the middle mouse
-  button, type a new evaporation rate and pool area (a fraction, key by key),
+  button, empty the pool area and paste an area into it with the middle
+  button, type on in the middle of an area after the Edit menu opened with
+  Alt+E or a click and closed with one Escape, and after Alt+H, type a new
+  evaporation rate and pool area (a fraction, key by key),
   copy a part of the title through the Edit menu opened with Alt+E, switch
   to metric units and to both report periods, save the data file and export
   the PDF through the save dialogs, load the saved file again, quit from the
@@ -122,6 +125,45 @@ def run_session(program_path, fixture, work):
         program.paste_with_middle_click(rate_field, "0.3")
         expect_table(program, datafile, False, "days", 0.3, 300.0,
                      "after a rate pasted with the mouse")
+
+        step = "empty the pool area and paste an area into it with the middle button"
+        program.paste_with_middle_click(area_field, "1,250")
+        expect_field(area_field, "1250", "the pool-area field after a paste into it emptied")
+        expect_table(program, datafile, False, "days", 0.3, 1250.0,
+                     "after an area pasted with the mouse into the emptied field")
+
+        def showing(item):
+            return desktop.find(program.app, "menu item", item,
+                                where=lambda a: desktop.has_state(a, desktop.pyatspi.STATE_SHOWING))
+
+        # A pause in the middle of a number, then typing on: each way must
+        # leave the keyboard in the field, the "5" after the point.
+        def open_edit_with_keys():
+            desktop.xdotool("key", "alt+e")
+            wait_for('the Edit menu open with Alt+E', lambda: showing("Copy"))
+            desktop.xdotool("key", "Escape")
+
+        def open_edit_with_a_click():
+            program.click(program.control("menu item", "Edit"))
+            wait_for('the Edit menu open with a click on its title', lambda: showing("Copy"))
+            desktop.xdotool("key", "Escape")
+
+        def alt_h():
+            desktop.xdotool("key", "alt+h")
+
+        for begun, pause, what in (("39.", open_edit_with_keys, "Alt+E then one Escape"),
+                                   ("7.", open_edit_with_a_click, "a click on Edit then one Escape"),
+                                   ("12.", alt_h, "Alt+H")):
+            step = f'type "{begun}" in the pool area, {what}, then "5" and Tab'
+            program.replace_text(area_field, begun)
+            expect_field(area_field, begun, "the pool-area field")
+            pause()
+            wait_for("the menu closed", lambda: showing("Copy") is None)
+            desktop.xdotool("type", "--delay", "40", "5")
+            desktop.xdotool("key", "Tab")
+            expect_field(area_field, begun + "5", f"the pool-area field after {what}")
+            expect_table(program, datafile, False, "days", 0.3, float(begun + "5"), f"after {what}")
+        program.screenshot(os.path.join(shots, "2b-typed-on-after-pauses.png"))
 
         step = "type a new evaporation rate and pool area"
         program.replace_text(rate_field, RATE_TYPED)

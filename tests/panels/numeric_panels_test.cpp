@@ -231,6 +231,7 @@ TEST_F(PanelTest, AreaKeyUpStoresShowsThePlainNumberAndPostsOnce) {
         {"1.00", Qt::Key_5, "1.005", 1.005},
         {"", Qt::Key_Minus, "-", 0},  // a sign alone is a number begun: its digits follow
         {"", Qt::Key_0, "0", 0},
+        {"5", Qt::Key_Backspace, "", 0},  // emptied for a new number: stays empty, stores 0
         {"0", Qt::Key_5, "5", 5},
         {"0300", Qt::Key_End, "300", 300},  // any other text shows as read
         {"1.5", Qt::Key_Period, "1.5", 1.5},

@@ -5,6 +5,7 @@
 // Every recorded call goes to the system log's memory copy, so one ordered
 // timeline holds the recorder's calls and the lines the hub and the unit
 // switch write themselves.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QToolButton>
@@ -157,6 +158,33 @@ inline bool SendWheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers modif
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(target, &event);
     return event.isAccepted();
+}
+
+// Where the application sends a real keyboard's keys: the open menu (or any
+// other popup), else the widget with the keyboard focus. Keys sent to a
+// field directly would reach it even where a user's are lost.
+inline QWidget* KeyboardTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+// Presses and releases a key (with its modifier keys) as a keyboard does:
+// the press and the release each go where the keyboard's would at that
+// moment, since a press that opens or closes a menu moves its release.
+inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+    QWidget* target = KeyboardTarget();
+    ASSERT_NE(target, nullptr) << "a key pressed with no window of the program active";
+    QTest::sendKeyEvent(QTest::Press, target, key, text, modifiers);
+    // A press that closed the last window of the program leaves its release nowhere.
+    if ((target = KeyboardTarget()))
+        QTest::sendKeyEvent(QTest::Release, target, key, text, modifiers);
+}
+
+// Types text key by key, each key where the keyboard's goes.
+inline void TypeKeys(const QString& text) {
+    for (const QChar c : text)
+        PressKey(static_cast<Qt::Key>(c.toUpper().unicode()), Qt::NoModifier, QString(c));
 }
 
 }  // namespace paneltest

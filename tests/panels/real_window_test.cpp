@@ -3,7 +3,9 @@
 // rate table ends up with.
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -181,17 +183,17 @@ protected:
     // with the mouse, which releases no key in the field.
     static void Enter(QLineEdit* field, Entry entry, const QString& text) {
         field->setFocus();
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        PressKey(Qt::Key_A, Qt::ControlModifier);
         switch (entry) {
         case Entry::Typed:
             if (text.isEmpty())
-                QTest::keyClick(field, Qt::Key_Delete);
+                PressKey(Qt::Key_Delete);
             else
-                QTest::keyClicks(field, text);
+                TypeKeys(text);
             break;
         case Entry::PastedWithCtrlV:
             QApplication::clipboard()->setText(text);
-            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            PressKey(Qt::Key_V, Qt::ControlModifier);
             break;
         case Entry::PastedWithTheMouse:
             QApplication::clipboard()->setText(text);
@@ -202,13 +204,13 @@ protected:
     void FinishEdit(QLineEdit* field, Finish finish) {
         switch (finish) {
         case Finish::Tab:
-            QTest::keyClick(field, Qt::Key_Tab);
+            PressKey(Qt::Key_Tab);
             break;
         case Finish::Backtab:
-            QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+            PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
             break;
         case Finish::Enter:
-            QTest::keyClick(field, Qt::Key_Return);
+            PressKey(Qt::Key_Return);
             break;
         case Finish::ClickElsewhere:
             QTest::mouseClick(window->Container_1_Title()->TextField1(), Qt::LeftButton);
@@ -274,7 +276,7 @@ TEST_F(ShownWindowTest, ANumberAsWrittenIsStoredTabledAndShownAsInUseOnceTheEdit
         {Field::Area, E::Typed, "0,476", "0,476", 0.476, "0.476", F::ClickElsewhere},
         {Field::Area, E::PastedWithCtrlV, "1/4", "1", 1, "1", F::Tab},
         {Field::Area, E::PastedWithTheMouse, "1/4", "1/4", 1, "1", F::ClickElsewhere},
-        {Field::Area, E::Typed, "", "0", 0, "0", F::Tab},
+        {Field::Area, E::Typed, "", "", 0, "0", F::Tab},
         {Field::Area, E::PastedWithTheMouse, "", "", 0, "0", F::Enter},
         {Field::Area, E::PastedWithCtrlV, "1.250,5", "1.25", 1.25, "1.25", F::Tab},
         {Field::Area, E::PastedWithCtrlV, "39,5 sq ft", "39.5", 39.5, "39.5", F::Enter},
@@ -328,17 +330,21 @@ TEST_F(ShownWindowTest, ANumberAsWrittenIsStoredTabledAndShownAsInUseOnceTheEdit
 }
 
 // A pause in the middle of a number is no end of its edit: another window
-// takes the focus and gives it back, or a menu of the menu bar opens and
-// closes (with the mouse, or from the keyboard through the bar's keyboard
-// mode). The field takes its text in as a key-up does (so a paste with the
-// mouse too), and a number still being typed stays as typed with the
-// insertion point and the selection where they were, so the digits typed on
-// continue it (a pause that finished the edit made "39." then "5" into 395).
-// Any other text that is no plain number shows the number in use, so the
-// field never shows one number while the table uses another.
+// takes the focus and gives it back (also one of the program's own, inside
+// which the focus moves between text fields), or a menu of the menu bar opens
+// and closes (with the mouse or from the keyboard, closed with one Escape),
+// or Alt takes the keyboard to the menu bar and Escape gives it back. The
+// field takes its text in as a key-up does (so a paste with the mouse too),
+// and a number still being typed stays as typed with the insertion point and
+// the selection where they were, so the digits typed on continue it (a pause
+// that finished the edit made "39." then "5" into 395, and a keyboard left
+// in the menu bar lost the "5"). Any other text that is no plain number shows
+// the number in use, so the field never shows one number while the table
+// uses another. Every key goes where a keyboard's would.
 TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
     enum class Field { Rate, Area };
-    enum class Pause { AnotherWindow, Menu, MenuFromTheKeyboard };
+    enum class Pause { AnotherWindow, ADialogWithTextFields, Menu, MenuClickedOpenThenEscape, AltEThenEscape,
+                       AltThenEscape };
     struct Case {
         Field field;
         Entry entry;
@@ -378,10 +384,21 @@ TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
     otherWindow.resize(120, 80);
     otherWindow.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&otherWindow));
+    QDialog dialog(window);
+    auto* dialogLayout = new QVBoxLayout(&dialog);
+    dialogLayout->addWidget(new QLineEdit(&dialog));
+    dialogLayout->addWidget(new QLineEdit(&dialog));
     QApplication::setActiveWindow(window);
     ASSERT_EQ(QApplication::activeWindow(), window.data());
-    const char* const pauses[] = {"another window", "a menu opened", "a menu opened with Alt+E"};
-    for (const Pause pause : {Pause::AnotherWindow, Pause::Menu, Pause::MenuFromTheKeyboard}) {
+    QMenuBar* bar = window->menuBar();
+    const char* const pauses[] = {"another window",
+                                  "a dialog of the program with text fields",
+                                  "a menu opened",
+                                  "a menu opened with a click on its title, closed with Escape",
+                                  "a menu opened with Alt+E, closed with Escape",
+                                  "Alt, then Escape"};
+    for (const Pause pause : {Pause::AnotherWindow, Pause::ADialogWithTextFields, Pause::Menu,
+                              Pause::MenuClickedOpenThenEscape, Pause::AltEThenEscape, Pause::AltThenEscape}) {
         for (const Case& c : cases) {
             const bool isRate = c.field == Field::Rate;
             SCOPED_TRACE(std::string(pauses[static_cast<int>(pause)]) + " while the " + (isRate ? "rate" : "area") +
@@ -400,7 +417,7 @@ TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
             Enter(field, c.entry, QString::fromUtf8(c.text));
             ASSERT_TRUE(field->hasFocus());
             if (c.selectAll)
-                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                PressKey(Qt::Key_A, Qt::ControlModifier);
             const int cursor = field->cursorPosition();
             const QString selected = field->selectedText();
             const bool stays = field->text() == c.shownInPause;
@@ -414,9 +431,28 @@ TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
                 window->EditMenu()->popup(window->mapToGlobal(QPoint(20, 20)));
                 ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == window->EditMenu(); }));
                 break;
-            case Pause::MenuFromTheKeyboard:
-                QTest::keyClick(field, Qt::Key_E, Qt::AltModifier);
+            case Pause::ADialogWithTextFields:
+                dialog.show();
+                dialog.activateWindow();
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    return QApplication::focusWidget() && QApplication::focusWidget()->window() == &dialog;
+                }));
+                TypeKeys(QStringLiteral("7"));
+                PressKey(Qt::Key_Tab);  // the focus moves inside the dialog
+                TypeKeys(QStringLiteral("8"));
+                break;
+            case Pause::MenuClickedOpenThenEscape:
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                                  bar->actionGeometry(window->EditMenu()->menuAction()).center());
                 ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == window->EditMenu(); }));
+                break;
+            case Pause::AltEThenEscape:
+                PressKey(Qt::Key_E, Qt::AltModifier, QStringLiteral("e"));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == window->EditMenu(); }));
+                break;
+            case Pause::AltThenEscape:
+                PressKey(Qt::Key_Alt);
+                ASSERT_TRUE(bar->hasFocus());
                 break;
             }
             EXPECT_EQ(field->text(), QString::fromLatin1(c.shownInPause));
@@ -432,10 +468,16 @@ TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
                 window->EditMenu()->close();
                 ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
                 break;
-            case Pause::MenuFromTheKeyboard:
-                QTest::keyClick(window->EditMenu(), Qt::Key_Escape);
-                QTest::keyClick(window->menuWidget(), Qt::Key_Escape);  // leaves the bar's keyboard mode
-                ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+            case Pause::ADialogWithTextFields:
+                PressKey(Qt::Key_Escape);  // closes the dialog
+                ASSERT_FALSE(dialog.isVisible());
+                QApplication::setActiveWindow(window);
+                break;
+            case Pause::MenuClickedOpenThenEscape:
+            case Pause::AltEThenEscape:
+            case Pause::AltThenEscape:
+                PressKey(Qt::Key_Escape);  // one Escape, and the keyboard is back in the field
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
                 break;
             }
             ASSERT_TRUE(field->hasFocus());
@@ -445,11 +487,204 @@ TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
                 EXPECT_EQ(field->selectedText(), selected);
             }
 
-            QTest::keyClicks(field, QString::fromLatin1(c.typedOn));
+            TypeKeys(QString::fromLatin1(c.typedOn));
             EXPECT_EQ(field->text(), QString::fromLatin1(c.shownAfter));
             EXPECT_EQ(stored(), c.value);
             EXPECT_EQ(tabled(), c.value);
+            // And Tab ends the edit there.
+            PressKey(Qt::Key_Tab);
+            EXPECT_FALSE(field->hasFocus());
+            EXPECT_EQ(stored(), c.value);
+            EXPECT_EQ(tabled(), c.value);
         }
+    }
+}
+
+// Every menu of the bar, opened with a click on its title or with its
+// mnemonic, closes with one Escape and gives the keyboard back to the field
+// with its text, insertion point and selection as they were; so do a switch
+// to the next menu from the keyboard and a second menu opened by a click.
+TEST_F(ShownWindowTest, OneEscapeOutOfAnyMenuGivesTheKeyboardBackToTheField) {
+    struct Opening {
+        const char* label;
+        std::function<void()> open;
+        QMenu* shown;  // the menu open before the Escape
+    };
+    QMenuBar* bar = window->menuBar();
+    auto click = [bar](QMenu* menu) {
+        return [bar, menu] {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+        };
+    };
+    const std::vector<Opening> openings = {
+        {"a click on File", click(window->FileMenu()), window->FileMenu()},
+        {"a click on Edit", click(window->EditMenu()), window->EditMenu()},
+        {"a click on Help", click(window->HelpMenu()), window->HelpMenu()},
+        {"Alt+F", [] { PressKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f")); }, window->FileMenu()},
+        {"Alt+F, then Right to the next menu",
+         [] {
+             PressKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
+             PressKey(Qt::Key_Right);
+         },
+         window->EditMenu()},
+        {"Alt, then Down",
+         [] {
+             PressKey(Qt::Key_Alt);
+             PressKey(Qt::Key_Down);
+         },
+         window->FileMenu()},
+    };
+    auto* area = window->Container_4_PoolArea();
+    QLineEdit* field = area->TextField1();
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.label);
+        Enter(field, Entry::Typed, QStringLiteral("39."));
+        field->setSelection(1, 2);  // "9."
+        o.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == o.shown; }));
+
+        PressKey(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->text(), "39.");
+        EXPECT_EQ(field->selectedText(), "9.");
+        PressKey(Qt::Key_End);
+        TypeKeys(QStringLiteral("5"));
+        PressKey(Qt::Key_Tab);
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_EQ(field->text(), "39.5");
+        EXPECT_EQ(area->GetPoolAreaValue(), 39.5);
+        EXPECT_EQ(window->p_table_data_input_US_Area, 39.5);
+    }
+}
+
+// A key held with Alt or Meta that opens no menu is no character of the
+// number: the field types nothing, and the digits typed next continue the
+// number (Alt+H made "39." into "39.h", shown as 39 at its key-up, and the
+// "5" then gave 395). AltGr types its layout's character, whether it arrives
+// as a key of its own or, as on some systems, as Ctrl with Alt.
+TEST_F(ShownWindowTest, AKeyWithAltThatOpensNoMenuTypesNothing) {
+    struct Case {
+        const char* label;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        bool types;  // the area's key-up then shows "39.@" as read, 39
+    };
+    const Case cases[] = {
+        {"Alt+H (Help has no mnemonic)", Qt::Key_H, Qt::AltModifier, "h", false},
+        {"Alt+Q", Qt::Key_Q, Qt::AltModifier, "q", false},
+        {"Alt+Shift+H", Qt::Key_H, Qt::AltModifier | Qt::ShiftModifier, "H", false},
+        {"Alt+5", Qt::Key_5, Qt::AltModifier, "5", false},
+        {"Alt+.", Qt::Key_Period, Qt::AltModifier, ".", false},
+        {"Alt+,", Qt::Key_Comma, Qt::AltModifier, ",", false},
+        {"Alt+5 on the keypad", Qt::Key_5, Qt::AltModifier | Qt::KeypadModifier, "5", false},
+        {"Meta+H", Qt::Key_H, Qt::MetaModifier, "h", false},
+        {"Meta+5", Qt::Key_5, Qt::MetaModifier, "5", false},
+        {"Ctrl+Meta+H", Qt::Key_H, Qt::ControlModifier | Qt::MetaModifier, "h", false},
+        {"Ctrl+Alt+Meta+H", Qt::Key_H, Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, "h", false},
+        {"Ctrl+5", Qt::Key_5, Qt::ControlModifier, "5", false},
+        {"AltGr as a key of its own", Qt::Key_At, Qt::GroupSwitchModifier, "@", true},
+        {"AltGr as Ctrl with Alt", Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@", true},
+    };
+    auto* rate = window->Container_3_EstimatedEvapRate();
+    auto* area = window->Container_4_PoolArea();
+    for (const bool isRate : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (isRate ? " in the rate" : " in the area"));
+            QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
+            auto stored = [&] { return isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(); };
+            Enter(field, Entry::Typed, QStringLiteral("39."));
+            PressKey(c.key, c.modifiers, QString::fromLatin1(c.text));
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            ASSERT_TRUE(field->hasFocus());
+            if (c.types) {
+                EXPECT_EQ(field->text(), isRate ? "39.@" : "39");
+                continue;
+            }
+            EXPECT_EQ(field->text(), "39.");
+            TypeKeys(QStringLiteral("5"));
+            PressKey(Qt::Key_Tab);
+            EXPECT_EQ(field->text(), "39.5");
+            EXPECT_EQ(stored(), 39.5);
+            EXPECT_EQ(isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area, 39.5);
+        }
+    }
+}
+
+// A field emptied with the keyboard stays empty while the edit goes on, after
+// its key-up and at a pause, so a number pasted then is all the field holds
+// (a "0" shown at the key-up or the pause made "1,250" pasted behind it into
+// "01,250", 1.25 sq ft). The end of the edit shows the 0 in use. The rate's
+// key-up never showed the 0.
+TEST_F(ShownWindowTest, AnEmptiedFieldStaysEmptySoAPasteIsAllItHolds) {
+    enum class Pause { None, AnotherWindow, MenuFromTheKeyboard };
+    QWidget otherWindow;
+    otherWindow.resize(120, 80);
+    otherWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otherWindow));
+    QApplication::setActiveWindow(window);
+    auto* rate = window->Container_3_EstimatedEvapRate();
+    auto* area = window->Container_4_PoolArea();
+    for (const bool isRate : {false, true}) {
+        for (const Pause pause : {Pause::None, Pause::AnotherWindow, Pause::MenuFromTheKeyboard}) {
+            for (const Entry paste : {Entry::PastedWithCtrlV, Entry::PastedWithTheMouse}) {
+                SCOPED_TRACE(std::string(isRate ? "rate" : "area") + ", pause " +
+                             std::to_string(static_cast<int>(pause)) + ", " +
+                             (paste == Entry::PastedWithCtrlV ? "Ctrl+V" : "the mouse"));
+                QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
+                auto stored = [&] { return isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(); };
+                rate->SetEvaporationRateValue(0.1875);
+                area->SetPoolAreaValue(300);
+                window->m_table_UpdateInputValues();
+
+                field->setFocus();
+                PressKey(Qt::Key_A, Qt::ControlModifier);
+                PressKey(Qt::Key_Backspace);
+                EXPECT_EQ(field->text(), "");
+                EXPECT_EQ(stored(), 0);
+                switch (pause) {
+                case Pause::None:
+                    break;
+                case Pause::AnotherWindow:
+                    QApplication::setActiveWindow(&otherWindow);
+                    ASSERT_EQ(QApplication::activeWindow(), &otherWindow);
+                    EXPECT_EQ(field->text(), "");
+                    QApplication::setActiveWindow(window);
+                    break;
+                case Pause::MenuFromTheKeyboard:
+                    PressKey(Qt::Key_E, Qt::AltModifier, QStringLiteral("e"));
+                    ASSERT_TRUE(
+                        QTest::qWaitFor([&] { return QApplication::activePopupWidget() == window->EditMenu(); }));
+                    EXPECT_EQ(field->text(), "");
+                    PressKey(Qt::Key_Escape);
+                    break;
+                }
+                ASSERT_TRUE(field->hasFocus());
+                EXPECT_EQ(field->text(), "");
+                EXPECT_EQ(stored(), 0);
+
+                QApplication::clipboard()->setText(QStringLiteral("1,250"));
+                if (paste == Entry::PastedWithCtrlV)
+                    PressKey(Qt::Key_V, Qt::ControlModifier);
+                else
+                    field->paste();  // the middle button's paste, which releases no key
+                EXPECT_EQ(field->text(), "1,250");
+                PressKey(Qt::Key_Tab);
+                // The rate reads every comma as its decimal point.
+                const double value = isRate ? 1.25 : 1250;
+                EXPECT_EQ(field->text(), isRate ? "1.25" : "1250");
+                EXPECT_EQ(stored(), value);
+                EXPECT_EQ(isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area, value);
+            }
+        }
+        // Emptied and left, the field shows the 0 in use.
+        QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
+        field->setFocus();
+        PressKey(Qt::Key_A, Qt::ControlModifier);
+        PressKey(Qt::Key_Backspace);
+        PressKey(Qt::Key_Tab);
+        EXPECT_EQ(field->text(), "0");
     }
 }
 
