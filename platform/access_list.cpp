@@ -293,6 +293,19 @@ bool ForCopy(const struct stat& old, const std::optional<QByteArray>& oldList, u
     if (owner != old.st_uid)
         now.users[old.st_uid] = was.owner;
     now.groups = was.groups;
+    if (const auto named = was.groups.find(old.st_gid); !groupKept && named != was.groups.end()) {
+        // The old group, named in the copy, has one entry where the old list
+        // had two, its own and one by name: a member could open the file only
+        // as one of them granted.
+        const std::uint16_t together = was.group | named->second;
+        if (together != was.group && together != named->second) {
+            copy.refusal = QStringLiteral(
+                               "saved by you, members of %1 could %2 it at once, which two entries of its list "
+                               "let them do only one at a time; save it under another name")
+                               .arg(GroupName(old.st_gid), OpensOf(together));
+            return true;
+        }
+    }
     if (groupKept) {
         now.group = was.group;
     } else if (const auto named = now.groups.find(group); named != now.groups.end()) {
@@ -309,8 +322,9 @@ bool ForCopy(const struct stat& old, const std::optional<QByteArray>& oldList, u
         now.group = was.other;
         for (const auto& [id, rights] : now.groups) {
             if (const std::uint16_t gained = was.other & ~rights) {
-                copy.refusal = QStringLiteral("saved by you, members of both %1 and %2 could %3 it, which they "
-                                              "cannot now; save it under another name")
+                copy.refusal = QStringLiteral(
+                                   "saved by you, members of both %1 and %2 could %3 it, which they "
+                                   "cannot now; save it under another name")
                                    .arg(GroupName(group), GroupName(id), OpensOf(gained));
                 return true;
             }

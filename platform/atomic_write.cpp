@@ -127,8 +127,8 @@ int Fill(int fd, const QByteArray& bytes, const Replaced* old, QString& refusal)
         }
         keep = (keep & ~mode_t(0777)) | copy.permissions;
         const std::optional<QByteArray>& list = copy.list;
-        if (list && Calls().fsetxattr(fd, AccessLists::kAttribute, list->constData(),
-                                      static_cast<size_t>(list->size()), 0) != 0) {
+        if (list && Calls().fsetxattr(fd, AccessLists::kAttribute, list->constData(), static_cast<size_t>(list->size()),
+                                      0) != 0) {
             if (errno != EOPNOTSUPP || copy.withoutLists.isEmpty())
                 return errno;
             refusal = copy.withoutLists;

@@ -26,8 +26,8 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -796,9 +796,18 @@ const testsupport::Identity kNobody{kStranger, kStranger, {}};
 // reading, for writing, for both at once ("A:rw- D:r-- ...", "b" for both).
 std::string OpensOfEach(const QByteArray& file) {
     const std::pair<const char*, const testsupport::Identity*> people[] = {
-        {"A", &kA},      {"D", &kD},           {"B", &kB},         {"H", &kH},
-        {"S", &kS},      {"W", &kW},           {"member", &kMember}, {"D's mate", &kMate},
-        {"D+share", &kBothOfD}, {"S's mate", &kMateOfS}, {"S+share", &kBothOfS}, {"team", &kTeamMember},
+        {"A", &kA},
+        {"D", &kD},
+        {"B", &kB},
+        {"H", &kH},
+        {"S", &kS},
+        {"W", &kW},
+        {"member", &kMember},
+        {"D's mate", &kMate},
+        {"D+share", &kBothOfD},
+        {"S's mate", &kMateOfS},
+        {"S+share", &kBothOfS},
+        {"team", &kTeamMember},
         {"stranger", &kNobody},
     };
     std::string opens;
@@ -1080,15 +1089,19 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
     ASSERT_TRUE(QFile::remove(path("probe")));
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
     ASSERT_TRUE(QDir(tmp.path()).mkdir("accounts"));
-    put(path("accounts/passwd"), "root:x:0:0:root:/root:/bin/sh\n"
-                                 "ann:x:4242:4242::/nonexistent:/bin/false\n"
-                                 "dan:x:4545:4646::/nonexistent:/bin/false\n"
-                                 "bea:x:5050:5151::/nonexistent:/bin/false\n"
-                                 "hal:x:5252:5252::/nonexistent:/bin/false\n");
-    put(path("accounts/group"), "root:x:0:\nann:x:4242:\nshare:x:4343:ann,bea,hal\ncrew:x:4646:\nbea:x:5151:\n"
-                                "team:x:5656:\n");
+    put(path("accounts/passwd"),
+        "root:x:0:0:root:/root:/bin/sh\n"
+        "ann:x:4242:4242::/nonexistent:/bin/false\n"
+        "dan:x:4545:4646::/nonexistent:/bin/false\n"
+        "bea:x:5050:5151::/nonexistent:/bin/false\n"
+        "hal:x:5252:5252::/nonexistent:/bin/false\n");
+    put(path("accounts/group"),
+        "root:x:0:\nann:x:4242:\nshare:x:4343:ann,bea,hal\ncrew:x:4646:\nbea:x:5151:\n"
+        "team:x:5656:\n");
     const auto accounts = WithAccounts(native("accounts/passwd"), native("accounts/group"));
-    if (const ChildOutcome probe = RunAs(kNobody, [](std::string&) { return true; }, accounts); !probe.succeeded)
+    if (const ChildOutcome probe = RunAs(
+            kNobody, [](std::string&) { return true; }, accounts);
+        !probe.succeeded)
         GTEST_SKIP() << "the accounts cannot be stood in for: " << probe.message;
     ASSERT_TRUE(QDir(tmp.path()).mkdir("shared"));
     ASSERT_EQ(::chmod(native("shared").constData(), 0777), 0);
@@ -1110,8 +1123,8 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
     struct Case {
         const char* name;
         uid_t owner;
-        mode_t mode;       // without a list
-        QByteArray list;   // empty: none
+        mode_t mode;      // without a list
+        QByteArray list;  // empty: none
         bool setGroupIdFolder;
         const Identity* saver;
         bool accounts;  // the save sees the accounts above; else only the machine's
@@ -1120,31 +1133,31 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
         QByteArray listAfter;
         mode_t modeAfter;
         gid_t groupAfter;
-        const char* refusal;        // refused wherever; nullptr: saved
+        const char* refusal;       // refused wherever; nullptr: saved
         std::string withoutLists;  // refused without lists; empty: saved as with them
     };
     const Case cases[] = {
-        {"B, in share, saves D's file; D is not in share", kSaverD, 0660, {}, false, &kB, true,
-         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kSaverD}, {kAclGroupObj, 6}, {kAclMask, 6}, {kAclOther, 0}}),
-         0660, kShare, nullptr, dan},
+        {"B, in share, saves D's file; D is not in share", kSaverD, 0660, QByteArray(), false, &kB, true,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kSaverD}, {kAclGroupObj, 6}, {kAclMask, 6}, {kAclOther, 0}}), 0660,
+         kShare, nullptr, dan},
         {"H, named and in share, saves A's file", kOwnerA, 0,
          AccessList({{kAclUserObj, 6}, {kAclUser, 6, kNamedH}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 0}}),
          false, &kH, true,
-         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 0}}),
-         0660, kShare, nullptr, {}},
-        {"share may write but not read, B saves", kOwnerA, 0624, {}, false, &kB, true,
-         AccessList({{kAclUserObj, 2}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 2}, {kAclMask, 6}, {kAclOther, 4}}),
-         0264, kShare, nullptr, ann},
-        {"D saves into a set-group-ID folder of share", kOwnerA, 0646, {}, true, &kD, true,
-         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 6}}),
-         0666, kShare, nullptr, ann},
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 0}}), 0660,
+         kShare, nullptr, ""},
+        {"share may write but not read, B saves", kOwnerA, 0624, QByteArray(), false, &kB, true,
+         AccessList({{kAclUserObj, 2}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 2}, {kAclMask, 6}, {kAclOther, 4}}), 0264,
+         kShare, nullptr, ann},
+        {"D saves into a set-group-ID folder of share", kOwnerA, 0646, QByteArray(), true, &kD, true,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 6}}), 0666,
+         kShare, nullptr, ann},
         {"the team file, B saves", kOwnerA, 0664, {}, false, &kB, true, {}, 0664, kShare, nullptr, {}},
-        {"the team file, its owner unknown to the accounts", kOwnerA, 0664, {}, false, &kB, false,
-         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 6}, {kAclMask, 6}, {kAclOther, 4}}),
-         0664, kShare, nullptr, unknownA},
+        {"the team file, its owner unknown to the accounts", kOwnerA, 0664, QByteArray(), false, &kB, false,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 6}, {kAclMask, 6}, {kAclOther, 4}}), 0664,
+         kShare, nullptr, unknownA},
         {"S's right comes through team, which the list names", kOwnerA, 0,
-         AccessList({{kAclUserObj, 6}, {kAclGroupObj, 0}, {kAclGroup, 6, kTeam}, {kAclMask, 6}, {kAclOther, 0}}),
-         false, &kS, true,
+         AccessList({{kAclUserObj, 6}, {kAclGroupObj, 0}, {kAclGroup, 6, kTeam}, {kAclMask, 6}, {kAclOther, 0}}), false,
+         &kS, true,
          AccessList({{kAclUserObj, 6},
                      {kAclUser, 6, kOwnerA},
                      {kAclGroupObj, 0},
@@ -1152,20 +1165,32 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
                      {kAclGroup, 6, kTeam},
                      {kAclMask, 6},
                      {kAclOther, 0}}),
-         0660, kGroupOfS, nullptr, {}},
-        {"everyone may write, share only read, D saves", kOwnerA, 0646, {}, false, &kD, true, {}, 0, 0,
+         0660, kGroupOfS, nullptr, ""},
+        {"everyone may write, share only read, D saves", kOwnerA, 0646, QByteArray(), false, &kD, true, QByteArray(), 0,
+         0,
          "saved by you, members of both the group crew and the group share could write it, which they cannot "
          "now; save it under another name",
-         {}},
+         ""},
         {"share denied what everyone may, D saves", kOwnerA, 0,
          AccessList({{kAclUserObj, 6}, {kAclUser, 6, kSaverD}, {kAclGroupObj, 0}, {kAclMask, 6}, {kAclOther, 4}}),
-         false, &kD, true, {}, 0, 0,
+         false, &kD, true, QByteArray(), 0, 0,
          "saved by you, members of both the group crew and the group share could read it, which they cannot now; "
          "save it under another name",
-         {}},
+         ""},
+        {"share reads by its own entry and writes by name, D saves", kOwnerA, 0,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 6, kSaverD},
+                     {kAclGroupObj, 4},
+                     {kAclGroup, 2, kShare},
+                     {kAclMask, 6},
+                     {kAclOther, 0}}),
+         false, &kD, true, QByteArray(), 0, 0,
+         "saved by you, members of the group share could read and write it at once, which two entries of its list "
+         "let them do only one at a time; save it under another name",
+         ""},
         {"W reads through share and writes through team", kOwnerA, 0,
-         AccessList({{kAclUserObj, 6}, {kAclGroupObj, 4}, {kAclGroup, 2, kTeam}, {kAclMask, 6}, {kAclOther, 0}}),
-         false, &kW, true, {}, 0, 0, severalEntries, {}},
+         AccessList({{kAclUserObj, 6}, {kAclGroupObj, 4}, {kAclGroup, 2, kTeam}, {kAclMask, 6}, {kAclOther, 0}}), false,
+         &kW, true, QByteArray(), 0, 0, severalEntries, ""},
     };
     for (const bool lists : {true, false}) {
         if (lists && !listsHere)
@@ -1202,8 +1227,8 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
                             };
                         }
                         QString why;
-                        message = AtomicWrite::WriteFile(QFile::decodeName(file), "new", why) ? "saved"
-                                                                                               : why.toStdString();
+                        message =
+                            AtomicWrite::WriteFile(QFile::decodeName(file), "new", why) ? "saved" : why.toStdString();
                         return true;
                     },
                     c.accounts ? accounts : std::function<std::string()>());
@@ -1211,8 +1236,9 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
                 const std::string refusal = c.refusal ? c.refusal : lists ? "" : c.withoutLists;
                 struct stat now {};
                 ASSERT_EQ(::stat(file.constData(), &now), 0);
-                EXPECT_EQ(QFileInfo(QFile::decodeName(file)).dir().entryList(QDir::AllEntries | QDir::Hidden |
-                                                                             QDir::NoDotAndDotDot),
+                EXPECT_EQ(QFileInfo(QFile::decodeName(file))
+                              .dir()
+                              .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                           QStringList{"file.txt"});
                 if (!refusal.empty()) {
                     EXPECT_EQ(saved.message, refusal);

@@ -68,8 +68,8 @@ inline ChildOutcome RunAs(const Identity& who, const std::function<bool(std::str
             message = beforeDropping();
         if (!message.empty()) {
             message = "before dropping to an ordinary user: " + message;
-        } else if (::geteuid() == 0 && (::setgroups(who.groups.size(), who.groups.data()) != 0 || ::setgid(who.gid) != 0 ||
-                                 ::setuid(who.uid) != 0 || ::geteuid() == 0)) {
+        } else if (::geteuid() == 0 && (::setgroups(who.groups.size(), who.groups.data()) != 0 ||
+                                        ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0 || ::geteuid() == 0)) {
             message = std::string("cannot drop to an ordinary user: ") + std::strerror(errno);
         } else {
             try {
