@@ -3,22 +3,16 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
-#include <map>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/access_list.h"
 #include "platform/diaglog.h"
 #include "platform/file_io.h"
 
@@ -86,216 +80,11 @@ QByteArray TemporaryName(const QByteArray& name) {
     return out;
 }
 
-// The access-control list of a file, as the kernel keeps it: where a file has
-// one, the group bits of its mode hold the list's mask, not the owning group's
-// rights, so the mode alone would open the copy to that group and shut out the
-// users the list admits.
-constexpr char kAccessList[] = "system.posix_acl_access";
-
 // What the replaced file had, taken through the folder it is in.
 struct Replaced {
     struct stat info {};
     std::optional<QByteArray> accessList;  // none: the file has no list
 };
-
-// An access list in the attribute's own bytes: a version word (2), then for
-// each entry its kind, its rights (4 read, 2 write, 1 execute) and the user
-// or group it names, little-endian, sorted by kind and then by id.
-enum AclTag : std::uint16_t {
-    kAclUserObj = 0x01,
-    kAclUser = 0x02,
-    kAclGroupObj = 0x04,
-    kAclGroup = 0x08,
-    kAclMask = 0x10,
-    kAclOther = 0x20,
-};
-constexpr std::uint32_t kAclVersion = 2;
-constexpr std::uint32_t kAclNoId = 0xFFFFFFFFu;
-constexpr int kAclEntrySize = 8;
-
-// Who may do what with a file: its owner, its group and everyone else, and
-// the users and groups a list names, each with the rights that apply to it
-// (a named entry's already narrowed by the mask).
-struct Access {
-    std::uint16_t owner = 0;
-    std::uint16_t group = 0;
-    std::uint16_t other = 0;
-    std::map<std::uint32_t, std::uint16_t> users;
-    std::map<std::uint32_t, std::uint16_t> groups;
-};
-
-std::uint32_t LittleEndian(const QByteArray& bytes, qsizetype at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-// The access a file grants: from its list where it has one, else from its
-// mode. False for a list in a form this program does not know.
-bool AccessOf(const struct stat& info, const std::optional<QByteArray>& list, Access& access) {
-    access = Access{};
-    if (!list) {
-        access.owner = (info.st_mode >> 6) & 7;
-        access.group = (info.st_mode >> 3) & 7;
-        access.other = info.st_mode & 7;
-        return true;
-    }
-    const QByteArray& bytes = *list;
-    if (bytes.size() < 4 || (bytes.size() - 4) % kAclEntrySize != 0 || LittleEndian(bytes, 0, 4) != kAclVersion)
-        return false;
-    std::uint16_t mask = 7;
-    for (qsizetype at = 4; at < bytes.size(); at += kAclEntrySize) {
-        const auto tag = static_cast<std::uint16_t>(LittleEndian(bytes, at, 2));
-        const auto rights = static_cast<std::uint16_t>(LittleEndian(bytes, at + 2, 2) & 7);
-        const std::uint32_t id = LittleEndian(bytes, at + 4, 4);
-        switch (tag) {
-        case kAclUserObj:
-            access.owner = rights;
-            break;
-        case kAclUser:
-            access.users[id] = rights;
-            break;
-        case kAclGroupObj:
-            access.group = rights;
-            break;
-        case kAclGroup:
-            access.groups[id] = rights;
-            break;
-        case kAclMask:
-            mask = rights;
-            break;
-        case kAclOther:
-            access.other = rights;
-            break;
-        default:
-            return false;
-        }
-    }
-    // The mask narrows every entry between the owner and everyone else.
-    access.group &= mask;
-    for (auto& [id, rights] : access.users)
-        rights &= mask;
-    for (auto& [id, rights] : access.groups)
-        rights &= mask;
-    return true;
-}
-
-// The rights of every entry between the owner and everyone else together:
-// the mask that narrows none of them.
-std::uint16_t GroupClass(const Access& access) {
-    std::uint16_t rights = access.group;
-    for (const auto& [id, granted] : access.users)
-        rights |= granted;
-    for (const auto& [id, granted] : access.groups)
-        rights |= granted;
-    return rights;
-}
-
-// The list that grants `access`, with a mask that narrows no entry.
-QByteArray ListGranting(const Access& access) {
-    QByteArray out;
-    const auto put = [&out](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    const auto entry = [&put](std::uint16_t tag, std::uint16_t rights, std::uint32_t id) {
-        put(tag, 2);
-        put(rights, 2);
-        put(id, 4);
-    };
-    put(kAclVersion, 4);
-    entry(kAclUserObj, access.owner, kAclNoId);
-    for (const auto& [id, rights] : access.users)
-        entry(kAclUser, rights, id);
-    entry(kAclGroupObj, access.group, kAclNoId);
-    for (const auto& [id, rights] : access.groups)
-        entry(kAclGroup, rights, id);
-    entry(kAclMask, GroupClass(access), kAclNoId);
-    entry(kAclOther, access.other, kAclNoId);
-    return out;
-}
-
-// Whether this process counts as a member of `group` when a file is opened.
-bool InGroup(gid_t group) {
-    if (::getegid() == group)
-        return true;
-    const int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
-    groups.resize(static_cast<size_t>(std::max(::getgroups(std::max(count, 0), groups.data()), 0)));
-    return std::find(groups.begin(), groups.end(), group) != groups.end();
-}
-
-// What the old file granted the user `saver` (this process): as its owner,
-// by name, through the groups of the list it belongs to, else as anyone.
-std::uint16_t RightsOf(uid_t saver, const struct stat& info, const Access& access) {
-    if (info.st_uid == saver)
-        return access.owner;
-    if (const auto named = access.users.find(saver); named != access.users.end())
-        return named->second;
-    bool matched = false;
-    std::uint16_t rights = 0;
-    if (InGroup(info.st_gid)) {
-        matched = true;
-        rights |= access.group;
-    }
-    for (const auto& [id, granted] : access.groups) {
-        if (InGroup(id)) {
-            matched = true;
-            rights |= granted;
-        }
-    }
-    return matched ? rights : access.other;
-}
-
-// Who may do what with the saver's copy when it cannot keep the old file's
-// group: the copy belongs to the saver and to `newGroup`, and everyone keeps
-// what the old file granted them. The saver, now the owner, keeps its own
-// rights; the old owner and the old group are named with theirs, fewer than
-// everyone else's as well; the new group gets what it had, by name or as
-// anyone; every other named entry and everyone else stay.
-Access AccessWithoutTheGroup(const struct stat& old, const Access& was, uid_t saver, gid_t newGroup) {
-    Access now;
-    now.owner = RightsOf(saver, old, was);
-    now.other = was.other;
-    now.users = was.users;
-    now.users.erase(saver);
-    if (old.st_uid != saver)
-        now.users[old.st_uid] = was.owner;
-    now.groups = was.groups;
-    const auto named = now.groups.find(newGroup);
-    now.group = named != now.groups.end() ? named->second : was.other;
-    if (named != now.groups.end())
-        now.groups.erase(named);
-    now.groups[old.st_gid] |= was.group;
-    return now;
-}
-
-// Whether `access` grants everyone but the owner the same, so that the mode
-// alone says it.
-bool SaysNoMoreThanTheMode(const Access& access) {
-    const auto asAnyone = [&access](const auto& entry) { return entry.second == access.other; };
-    return access.group == access.other && std::all_of(access.users.begin(), access.users.end(), asAnyone) &&
-           std::all_of(access.groups.begin(), access.groups.end(), asAnyone);
-}
-
-// A user or group as a message names it: by name where the system knows one.
-QString UserName(uid_t uid) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QStringLiteral("user %1").arg(uid);
-}
-QString GroupName(gid_t gid) {
-    struct group entry {};
-    struct group* found = nullptr;
-    char buffer[4096];
-    if (::getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->gr_name)
-        return QStringLiteral("the group ") + QString::fromLocal8Bit(found->gr_name);
-    return QStringLiteral("group %1").arg(gid);
-}
 
 // The new content, whole, in the open file `fd`, with what the replaced file
 // `old` had (if any), and on the disk. The system's error number, or 0; or
@@ -321,41 +110,31 @@ int Fill(int fd, const QByteArray& bytes, const Replaced* old, QString& refusal)
             keep &= ~mode_t(S_ISUID | S_ISGID);
         if (now.st_gid != old->info.st_gid)
             keep &= ~mode_t(S_ISGID);
-        // The old file's list, or none where it had none: a new file in a
-        // folder with a default list has inherited one. A list that cannot be
-        // carried fails the write rather than leave a file more open than
-        // the old one. With a list, the group bits set its mask: the old
-        // mask again.
-        std::optional<QByteArray> list = old->accessList;
-        if (now.st_gid != old->info.st_gid) {
-            // The copy is in the saver's group, which the old list would open
-            // it to, while the old group (and the old owner, where the saver
-            // is someone else) would lose it: a list of its own keeps
-            // everyone's access, and where the file system keeps no lists the
-            // save is refused rather than change who may open the file.
-            Access was;
-            if (!AccessOf(old->info, old->accessList, was))
-                return EINVAL;
-            const Access access = AccessWithoutTheGroup(old->info, was, now.st_uid, now.st_gid);
-            const bool plain = SaysNoMoreThanTheMode(access);
-            list = plain ? std::nullopt : std::optional(ListGranting(access));
-            keep = (keep & ~mode_t(0777)) | mode_t(access.owner << 6) |
-                   mode_t((plain ? access.other : GroupClass(access)) << 3) | access.other;
-            if (list &&
-                Calls().fsetxattr(fd, kAccessList, list->constData(), static_cast<size_t>(list->size()), 0) != 0) {
-                if (errno != EOPNOTSUPP)
-                    return errno;
-                refusal = QStringLiteral(
-                              "it belongs to %1 and %2, which you are not in: saved by you it would change who "
-                              "may open it, and this file system has no access lists to prevent that")
-                              .arg(UserName(old->info.st_uid), GroupName(old->info.st_gid));
-                return -1;
-            }
-        } else if (list &&
-                   Calls().fsetxattr(fd, kAccessList, list->constData(), static_cast<size_t>(list->size()), 0) != 0) {
-            return errno;
+        // The old file's list where owner and group are kept, or none where
+        // it had none: a new file in a folder with a default list has
+        // inherited one. Where either changed, the copy takes the list (or
+        // the mode alone) that keeps everyone's access, and where that takes
+        // a list and the file system keeps none, the save is refused rather
+        // than change who may open the file. A list that cannot be carried
+        // fails the write rather than leave a file more open than the old
+        // one. With a list, the group bits set its mask.
+        AccessLists::Copy copy;
+        if (!AccessLists::ForCopy(old->info, old->accessList, now.st_uid, now.st_gid, copy))
+            return EINVAL;
+        if (!copy.refusal.isEmpty()) {
+            refusal = copy.refusal;
+            return -1;
         }
-        if (!list && Calls().fremovexattr(fd, kAccessList) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
+        keep = (keep & ~mode_t(0777)) | copy.permissions;
+        const std::optional<QByteArray>& list = copy.list;
+        if (list && Calls().fsetxattr(fd, AccessLists::kAttribute, list->constData(), static_cast<size_t>(list->size()),
+                                      0) != 0) {
+            if (errno != EOPNOTSUPP || copy.withoutLists.isEmpty())
+                return errno;
+            refusal = copy.withoutLists;
+            return -1;
+        }
+        if (!list && Calls().fremovexattr(fd, AccessLists::kAttribute) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
             return errno;
         if (Calls().fchmod(fd, keep) != 0)
             return errno;
@@ -485,46 +264,6 @@ bool MayFollow(int folder, const struct stat& linkInfo, QString& why) {
     return true;
 }
 
-// The access list of the file `entry` (open only as a place) in the folder
-// `dirFd`, into `list` (none where it has none). Through /proc it is read
-// without opening the file, which the user may be allowed to write but not
-// to read; without /proc the file is opened for reading. The system's error
-// number, or 0.
-int ReadAccessList(int entry, int dirFd, const QByteArray& name, std::optional<QByteArray>& list) {
-    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(entry);
-    Fd opened;
-    const auto get = [&](void* to, size_t size) {
-        return opened.isOpen() ? ::fgetxattr(opened.get(), kAccessList, to, size)
-                               : ::getxattr(self.constData(), kAccessList, to, size);
-    };
-    // The list may change between asking its size and reading it.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const ssize_t size = get(nullptr, 0);
-        QByteArray bytes(size > 0 ? size : 0, '\0');
-        const ssize_t got = size < 0 ? size : get(bytes.data(), static_cast<size_t>(bytes.size()));
-        if (got >= 0) {
-            bytes.truncate(got);
-            list = bytes;
-            return 0;
-        }
-        const int err = errno;
-        if (err == ENODATA || err == EOPNOTSUPP) {
-            list.reset();
-            return 0;
-        }
-        if (err == ENOENT && !opened.isOpen()) {
-            opened.reset(
-                Calls().openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
-            if (!opened.isOpen())
-                return errno;
-            continue;
-        }
-        if (err != ERANGE)
-            return err;
-    }
-    return ERANGE;
-}
-
 }  // namespace
 
 bool WriteFile(const QString& path, const QByteArray& bytes, QString& why) {
@@ -608,7 +347,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString& why) {
             why = SystemReason(errno);
             return false;
         }
-        if (const int err = ReadAccessList(entry.get(), folder.get(), name, existing->accessList); err != 0) {
+        if (const int err = AccessLists::Read(entry.get(), folder.get(), name, existing->accessList); err != 0) {
             why = SystemReason(err);
             return false;
         }

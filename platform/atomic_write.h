@@ -16,11 +16,13 @@ namespace AtomicWrite {
 // its permissions (and, where allowed, its owner and group; the set-user and
 // set-group bits only with them) and its access-control list, or none where it
 // had none, even in a folder whose default list a new file would inherit; a
-// list that cannot be carried fails the write. A user who may not keep the
-// file's group (not root, not a member of it) gets a copy in their own group
-// whose list grants everyone exactly what the old file granted them; where
-// that takes a list and the file system keeps none, the write is refused with
-// the file's owner named. A new file gets the usual 0666 less the umask. The
+// list that cannot be carried fails the write. A user who saves another's
+// file, or who may not keep its group (not root, not a member of it), gets a
+// copy of their own (in their own group where the group cannot be kept) whose
+// list, or mode alone where it says as much, grants everyone exactly the opens
+// the old file granted them (platform/access_list); where no copy can, or only
+// a list can and the file system keeps none, the write is refused with the
+// reason. A new file gets the usual 0666 less the umask. The
 // folder needs only write and search permission, not read; it is opened
 // first, and everything about the file it holds is taken through it, so that
 // a folder exchanged meanwhile cannot lend one file's facts to another.

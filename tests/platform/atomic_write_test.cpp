@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,9 +23,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -753,9 +756,14 @@ TEST_F(AtomicWriteTest, AListThatCannotBeCarriedFailsTheWrite) {
     }
 }
 
-// The people of a save by someone who may not keep the file's group: the
-// owner A and a member of the group "share", the saver D with a mate in D's
-// own group, and a stranger to both. Ids only: no account is needed.
+// The people of a save by someone other than the file's owner: the owner A,
+// and the group "share" with a member of its own; D, who is not in share,
+// with a mate in D's own group and someone in both; B, in share through a
+// group beyond B's own, as members of a team's group usually are; H, in share
+// and named in lists; S, in the group "team" beside S's own, with a mate in
+// S's group and someone in both S's group and share; W, in share and in team;
+// a member of team alone, and a stranger to all. Ids only: no account is
+// needed.
 constexpr uid_t kOwnerA = 4242;
 constexpr gid_t kShare = 4343;
 constexpr uid_t kSaverD = 4545;
@@ -763,30 +771,59 @@ constexpr gid_t kGroupOfD = 4646;
 constexpr uid_t kShareMember = 4747;
 constexpr uid_t kMateOfD = 4848;
 constexpr uid_t kStranger = 4949;
+constexpr uid_t kSaverB = 5050;
+constexpr gid_t kGroupOfB = 5151;
+constexpr uid_t kNamedH = 5252;
+constexpr gid_t kTeam = 5656;
+constexpr uid_t kSaverS = 5757;
+constexpr gid_t kGroupOfS = 5858;
+constexpr uid_t kSaverW = 5959;
 const testsupport::Identity kA{kOwnerA, kShare, {kShare}};
 const testsupport::Identity kD{kSaverD, kGroupOfD, {kGroupOfD}};
+const testsupport::Identity kB{kSaverB, kGroupOfB, {kGroupOfB, kShare}};
+const testsupport::Identity kH{kNamedH, kNamedH, {kShare}};
+const testsupport::Identity kS{kSaverS, kGroupOfS, {kGroupOfS, kTeam}};
+const testsupport::Identity kW{kSaverW, kSaverW, {kShare, kTeam}};
 const testsupport::Identity kMember{kShareMember, kShareMember, {kShare}};
 const testsupport::Identity kMate{kMateOfD, kMateOfD, {kGroupOfD}};
+const testsupport::Identity kBothOfD{5454, 5454, {kGroupOfD, kShare}};
+const testsupport::Identity kMateOfS{5353, 5353, {kGroupOfS}};
+const testsupport::Identity kBothOfS{5555, 5555, {kGroupOfS, kShare}};
+const testsupport::Identity kTeamMember{6060, 6060, {kTeam}};
 const testsupport::Identity kNobody{kStranger, kStranger, {}};
 
-// What each of A, D, the member of share, D's mate and the stranger may do
-// with `file` (4 read, 2 write), asked as each of them; -1 where the asking
-// failed.
-std::vector<int> RightsOfEach(const QByteArray& file) {
-    std::vector<int> rights;
-    for (const testsupport::Identity* who : {&kA, &kD, &kMember, &kMate, &kNobody}) {
+// How each person may open `file`, asked by opening it as each of them: for
+// reading, for writing, for both at once ("A:rw- D:r-- ...", "b" for both).
+std::string OpensOfEach(const QByteArray& file) {
+    const std::pair<const char*, const testsupport::Identity*> people[] = {
+        {"A", &kA},
+        {"D", &kD},
+        {"B", &kB},
+        {"H", &kH},
+        {"S", &kS},
+        {"W", &kW},
+        {"member", &kMember},
+        {"D's mate", &kMate},
+        {"D+share", &kBothOfD},
+        {"S's mate", &kMateOfS},
+        {"S+share", &kBothOfS},
+        {"team", &kTeamMember},
+        {"stranger", &kNobody},
+    };
+    std::string opens;
+    for (const auto& [name, who] : people) {
         const testsupport::ChildOutcome asked = testsupport::RunAs(*who, [&](std::string& message) {
-            int r = 0;
-            if (::faccessat(AT_FDCWD, file.constData(), R_OK, AT_EACCESS) == 0)
-                r |= 4;
-            if (::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) == 0)
-                r |= 2;
-            message = std::to_string(r);
+            for (const auto& [flags, letter] : {std::pair{O_RDONLY, 'r'}, {O_WRONLY, 'w'}, {O_RDWR, 'b'}}) {
+                const int fd = ::open(file.constData(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+                message += fd >= 0 ? letter : '-';
+                if (fd >= 0)
+                    ::close(fd);
+            }
             return true;
         });
-        rights.push_back(asked.succeeded ? std::stoi(asked.message) : -1);
+        opens += std::string(opens.empty() ? "" : " ") + name + ':' + (asked.succeeded ? asked.message : "?");
     }
-    return rights;
+    return opens;
 }
 
 // A file of A's (or of D's), with a list or only a mode, that the folder's
@@ -794,8 +831,8 @@ std::vector<int> RightsOfEach(const QByteArray& file) {
 // save its list, mode, owner and group are as given, and each person may do
 // exactly what they could before: D, who may not keep the group, gets a copy
 // in D's group whose list says so (none where the mode alone does); a member
-// and root keep the group, and the list stays as it was. On both ways of
-// writing, as each of them.
+// keeps the group, and in the list only the owner changes; root keeps owner,
+// group and list as they were. On both ways of writing, as each of them.
 TEST_F(AtomicWriteTest, ASaveBySomeoneWhoMayNotKeepTheGroupChangesNobodysAccess) {
     using namespace testsupport;
     if (::geteuid() != 0)
@@ -831,16 +868,6 @@ TEST_F(AtomicWriteTest, ASaveBySomeoneWhoMayNotKeepTheGroupChangesNobodysAccess)
                      {kAclMask, 6},
                      {kAclOther, 0}}),
          0660, kSaverD, kGroupOfD},
-        {"share denied what everyone may", kOwnerA,
-         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kSaverD}, {kAclGroupObj, 0}, {kAclMask, 6}, {kAclOther, 4}}), 0,
-         &kD,
-         AccessList({{kAclUserObj, 6},
-                     {kAclUser, 6, kOwnerA},
-                     {kAclGroupObj, 4},
-                     {kAclGroup, 0, kShare},
-                     {kAclMask, 6},
-                     {kAclOther, 4}}),
-         0664, kSaverD, kGroupOfD},
         {"D's group named", kOwnerA,
          AccessList({{kAclUserObj, 6},
                      {kAclUser, 6, kSaverD},
@@ -886,7 +913,14 @@ TEST_F(AtomicWriteTest, ASaveBySomeoneWhoMayNotKeepTheGroupChangesNobodysAccess)
                      {kAclOther, 0}}),
          0640, kSaverD, kGroupOfD},
         {"D's own file that the mode alone says", kSaverD, {}, 0644, &kD, {}, 0644, kSaverD, kGroupOfD},
-        {"a member of share keeps the group", kOwnerA, example, 0, &kMember, example, 0660, kShareMember, kShare},
+        {"a member of share keeps the group, only the owner changes", kOwnerA, example, 0, &kMember,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 6, kOwnerA},
+                     {kAclUser, 6, kSaverD},
+                     {kAclGroupObj, 6},
+                     {kAclMask, 6},
+                     {kAclOther, 0}}),
+         0660, kShareMember, kShare},
         {"root keeps owner and group", kOwnerA, example, 0, nullptr, example, 0660, kOwnerA, kShare},
     };
     const QByteArray file = native("shared/file.txt");
@@ -899,8 +933,8 @@ TEST_F(AtomicWriteTest, ASaveBySomeoneWhoMayNotKeepTheGroupChangesNobodysAccess)
             if (!c.list.isEmpty()) {
                 ASSERT_EQ(SetList(file, kAccessListAttribute, c.list), "");
             }
-            const std::vector<int> before = RightsOfEach(file);
-            ASSERT_EQ(std::count(before.begin(), before.end(), -1), 0);
+            const std::string before = OpensOfEach(file);
+            ASSERT_EQ(before.find('?'), std::string::npos) << before;
             const auto save = [&](std::string& message) {
                 std::optional<WithoutUnnamedFiles> named;
                 if (unnamedRefused)
@@ -925,7 +959,7 @@ TEST_F(AtomicWriteTest, ASaveBySomeoneWhoMayNotKeepTheGroupChangesNobodysAccess)
             EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
             EXPECT_EQ(st.st_uid, c.ownerAfter);
             EXPECT_EQ(st.st_gid, c.groupAfter);
-            EXPECT_EQ(RightsOfEach(file), before) << "A, D, a member of share, D's mate, a stranger";
+            EXPECT_EQ(OpensOfEach(file), before);
             EXPECT_EQ(QDir(path("shared")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                       QStringList{"file.txt"});
             ASSERT_EQ(::unlink(file.constData()), 0);
@@ -1015,6 +1049,217 @@ TEST_F(AtomicWriteTest, ASaveThatNeedsAListWhereNoneCanBeKeptIsRefused) {
                 EXPECT_EQ(now.st_gid, kGroupOfD);
             }
             ASSERT_EQ(::unlink(file.constData()), 0);
+        }
+    }
+}
+
+// The system's accounts as a save sees them: the saving child, still root,
+// takes a mount namespace of its own in which the files `passwd` and `group`
+// stand for /etc/passwd and /etc/group. The machine's own files are never
+// touched, and the namespace ends with the child.
+std::function<std::string()> WithAccounts(const QByteArray& passwd, const QByteArray& group) {
+    return [passwd, group]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return std::string("a mount namespace: ") + std::strerror(errno);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("private mounts: ") + std::strerror(errno);
+        for (const auto& [from, to] : {std::pair{passwd, "/etc/passwd"}, std::pair{group, "/etc/group"}}) {
+            if (::mount(from.constData(), to, nullptr, MS_BIND, nullptr) != 0)
+                return std::string(to) + ": " + std::strerror(errno);
+        }
+        return {};
+    };
+}
+
+// Someone other than the owner saves a file: a member of its group, a user
+// the list names, someone outside the group in a set-group-ID folder of the
+// group, someone who may not keep the group. Where the file system keeps
+// lists and where it keeps none (the list call refuses as there), on both
+// ways of writing: afterwards each person opens the file for reading, for
+// writing and for both exactly as before; or the save is refused with its
+// reason, and the old file is byte for byte what it was. The accounts say
+// that A is in share through a group beyond A's own; D is known and not in
+// share.
+TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
+    using namespace testsupport;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make the files of other users and groups";
+    put(path("probe"), "");
+    const bool listsHere = SetList(native("probe"), kAccessListAttribute, ListAdmittingAUser(kSaverD)).empty();
+    ASSERT_TRUE(QFile::remove(path("probe")));
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("accounts"));
+    put(path("accounts/passwd"),
+        "root:x:0:0:root:/root:/bin/sh\n"
+        "ann:x:4242:4242::/nonexistent:/bin/false\n"
+        "dan:x:4545:4646::/nonexistent:/bin/false\n"
+        "bea:x:5050:5151::/nonexistent:/bin/false\n"
+        "hal:x:5252:5252::/nonexistent:/bin/false\n");
+    put(path("accounts/group"),
+        "root:x:0:\nann:x:4242:\nshare:x:4343:ann,bea,hal\ncrew:x:4646:\nbea:x:5151:\n"
+        "team:x:5656:\n");
+    const auto accounts = WithAccounts(native("accounts/passwd"), native("accounts/group"));
+    if (const ChildOutcome probe = RunAs(
+            kNobody, [](std::string&) { return true; }, accounts);
+        !probe.succeeded)
+        GTEST_SKIP() << "the accounts cannot be stood in for: " << probe.message;
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(native("shared").constData(), 0777), 0);
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("sgid"));
+    ASSERT_EQ(::chown(native("sgid").constData(), 0, kShare), 0);
+    ASSERT_EQ(::chmod(native("sgid").constData(), 02777), 0);
+
+    const std::string noLists =
+        ": saved by you it would become yours and change what %s may do with it, and this file system has no "
+        "access lists to prevent that";
+    const auto changes = [&noLists](const std::string& who) {
+        std::string words = "it belongs to " + who + noLists;
+        return words.replace(words.find("%s"), 2, who);
+    };
+    const std::string ann = changes("ann"), dan = changes("dan"), unknownA = changes("user 4242");
+    const char* const severalEntries =
+        "saved by you it would be yours with what several entries of its list gave you one at a time, which is "
+        "more than any one of them gave; save it under another name";
+    struct Case {
+        const char* name;
+        uid_t owner;
+        mode_t mode;      // without a list
+        QByteArray list;  // empty: none
+        bool setGroupIdFolder;
+        const Identity* saver;
+        bool accounts;  // the save sees the accounts above; else only the machine's
+        // Where the save goes on with lists: the copy's list (empty: none),
+        // mode and group; the saver owns it.
+        QByteArray listAfter;
+        mode_t modeAfter;
+        gid_t groupAfter;
+        const char* refusal;       // refused wherever; nullptr: saved
+        std::string withoutLists;  // refused without lists; empty: saved as with them
+    };
+    const Case cases[] = {
+        {"B, in share, saves D's file; D is not in share", kSaverD, 0660, QByteArray(), false, &kB, true,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kSaverD}, {kAclGroupObj, 6}, {kAclMask, 6}, {kAclOther, 0}}), 0660,
+         kShare, nullptr, dan},
+        {"H, named and in share, saves A's file", kOwnerA, 0,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kNamedH}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 0}}),
+         false, &kH, true,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 0}}), 0660,
+         kShare, nullptr, ""},
+        {"share may write but not read, B saves", kOwnerA, 0624, QByteArray(), false, &kB, true,
+         AccessList({{kAclUserObj, 2}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 2}, {kAclMask, 6}, {kAclOther, 4}}), 0264,
+         kShare, nullptr, ann},
+        {"D saves into a set-group-ID folder of share", kOwnerA, 0646, QByteArray(), true, &kD, true,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 6}}), 0666,
+         kShare, nullptr, ann},
+        {"the team file, B saves", kOwnerA, 0664, {}, false, &kB, true, {}, 0664, kShare, nullptr, {}},
+        {"the team file, its owner unknown to the accounts", kOwnerA, 0664, QByteArray(), false, &kB, false,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 6}, {kAclMask, 6}, {kAclOther, 4}}), 0664,
+         kShare, nullptr, unknownA},
+        {"S's right comes through team, which the list names", kOwnerA, 0,
+         AccessList({{kAclUserObj, 6}, {kAclGroupObj, 0}, {kAclGroup, 6, kTeam}, {kAclMask, 6}, {kAclOther, 0}}), false,
+         &kS, true,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 6, kOwnerA},
+                     {kAclGroupObj, 0},
+                     {kAclGroup, 0, kShare},
+                     {kAclGroup, 6, kTeam},
+                     {kAclMask, 6},
+                     {kAclOther, 0}}),
+         0660, kGroupOfS, nullptr, ""},
+        {"everyone may write, share only read, D saves", kOwnerA, 0646, QByteArray(), false, &kD, true, QByteArray(), 0,
+         0,
+         "saved by you, members of both the group crew and the group share could write it, which they cannot "
+         "now; save it under another name",
+         ""},
+        {"share denied what everyone may, D saves", kOwnerA, 0,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kSaverD}, {kAclGroupObj, 0}, {kAclMask, 6}, {kAclOther, 4}}),
+         false, &kD, true, QByteArray(), 0, 0,
+         "saved by you, members of both the group crew and the group share could read it, which they cannot now; "
+         "save it under another name",
+         ""},
+        {"share reads by its own entry and writes by name, D saves", kOwnerA, 0,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 6, kSaverD},
+                     {kAclGroupObj, 4},
+                     {kAclGroup, 2, kShare},
+                     {kAclMask, 6},
+                     {kAclOther, 0}}),
+         false, &kD, true, QByteArray(), 0, 0,
+         "saved by you, members of the group share could read and write it at once, which two entries of its list "
+         "let them do only one at a time; save it under another name",
+         ""},
+        {"W reads through share and writes through team", kOwnerA, 0,
+         AccessList({{kAclUserObj, 6}, {kAclGroupObj, 4}, {kAclGroup, 2, kTeam}, {kAclMask, 6}, {kAclOther, 0}}), false,
+         &kW, true, QByteArray(), 0, 0, severalEntries, ""},
+    };
+    for (const bool lists : {true, false}) {
+        if (lists && !listsHere)
+            continue;
+        for (const bool unnamedRefused : {false, true}) {
+            for (const Case& c : cases) {
+                if (!c.list.isEmpty() && !lists)
+                    continue;  // a file system without lists holds no file with one
+                SCOPED_TRACE(std::string(c.name) + (lists ? "" : ", no lists here") +
+                             (unnamedRefused ? ", no unnamed files here" : ""));
+                const QByteArray file = native(c.setGroupIdFolder ? "sgid/file.txt" : "shared/file.txt");
+                put(QFile::decodeName(file), "old");
+                ASSERT_EQ(::chown(file.constData(), c.owner, kShare), 0);
+                ASSERT_EQ(::chmod(file.constData(), c.mode), 0);
+                if (!c.list.isEmpty()) {
+                    ASSERT_EQ(SetList(file, kAccessListAttribute, c.list), "");
+                }
+                struct stat was {};
+                ASSERT_EQ(::stat(file.constData(), &was), 0);
+                const std::optional<QByteArray> listBefore = ListOf(file);
+                const std::string before = OpensOfEach(file);
+                ASSERT_EQ(before.find('?'), std::string::npos) << before;
+
+                const ChildOutcome saved = RunAs(
+                    *c.saver,
+                    [&](std::string& message) {
+                        std::optional<WithoutUnnamedFiles> named;
+                        if (unnamedRefused)
+                            named.emplace();
+                        if (!lists) {
+                            FileIo::Calls().fsetxattr = [](int, const char*, const void*, size_t, int) {
+                                errno = EOPNOTSUPP;
+                                return -1;
+                            };
+                        }
+                        QString why;
+                        message =
+                            AtomicWrite::WriteFile(QFile::decodeName(file), "new", why) ? "saved" : why.toStdString();
+                        return true;
+                    },
+                    c.accounts ? accounts : std::function<std::string()>());
+                ASSERT_TRUE(saved.succeeded) << saved.message;
+                const std::string refusal = c.refusal ? c.refusal : lists ? "" : c.withoutLists;
+                struct stat now {};
+                ASSERT_EQ(::stat(file.constData(), &now), 0);
+                EXPECT_EQ(QFileInfo(QFile::decodeName(file))
+                              .dir()
+                              .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                          QStringList{"file.txt"});
+                if (!refusal.empty()) {
+                    EXPECT_EQ(saved.message, refusal);
+                    EXPECT_EQ(ReadAll(QFile::decodeName(file)), "old");
+                    EXPECT_EQ(now.st_ino, was.st_ino);
+                    EXPECT_EQ(now.st_mode, was.st_mode);
+                    EXPECT_EQ(now.st_uid, was.st_uid);
+                    EXPECT_EQ(now.st_gid, was.st_gid);
+                    EXPECT_EQ(ListText(ListOf(file)), ListText(listBefore));
+                } else {
+                    EXPECT_EQ(saved.message, "saved");
+                    EXPECT_EQ(ReadAll(QFile::decodeName(file)), "new");
+                    EXPECT_EQ(now.st_uid, c.saver->uid);
+                    EXPECT_EQ(now.st_gid, c.groupAfter);
+                    EXPECT_EQ(now.st_mode & 07777, c.modeAfter);
+                    EXPECT_EQ(ListText(ListOf(file)),
+                              ListText(c.listAfter.isEmpty() ? std::nullopt : std::optional(c.listAfter)));
+                    EXPECT_EQ(OpensOfEach(file), before);
+                }
+                ASSERT_EQ(::unlink(file.constData()), 0);
+            }
         }
     }
 }

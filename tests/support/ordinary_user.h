@@ -46,8 +46,10 @@ struct ChildOutcome {
 // exits with its result. `body` returns true for success and may put text for
 // the parent in its argument. The child never returns into the test: gtest's
 // assertions do not reach the parent, so report failures through the result
-// and the text.
-inline ChildOutcome RunAs(const Identity& who, const std::function<bool(std::string& message)>& body) {
+// and the text. `beforeDropping`, if given, runs in the child first, still
+// as root; it returns why it failed, or nothing.
+inline ChildOutcome RunAs(const Identity& who, const std::function<bool(std::string& message)>& body,
+                          const std::function<std::string()>& beforeDropping = {}) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return {false, std::string("pipe: ") + std::strerror(errno)};
@@ -62,8 +64,12 @@ inline ChildOutcome RunAs(const Identity& who, const std::function<bool(std::str
         ::close(pipeFds[0]);
         std::string message;
         bool ok = false;
-        if (::geteuid() == 0 && (::setgroups(who.groups.size(), who.groups.data()) != 0 || ::setgid(who.gid) != 0 ||
-                                 ::setuid(who.uid) != 0 || ::geteuid() == 0)) {
+        if (beforeDropping)
+            message = beforeDropping();
+        if (!message.empty()) {
+            message = "before dropping to an ordinary user: " + message;
+        } else if (::geteuid() == 0 && (::setgroups(who.groups.size(), who.groups.data()) != 0 ||
+                                        ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0 || ::geteuid() == 0)) {
             message = std::string("cannot drop to an ordinary user: ") + std::strerror(errno);
         } else {
             try {
