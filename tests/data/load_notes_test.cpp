@@ -166,7 +166,7 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          kUnitHeader,
          "",
          "",
-         {"\"\\x1b[31m\\\\012345678901234567890123456789012345678901234567890123\u2026\""}},
+         {"\"\\x{1b}[31m\\\\012345678901234567890123456789012345678901234567890123\u2026\""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,14 +205,14 @@ TEST(LoadNotes, AQuotedLineShowsItsFirst60CharactersAsRead) {
         {"61 characters, all outside the 16-bit range", QString(wave).repeated(61),
          QString(wave).repeated(60) + ellipsis},
         {"60 characters that take escapes", QString(30, QChar(0x1b)) + QString(30, QChar(0xA0)),
-         QStringLiteral("\\x1b").repeated(30) + QStringLiteral("\\xa0").repeated(30)},
+         QStringLiteral("\\x{1b}").repeated(30) + QStringLiteral("\\x{a0}").repeated(30)},
         {"61 characters that take escapes", QString(61, QChar(0x2028)),
-         QStringLiteral("\\u2028").repeated(60) + ellipsis},
+         QStringLiteral("\\x{2028}").repeated(60) + ellipsis},
         {"spaces between fields",
          QString::fromUtf16(u"1\u00A00:00\u2009"
                             "1000\u30007 \t8"),
-         QStringLiteral("1\\xa00:00\\u2009"
-                        "1000\\u30007 \t8")},
+         QStringLiteral("1\\x{a0}0:00\\x{2009}"
+                        "1000\\x{3000}7 \t8")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

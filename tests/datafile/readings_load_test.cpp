@@ -254,7 +254,7 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
                                 "944\xCA"
                                 "9"})),
          own.values,
-         {"It is line 16: \"11\\xa0300:00\\xa0944\\xa09\"."}},
+         {"It is line 16: \"11\\x{a0}300:00\\x{a0}944\\x{a0}9\"."}},
         {"NUL padding glued to a note line",
          UnitFile(kReadings) + "pump off" + QByteArray(200, '\0'),
          own.values,
@@ -292,7 +292,7 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"a long line with control characters, cut and escaped",
          UnitFile(Inserted(0, {"\x1b]0;x\x07 note " + std::string(80, 'x')})),
          own.values,
-         {"It is line 6: \"\\x1b]0;x\\x07 note xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\"."}},
+         {"It is line 6: \"\\x{1b}]0;x\\x{7} note xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\"."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
