@@ -131,6 +131,17 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          {"The pool area in line 4, \"1.250\", can be read two ways: the report reads it as 1.25 sq ft; it could "
           "also be 1250 sq ft."}},
         {"a saved area with a comma grouping", {.readings = 5}, saved, ".2500", "1,250", {}},
+        // A spreadsheet in another language writes the area as it writes a
+        // level: read so, it is a number, and tells nothing.
+        {"a saved area with a point grouping and a decimal comma", {.readings = 5}, saved, ".2500", "1.250,0", {}},
+        {"a saved area with two points grouping", {.readings = 5}, saved, ".2500", "1.024.000", {}},
+        {"a saved area with badly formed groups",
+         {.readings = 5},
+         saved,
+         ".2500",
+         "12.34,5",
+         {"The pool area in line 4, \"12.34,5\", is not a number; the report reads it as 12.34 sq ft."},
+         1},
         {"a saved area with decimals", {.readings = 5}, saved, ".2500", "1.2500", {}},
         {"a saved rate with a comma", {.readings = 5}, saved, "0,250", "450.0", {}},
         // A UTF-16 file's lines are no lines: one finding in place of all.
