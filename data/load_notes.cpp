@@ -98,16 +98,19 @@ std::optional<TooLarge> FindTooLarge(const DataSectionNotes& notes, const LeastS
         return std::nullopt;
     if (std::isfinite(fit.p_Slope) && std::isfinite(fit.p_Y_Intercept))
         return std::nullopt;
-    // The levels' own sums and spread, as the fit computes them: where they
-    // stay numbers, the times (or the two together) are what is too large.
+    // The levels are named where their own sums overflow, or where both
+    // spreads are numbers and the levels' is the larger: their product is
+    // what overflowed. Else the times are what is too large.
     const double n = static_cast<double>(levels.size());
-    const bool levelsFit = std::isfinite(fit.p_Sum_Y) && std::isfinite(fit.p_Sum_YSquared) &&
-                           std::isfinite(n * fit.p_Sum_YSquared) && std::isfinite(fit.p_Stdev_Y);
-    const std::vector<double>& column = levelsFit ? minutes : levels;
+    const double spreadX = n * fit.p_Sum_XSquared - fit.p_Sum_X * fit.p_Sum_X;
+    const double spreadY = n * fit.p_Sum_YSquared - fit.p_Sum_Y * fit.p_Sum_Y;
+    const bool levelsAlone = std::isfinite(fit.p_Sum_Y) && std::isfinite(spreadY) && std::isfinite(fit.p_Stdev_Y);
+    const bool timesNamed = levelsAlone && !(std::isfinite(spreadX) && std::fabs(spreadY) >= std::fabs(spreadX));
+    const std::vector<double>& column = timesNamed ? minutes : levels;
     const auto largest = std::max_element(column.begin(), column.end(),
                                           [](double a, double b) { return std::fabs(a) < std::fabs(b); });
     TooLarge found;
-    found.times = levelsFit;
+    found.times = timesNamed;
     found.line = LineOfStamp(lines, timeStamps, static_cast<std::size_t>(largest - column.begin()));
     if (found.line > 0)
         found.text = lines.at(found.line - 1);

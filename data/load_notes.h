@@ -26,9 +26,10 @@ struct Words {
 };
 
 // Numbers too large for the fit: it gave no number although the readings
-// have two or more times. The levels are named where they alone are too
-// large, else the times; `line` (counted from 1) and `text` are the reading
-// that holds the largest of them, `line` 0 where it could not be found.
+// have two or more times. The levels are named where their own sums are too
+// large, or their spread is the larger of the two, else the times; `line`
+// (counted from 1) and `text` are the reading that holds the largest of
+// them, `line` 0 where it could not be found.
 struct TooLarge {
     bool times = false;
     std::size_t line = 0;

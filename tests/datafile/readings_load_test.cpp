@@ -402,6 +402,7 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
     const auto quoted = [](const std::string& line) { return "\"" + line.substr(0, 60) + "\u2026\""; };
     const std::string largestLevel = reading(3, "60:00", "-" + larger);
     const std::string largestTime = reading(4, later + ":00", "983");
+    const std::string spread = reading(1, "0:00", "1" + std::string(154, '0'));
     const std::string largestBoth = reading(3, later + ":00", "-" + larger);
     const struct {
         const char* name;
@@ -414,6 +415,13 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
               quoted(largestLevel) + ".",
           "1 line after the header is not a reading (a point number, a time as minutes:seconds and a level, then "
           "an optional mark) and was left out of the report. It is line 8: \"pump off\"."}},
+        // Each square still a number, the product of the spreads is not:
+        // the fit used to give a rate and an r of 0.
+        {"levels of 155 digits beside the unit's times",
+         {spread, reading(2, "30:00", "9" + std::string(153, '0')), reading(3, "60:00", "8" + std::string(153, '0')),
+          reading(4, "90:00", "7" + std::string(153, '0'))},
+         {"The levels are too large for the fit, which gives no number for them: the largest is in line 6, " +
+              quoted(spread) + "."}},
         {"levels and times both too large: the levels are named",
          {reading(1, "0:00", huge), reading(2, "30:00", huge), largestBoth},
          {"The levels are too large for the fit, which gives no number for them: the largest is in line 8, " +
