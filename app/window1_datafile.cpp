@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 #include <QString>
 
+#include <cmath>
 #include <iterator>
 #include <new>
 #include <optional>
@@ -193,12 +194,18 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
     // Told once the report stands behind the box: what of the file it left
     // out or took as it stands although it looks wrong.
     // The U.S. fit is the one the table reads: where its numbers overflowed,
-    // every cell would show n/a without a word.
-    LeastSquaresRegressionValues fit;
-    NEED(p_bestFit_US).m_pub_GetIntermediateValues(fit);
-    const std::optional<loadnotes::TooLarge> tooLarge =
-        loadnotes::FindTooLarge(p_pub_InputFile->Notes(), fit, p_data_Values, p_pub_plotData_X_Minutes,
-                                p_data_TimeStamps_Strings, p_data_file_InputFile);
+    // every cell would show n/a without a word. Its statistics are computed
+    // again only where it shows something that is no number.
+    std::optional<loadnotes::TooLarge> tooLarge;
+    const LeastSquaresRegression& us = NEED(p_bestFit_US);
+    const bool lineShown = p_plotData_BestFit.empty() ||
+                           (std::isfinite(p_plotData_BestFit.front()) && std::isfinite(p_plotData_BestFit.back()));
+    if (!std::isfinite(us.p_pub_data_R) || !std::isfinite(p_table_data_input_US_TWL) || !lineShown) {
+        LeastSquaresRegressionValues fit;
+        us.m_pub_GetIntermediateValues(fit);
+        tooLarge = loadnotes::FindTooLarge(p_pub_InputFile->Notes(), fit, p_data_Values, p_pub_plotData_X_Minutes,
+                                           p_data_TimeStamps_Strings, p_data_file_InputFile);
+    }
     TellWhatWasNotUsed(loadnotes::Compose(p_pub_InputFile->Notes(), p_data_file_InputFile,
                                           p_data_FileHeader_New_EER, p_data_FileHeader_New_PoolArea, tooLarge));
 }
