@@ -191,8 +191,6 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
     NEED(button_SaveDataFile()).setEnabled(true);
     NEED(button_ExportPDF()).setEnabled(true);
 
-    // Told once the report stands behind the box: what of the file it left
-    // out or took as it stands although it looks wrong.
     // The U.S. fit is the one the table reads: where its numbers overflowed,
     // every cell would show n/a without a word. Its statistics are computed
     // again only where it shows something that is no number.
@@ -206,6 +204,8 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
         tooLarge = loadnotes::FindTooLarge(p_pub_InputFile->Notes(), fit, p_data_Values, p_pub_plotData_X_Minutes,
                                            p_data_TimeStamps_Strings, p_data_file_InputFile);
     }
+    // Told once the report stands behind the box: what of the file it left
+    // out or took as it stands although it looks wrong.
     TellWhatWasNotUsed(loadnotes::Compose(p_pub_InputFile->Notes(), p_data_file_InputFile,
                                           p_data_FileHeader_New_EER, p_data_FileHeader_New_PoolArea, tooLarge));
 }

@@ -2,8 +2,9 @@
 // What a load tells the user about the parts of a data file it could not use
 // as the unit wrote them: lines that are no readings, readings whose time goes
 // back, a last line cut short, readings among the header's lines, a file
-// without readings or with too few for a rate, a saved header that lost part of its four lines, a
-// saved rate or area that is no number, and numbers too large for the fit.
+// without readings or with too few for a rate, a saved header that lost part
+// of its four lines, a saved rate or area that is no number, and numbers too
+// large for the fit.
 // The words are made here, without a window, so that the message box and the
 // log say the same.
 #include <QString>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "data/least_squares_regression.h"
-
 #include "data/text_data_file.h"
 #include "platform/text_list.h"
 
