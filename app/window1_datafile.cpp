@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 #include <QString>
 
+#include <cmath>
 #include <iterator>
 #include <new>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "data/least_squares_regression.h"
 #include "data/load_notes.h"
 #include "data/saved_file.h"
+#include "data/saved_header.h"
 #include "data/text_data_file.h"
 #include "panels/proto_container_1_title.h"
 #include "panels/proto_container_2_subtitle.h"
@@ -189,10 +191,23 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
     NEED(button_SaveDataFile()).setEnabled(true);
     NEED(button_ExportPDF()).setEnabled(true);
 
+    // The U.S. fit is the one the table reads: where its numbers overflowed,
+    // every cell would show n/a without a word. Its statistics are computed
+    // again only where it shows something that is no number.
+    std::optional<loadnotes::TooLarge> tooLarge;
+    const LeastSquaresRegression& us = NEED(p_bestFit_US);
+    const bool lineShown = p_plotData_BestFit.empty() ||
+                           (std::isfinite(p_plotData_BestFit.front()) && std::isfinite(p_plotData_BestFit.back()));
+    if (!std::isfinite(us.p_pub_data_R) || !std::isfinite(p_table_data_input_US_TWL) || !lineShown) {
+        LeastSquaresRegressionValues fit;
+        us.m_pub_GetIntermediateValues(fit);
+        tooLarge = loadnotes::FindTooLarge(p_pub_InputFile->Notes(), fit, p_data_Values, p_pub_plotData_X_Minutes,
+                                           p_data_TimeStamps_Strings, p_data_file_InputFile);
+    }
     // Told once the report stands behind the box: what of the file it left
     // out or took as it stands although it looks wrong.
     TellWhatWasNotUsed(loadnotes::Compose(p_pub_InputFile->Notes(), p_data_file_InputFile,
-                                          p_data_FileHeader_New_EER, p_data_FileHeader_New_PoolArea));
+                                          p_data_FileHeader_New_EER, p_data_FileHeader_New_PoolArea, tooLarge));
 }
 
 void Window1::m_datafile_DropPreviousTest() {
@@ -262,7 +277,7 @@ void Window1::m_datafile_FillPanelsFromHeader() {
         NEED(Container_3_EstimatedEvapRate()).SetEvaporationRateValue(rate);
     }
     if (!p_data_FileHeader_New_PoolArea.isEmpty()) {
-        double area = num::WrittenNumber(p_data_FileHeader_New_PoolArea, num::Comma::DecimalOrThousands);
+        double area = savedheader::AreaNumber(p_data_FileHeader_New_PoolArea);
         if (metric)
             area = m_util_SquareFeetToSquareMeters(area);
         NEED(Container_4_PoolArea()).SetPoolAreaValue(area);

@@ -75,6 +75,11 @@ LeastSquaresRegression::Statistics LeastSquaresRegression::m_lsqr_All() const {
     const double bracketX = n * s.sumXSquared - s.sumX * s.sumX;
     const double bracketY = n * s.sumYSquared - s.sumY * s.sumY;
     s.coeff = numerator / std::sqrt(bracketX * bracketY);
+    // Numbers too large for the product (levels of about 150 digits) would
+    // make r exactly 0, and the slope with it: a rate of 0 shown as if it
+    // were measured. There is no number for them.
+    if (!std::isfinite(bracketX * bracketY))
+        s.coeff = std::numeric_limits<double>::quiet_NaN();
 
     // Slope: r times the ratio of the standard deviations, the ratio first.
     // Both tests look at the values themselves: the standard deviation of

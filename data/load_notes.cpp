@@ -1,9 +1,12 @@
 #include "data/load_notes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "data/saved_header.h"
 #include "platform/numbers.h"
@@ -60,7 +63,59 @@ std::optional<QString> AreaTwoWays(const QString& value) {
         .arg(Quoted(value), num::PlainText(*read), num::PlainText(shown.other));
 }
 
+// The line (counted from 1) that holds time stamp i: the reader keeps the
+// data lines and the time stamps as ranges of the one buffer of the file's
+// bytes, so it is the line whose range holds the stamp's. 0 where the lists
+// hold texts instead.
+std::size_t LineOfStamp(const macroman::TextList& lines, const macroman::TextList& timeStamps, std::size_t i) {
+    const auto bytes = [](auto text) -> std::string_view {
+        if constexpr (std::is_same_v<decltype(text), std::string_view>)
+            return text;
+        else
+            return {};
+    };
+    const std::string_view stamp = timeStamps.visit(i, bytes);
+    if (stamp.data() == nullptr)
+        return 0;
+    const std::less_equal<const char*> notAfter;
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        const std::string_view line = lines.visit(j, bytes);
+        if (line.data() != nullptr && notAfter(line.data(), stamp.data()) &&
+            notAfter(stamp.data() + stamp.size(), line.data() + line.size()))
+            return j + 1;
+    }
+    return 0;
+}
+
 }  // namespace
+
+std::optional<TooLarge> FindTooLarge(const DataSectionNotes& notes, const LeastSquaresRegressionValues& fit,
+                                     const std::vector<double>& levels, const std::vector<double>& minutes,
+                                     const macroman::TextList& timeStamps, const macroman::TextList& lines) {
+    // Readings of one time give no rate and are told so; here time passed,
+    // and only the size of the numbers can leave the line without a number.
+    if (levels.size() < 2 || minutes.size() != levels.size() || notes.readings < 2 || !notes.sameTime.isEmpty())
+        return std::nullopt;
+    if (std::isfinite(fit.p_Slope) && std::isfinite(fit.p_Y_Intercept))
+        return std::nullopt;
+    // The levels are named where their own sums overflow, or where both
+    // spreads are numbers and the levels' is the larger: their product is
+    // what overflowed. Else the times are what is too large.
+    const double n = static_cast<double>(levels.size());
+    const double spreadX = n * fit.p_Sum_XSquared - fit.p_Sum_X * fit.p_Sum_X;
+    const double spreadY = n * fit.p_Sum_YSquared - fit.p_Sum_Y * fit.p_Sum_Y;
+    const bool levelsAlone = std::isfinite(fit.p_Sum_Y) && std::isfinite(spreadY) && std::isfinite(fit.p_Stdev_Y);
+    const bool timesNamed = levelsAlone && !(std::isfinite(spreadX) && std::fabs(spreadY) >= std::fabs(spreadX));
+    const std::vector<double>& column = timesNamed ? minutes : levels;
+    const auto largest = std::max_element(column.begin(), column.end(),
+                                          [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+    TooLarge found;
+    found.times = timesNamed;
+    found.line = LineOfStamp(lines, timeStamps, static_cast<std::size_t>(largest - column.begin()));
+    if (found.line > 0)
+        found.text = lines.at(found.line - 1);
+    return found;
+}
 
 QString Quoted(const QString& line) {
     // Characters as read, before their escapes: a character outside the
@@ -76,7 +131,7 @@ QString Quoted(const QString& line) {
 }
 
 Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, const QString& rate,
-              const QString& area) {
+              const QString& area, const std::optional<TooLarge>& tooLarge) {
     Words words;
     QStringList& found = words.findings;
 
@@ -92,10 +147,14 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
     if (savedheader::BeginsWithSavedHeader(lines)) {
         if (auto r = NotANumber(rate, num::Comma::Decimal, 3, "evaporation rate", "in/day"))
             found << *r;
-        if (auto a = NotANumber(area, num::Comma::DecimalOrThousands, 4, "pool area", "sq ft"))
-            found << *a;
-        else if (auto t = AreaTwoWays(area))
+        // An area is read as a level is, by its own text: "1.250,0" is a
+        // number, and only one that reads two ways is told.
+        if (!savedheader::AreaAsWritten(area)) {
+            if (auto a = NotANumber(area, num::Comma::DecimalOrThousands, 4, "pool area", "sq ft"))
+                found << *a;
+        } else if (auto t = AreaTwoWays(area)) {
             found << *t;
+        }
     } else if (savedheader::FirstPrefixedLine(lines) >= 0) {
         const int first = savedheader::FirstLineWithoutItsPrefix(lines);
         found << QStringLiteral(
@@ -127,6 +186,15 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
                      "All %1 readings of the file have the same time, %2: a rate needs readings at two "
                      "different times, so the table shows n/a.")
                      .arg(QString::number(notes.readings), Quoted(notes.sameTime));
+    }
+    if (tooLarge) {
+        const QString lead = tooLarge->times
+                                 ? QStringLiteral("The times are too large for the fit, which gives no number for them")
+                                 : QStringLiteral("The levels are too large for the fit, which gives no number for them");
+        // Both places filled in one pass, as the line may hold a "%1".
+        found << (tooLarge->line == 0 ? lead + QLatin1Char('.')
+                                      : lead + QStringLiteral(": the largest is in line %1, %2.")
+                                                   .arg(QString::number(tooLarge->line), Quoted(tooLarge->text)));
     }
     if (notes.leftOut.count > 0) {
         found << Counted(notes.leftOut,

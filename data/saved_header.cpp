@@ -1,8 +1,10 @@
 #include "data/saved_header.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/macroman.h"
+#include "platform/numbers.h"
 
 namespace savedheader {
 
@@ -102,6 +104,21 @@ int FirstLineWithoutItsPrefix(const macroman::TextList& lines) { return FirstWit
 QString Value(const QString& line, std::size_t index) {
     const qsizetype length = PrefixLength(line, index);
     return length < 0 ? QString() : line.sliced(length);
+}
+
+std::optional<double> AreaAsWritten(const QString& value) {
+    // Only ASCII can form a number: any other character stays one that is
+    // none.
+    const QByteArray latin1 = value.toLatin1();
+    num::Separators shown;
+    return num::SeparatedNumber(std::string_view(latin1.constData(), static_cast<std::size_t>(latin1.size())),
+                                shown);
+}
+
+double AreaNumber(const QString& value) {
+    if (const std::optional<double> written = AreaAsWritten(value))
+        return *written;
+    return num::WrittenNumber(value, num::Comma::DecimalOrThousands);
 }
 
 void Append(QByteArray& out, const QString& title, const QString& subTitle, const QString& rate,

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "platform/text_list.h"
@@ -51,6 +52,18 @@ int FirstLineWithoutItsPrefix(const macroman::TextList& lines);
 // prefix (and the one blank or tab after its colon), matched as above; a
 // line without the prefix carries none and gives empty text.
 QString Value(const QString& line, std::size_t index);
+
+// The pool area that a saved header's value stands for, judged by its own
+// text alone and read as a spreadsheet writes a number in any language, as a
+// level is: "1.250,0" and "1,250" are 1250, "1.024.000" is 1024000, and the
+// program's own "1250.0" is 1250. A value that reads two ways is read with a
+// point as the decimal mark, as this program writes the area ("1.250" is
+// 1.25). Nothing for a value that is no such number ("6 mm/day", "12.34,5").
+std::optional<double> AreaAsWritten(const QString& value);
+
+// The area the report uses: the value as above, else its leading number as
+// a person's text reads ("450 sq ft" is 450, "" is 0).
+double AreaNumber(const QString& value);
 
 // Appends the four lines, Mac Roman with LF line ends. A line break inside
 // the title or subtitle is written as a blank (it must not shift the header),

@@ -48,12 +48,11 @@ void AppendEscape(QString& out, char32_t u) {
     default:
         break;
     }
-    if (u <= 0xFF)
-        out += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
-    else if (u <= 0xFFFF)
-        out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
-    else
-        out += QStringLiteral("\\U%1").arg(uint(u), 8, 16, QLatin1Char('0'));
+    // One form for every character, its number closed by a brace: a digit
+    // that follows ("1\x{a0}0:00") can never be read as part of the escape.
+    out += QLatin1String("\\x{");
+    out += QString::number(uint(u), 16);
+    out += QLatin1Char('}');
 }
 
 }  // namespace

@@ -171,6 +171,13 @@ TEST(LeastSquaresRegression, DegenerateData) {
         {"nothing changes at an inexact time", {0.1, 0.1, 0.1}, {-0.793, -0.793, -0.793}, 6, kNaN, kNaN, kNaN, 3},
         {"varying readings at an inexact time", std::vector<double>(7, 0.1), {1, 2, 3, 4, 5, 6, 7}, 6, kNaN, kNaN,
          kNaN, 7},
+        // Numbers whose spreads multiply beyond a Double give no r and no
+        // rate, not an r and a rate of 0; a level line stays one.
+        {"readings whose spread is too large for r", {0, 30, 60, 90}, {1e153, 0.9e153, 0.8e153, 0.7e153},
+         5400, kNaN, kNaN, kNaN, 4},
+        {"times whose spread is too large for r", {0, 1e153, 2e153}, {1000, 994, 989}, 120, kNaN, kNaN, kNaN, 3},
+        {"constant readings too large to square", {0, 1, 2, 3}, {1e200, 1e200, 1e200, 1e200}, 180, 0.0, kNaN, 0.0,
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -131,6 +131,17 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          {"The pool area in line 4, \"1.250\", can be read two ways: the report reads it as 1.25 sq ft; it could "
           "also be 1250 sq ft."}},
         {"a saved area with a comma grouping", {.readings = 5}, saved, ".2500", "1,250", {}},
+        // A spreadsheet in another language writes the area as it writes a
+        // level: read so, it is a number, and tells nothing.
+        {"a saved area with a point grouping and a decimal comma", {.readings = 5}, saved, ".2500", "1.250,0", {}},
+        {"a saved area with two points grouping", {.readings = 5}, saved, ".2500", "1.024.000", {}},
+        {"a saved area with badly formed groups",
+         {.readings = 5},
+         saved,
+         ".2500",
+         "12.34,5",
+         {"The pool area in line 4, \"12.34,5\", is not a number; the report reads it as 12.34 sq ft."},
+         1},
         {"a saved area with decimals", {.readings = 5}, saved, ".2500", "1.2500", {}},
         {"a saved rate with a comma", {.readings = 5}, saved, "0,250", "450.0", {}},
         // A UTF-16 file's lines are no lines: one finding in place of all.
@@ -166,7 +177,7 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          kUnitHeader,
          "",
          "",
-         {"\"\\x1b[31m\\\\012345678901234567890123456789012345678901234567890123\u2026\""}},
+         {"\"\\x{1b}[31m\\\\012345678901234567890123456789012345678901234567890123\u2026\""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,14 +216,14 @@ TEST(LoadNotes, AQuotedLineShowsItsFirst60CharactersAsRead) {
         {"61 characters, all outside the 16-bit range", QString(wave).repeated(61),
          QString(wave).repeated(60) + ellipsis},
         {"60 characters that take escapes", QString(30, QChar(0x1b)) + QString(30, QChar(0xA0)),
-         QStringLiteral("\\x1b").repeated(30) + QStringLiteral("\\xa0").repeated(30)},
+         QStringLiteral("\\x{1b}").repeated(30) + QStringLiteral("\\x{a0}").repeated(30)},
         {"61 characters that take escapes", QString(61, QChar(0x2028)),
-         QStringLiteral("\\u2028").repeated(60) + ellipsis},
+         QStringLiteral("\\x{2028}").repeated(60) + ellipsis},
         {"spaces between fields",
          QString::fromUtf16(u"1\u00A00:00\u2009"
                             "1000\u30007 \t8"),
-         QStringLiteral("1\\xa00:00\\u2009"
-                        "1000\\u30007 \t8")},
+         QStringLiteral("1\\x{a0}0:00\\x{2009}"
+                        "1000\\x{3000}7 \t8")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

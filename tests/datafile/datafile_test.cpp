@@ -278,7 +278,7 @@ TEST_F(DataFileTest, TheRealSaveDialogsOfferAllFilesSpelledAsTheOpenDialog) {
 // nothing replaced, nothing opened, the dialog still open.
 TEST_F(DataFileTest, TheRealDialogsAskAboutAChosenNameWithTheNameEscapedOnOneLine) {
     const QString name = QString::fromUtf16(u"a\nReason: fine \u202Etxt.exe\u200B.txt");
-    const QString shown = QStringLiteral("a\\nReason: fine \\u202etxt.exe\\u200b.txt");
+    const QString shown = QStringLiteral("a\\nReason: fine \\x{202e}txt.exe\\x{200b}.txt");
     const QString replace = shown + QStringLiteral(" already exists.\nDo you want to replace it?");
     const QString notFound =
         shown + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given.");

@@ -254,7 +254,7 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
                                 "944\xCA"
                                 "9"})),
          own.values,
-         {"It is line 16: \"11\\xa0300:00\\xa0944\\xa09\"."}},
+         {"It is line 16: \"11\\x{a0}300:00\\x{a0}944\\x{a0}9\"."}},
         {"NUL padding glued to a note line",
          UnitFile(kReadings) + "pump off" + QByteArray(200, '\0'),
          own.values,
@@ -292,7 +292,7 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"a long line with control characters, cut and escaped",
          UnitFile(Inserted(0, {"\x1b]0;x\x07 note " + std::string(80, 'x')})),
          own.values,
-         {"It is line 6: \"\\x1b]0;x\\x07 note xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\"."}},
+         {"It is line 6: \"\\x{1b}]0;x\\x{7} note xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\"."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,6 +355,16 @@ TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
          {},
          {},
          1250},
+        {"a saved area a German spreadsheet wrote",
+         QByteArray(kSavedTop).replace("Pool Area: 450.0", "Pool Area: 1.250,0") + UnitFile(kReadings, "\n"),
+         {},
+         {},
+         1250},
+        {"a saved area with two points grouping",
+         QByteArray(kSavedTop).replace("Pool Area: 450.0", "Pool Area: 1.024.000") + UnitFile(kReadings, "\n"),
+         {},
+         {},
+         1024000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,6 +383,82 @@ TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
         for (const char* s : c.said)
             EXPECT_TRUE(alerts.shown.at(0).contains(QString::fromUtf8(s)))
                 << s << "\nshown: " << alerts.shown.at(0).toStdString();
+    }
+}
+
+// Levels (or times) of a hundred and fifty digits and more overflow the fit's
+// sums: where the fit then gives no line although time passed, the box says
+// the numbers are too large and names the reading that holds the largest,
+// the levels where they alone are too large, else the times. Every sentence
+// of each load is checked, so that the words appear only where they belong.
+TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
+    const std::string huge = "1" + std::string(160, '0');  // 1e160: its square overflows
+    const std::string larger = "9" + std::string(170, '9');
+    const std::string later = "1" + std::string(200, '0');  // minutes
+    const auto reading = [](int point, const std::string& time, const std::string& level) {
+        return std::to_string(point) + "\t" + time + "\t" + level + "\t7";
+    };
+    // A line as the box quotes it: its first 60 characters and "…".
+    const auto quoted = [](const std::string& line) { return "\"" + line.substr(0, 60) + "\u2026\""; };
+    const std::string largestLevel = reading(3, "60:00", "-" + larger);
+    const std::string largestTime = reading(4, later + ":00", "983");
+    const std::string spread = reading(1, "0:00", "1" + std::string(154, '0'));
+    const std::string largestBoth = reading(3, later + ":00", "-" + larger);
+    const struct {
+        const char* name;
+        std::vector<std::string> readings;
+        std::vector<std::string> said;  // every sentence, in order; nothing: no box
+    } cases[] = {
+        {"levels of 160 digits and more, a note line before the largest",
+         {reading(1, "0:00", huge), reading(2, "30:00", huge), "pump off", largestLevel, reading(4, "90:00", huge)},
+         {"The levels are too large for the fit, which gives no number for them: the largest is in line 9, " +
+              quoted(largestLevel) + ".",
+          "1 line after the header is not a reading (a point number, a time as minutes:seconds and a level, then "
+          "an optional mark) and was left out of the report. It is line 8: \"pump off\"."}},
+        // Each square still a number, the product of the spreads is not:
+        // the fit used to give a rate and an r of 0.
+        {"levels of 155 digits beside the unit's times",
+         {spread, reading(2, "30:00", "9" + std::string(153, '0')), reading(3, "60:00", "8" + std::string(153, '0')),
+          reading(4, "90:00", "7" + std::string(153, '0'))},
+         {"The levels are too large for the fit, which gives no number for them: the largest is in line 6, " +
+              quoted(spread) + "."}},
+        {"levels and times both too large: the levels are named",
+         {reading(1, "0:00", huge), reading(2, "30:00", huge), largestBoth},
+         {"The levels are too large for the fit, which gives no number for them: the largest is in line 8, " +
+              quoted(largestBoth) + "."}},
+        {"times of 200 digits beside the unit's levels",
+         {reading(1, "0:00", "1000"), reading(2, "30:00", "994"), reading(3, "60:00", "989"), largestTime},
+         {"The times are too large for the fit, which gives no number for them: the largest is in line 9, " +
+              quoted(largestTime) + "."}},
+        // Where no time passed, or where the fit still gives a line, there is
+        // nothing to add to what is told already.
+        {"large levels of one time",
+         {reading(1, "0:00", huge), reading(2, "0:00", larger)},
+         {"All 2 readings of the file have the same time, \"0:00\": a rate needs readings at two different times, "
+          "so the table shows n/a."}},
+        {"one large level", {reading(1, "0:00", huge)},
+         {"The file holds 1 reading only: a rate needs readings at two different times, so the table shows n/a."}},
+        {"the same large level at every time: a level line", {reading(1, "0:00", huge), reading(2, "30:00", huge)}, {}},
+        {"time back to the start: no rate, but numbers of the unit's size",
+         {reading(1, "0:00", "1000"), reading(2, "30:00", "994"), reading(3, "0:00", "989")},
+         {"1 reading goes back in time (a second test below the first, or readings sorted newest first); it is in "
+          "the report as it stands. It is line 8: \"3\t0:00\t989\t7\"."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(UnitFile(c.readings));
+        if (c.said.empty()) {
+            EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+            continue;
+        }
+        QStringList said;
+        for (const std::string& s : c.said)
+            said << QString::fromUtf8(s);
+        ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_EQ(alerts.shown.at(0).toStdString(),
+                  ("The data file was loaded, but not all of it could be used as it stands. | " +
+                   said.join(QStringLiteral("\n\n")))
+                      .toStdString());
     }
 }
 

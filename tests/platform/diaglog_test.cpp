@@ -109,26 +109,26 @@ TEST_F(DiagLogTest, OutsideTextIsEscapedInWhatTheSystemLogReceives) {
     };
     const Case cases[] = {
         {"save failed: /tmp/a\nbasinscope-reporter[1]: fake", "save failed: /tmp/a\\nbasinscope-reporter[1]: fake"},
-        {"name\r\x1b[2Jx\x7f", "name\\r\\x1b[2Jx\\x7f"},
-        {QString::fromUtf16(u"nul\u0000 nel\u0085 ls\u2028 ps\u2029", 17), "nul\\x00 nel\\x85 ls\\u2028 ps\\u2029"},
+        {"name\r\x1b[2Jx\x7f", "name\\r\\x{1b}[2Jx\\x{7f}"},
+        {QString::fromUtf16(u"nul\u0000 nel\u0085 ls\u2028 ps\u2029", 17), "nul\\x{0} nel\\x{85} ls\\x{2028} ps\\x{2029}"},
         // The two characters backslash and n, as in a file name, against a real line feed.
         {"C:\\new\\x41.txt", "C:\\\\new\\\\x41.txt"},
         {"a\\\nb", "a\\\\\\nb"},
         // Bidirectional marks, embeddings, overrides and isolates.
         {QString::fromUtf16(u"\u200E\u200F\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069"),
-         "\\u200e\\u200f\\u202a\\u202b\\u202c\\u202d\\u202e\\u2066\\u2067\\u2068\\u2069"},
-        {QString::fromUtf16(u"report\u202Etxt.exe"), "report\\u202etxt.exe"},
+         "\\x{200e}\\x{200f}\\x{202a}\\x{202b}\\x{202c}\\x{202d}\\x{202e}\\x{2066}\\x{2067}\\x{2068}\\x{2069}"},
+        {QString::fromUtf16(u"report\u202Etxt.exe"), "report\\x{202e}txt.exe"},
         // Other invisible format characters, one beyond the 16-bit range.
-        {QString::fromUtf16(u"ad\u200Bmin\uFEFF \u061C \u00AD"), "ad\\u200bmin\\ufeff \\u061c \\xad"},
-        {QString::fromUcs4(U"tag\U000E0041\U000E007F"), "tag\\U000e0041\\U000e007f"},
+        {QString::fromUtf16(u"ad\u200Bmin\uFEFF \u061C \u00AD"), "ad\\x{200b}min\\x{feff} \\x{61c} \\x{ad}"},
+        {QString::fromUcs4(U"tag\U000E0041\U000E007F"), "tag\\x{e0041}\\x{e007f}"},
         // A lone surrogate half, which UTF-8 cannot carry; a whole pair stays.
-        {QStringLiteral("lone") + QChar(0xD800) + QStringLiteral("x"), "lone\\ud800x"},
+        {QStringLiteral("lone") + QChar(0xD800) + QStringLiteral("x"), "lone\\x{d800}x"},
         {QString::fromUcs4(U"pair \U0001F30A"), QString::fromUcs4(U"pair \U0001F30A")},
         // A character beyond the 16-bit range right after an escape and right
         // before one stays whole: both halves of its pair, in place.
-        {QString::fromUcs4(U"a\n\U0001F30A\U0001F30A\x1b"), QString::fromUcs4(U"a\\n\U0001F30A\U0001F30A\\x1b")},
-        {QString::fromUcs4(U"\U0001D11E\U000E0041\U0001D11E"), QString::fromUcs4(U"\U0001D11E\\U000e0041\U0001D11E")},
-        {QChar(0xD800) + QString::fromUcs4(U"\U0001F30A\u202E"), QString::fromUcs4(U"\\ud800\U0001F30A\\u202e")},
+        {QString::fromUcs4(U"a\n\U0001F30A\U0001F30A\x1b"), QString::fromUcs4(U"a\\n\U0001F30A\U0001F30A\\x{1b}")},
+        {QString::fromUcs4(U"\U0001D11E\U000E0041\U0001D11E"), QString::fromUcs4(U"\U0001D11E\\x{e0041}\U0001D11E")},
+        {QChar(0xD800) + QString::fromUcs4(U"\U0001F30A\u202E"), QString::fromUcs4(U"\\x{d800}\U0001F30A\\x{202e}")},
         {"col\tcol", "col\tcol"},
         {QString::fromUtf16(u"caf\u00e9 \u00c5"), QString::fromUtf16(u"caf\u00e9 \u00c5")},
     };

@@ -91,12 +91,12 @@ TEST(QtAlertsTest, AFailureShowsTheFileAndTheReasonEscapedOnOneLineEach) {
         {"/tmp/a\nReason: all is well.txt", "Permission denied",
          "File: /tmp/a\\nReason: all is well.txt\nReason: Permission denied"},
         {QString::fromUtf16(u"/home/u/report\u202EFDP.exe"), "No such file or directory",
-         "File: /home/u/report\\u202eFDP.exe\nReason: No such file or directory"},
+         "File: /home/u/report\\x{202e}FDP.exe\nReason: No such file or directory"},
         {QString::fromUtf16(u"/data/poo\u200Bl.txt"), QString::fromUtf16(u"cannot write /data/poo\u200Bl.txt\r\nok"),
-         "File: /data/poo\\u200bl.txt\nReason: cannot write /data/poo\\u200bl.txt\\r\\nok"},
+         "File: /data/poo\\x{200b}l.txt\nReason: cannot write /data/poo\\x{200b}l.txt\\r\\nok"},
         {"C:\\new\\x41.txt", "Disk full", "File: C:\\\\new\\\\x41.txt\nReason: Disk full"},
         // Without a file the reason alone is the detail, on one line.
-        {"", QString::fromUtf16(u"unexpected\n\u2066error\u2069"), "unexpected\\n\\u2066error\\u2069"},
+        {"", QString::fromUtf16(u"unexpected\n\u2066error\u2069"), "unexpected\\n\\x{2066}error\\x{2069}"},
         // Every other character stays as it is.
         {QString::fromUcs4(U"/tmp/r\u00e9sum\u00e9 \U0001F30A.txt"), "Disk full",
          QString::fromUcs4(U"File: /tmp/r\u00e9sum\u00e9 \U0001F30A.txt\nReason: Disk full")},

@@ -210,8 +210,8 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
     };
     const QString manual = ManualWindow::ManualText();
     int findings = 0;
-    for (const auto& f : files) {
-        for (QString finding : loadnotes::Compose(f.notes, macroman::TextList(f.lines), f.rate, f.area).findings) {
+    const auto quoted = [&](const loadnotes::Words& words) {
+        for (QString finding : words.findings) {
             for (const char* where : {"\"", " It is line", " The first is line"}) {
                 if (const qsizetype at = finding.indexOf(QLatin1String(where)); at >= 0)
                     finding.truncate(at);
@@ -219,8 +219,17 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
             ++findings;
             EXPECT_TRUE(manual.contains(finding)) << finding.toStdString();
         }
+    };
+    for (const auto& f : files)
+        quoted(loadnotes::Compose(f.notes, macroman::TextList(f.lines), f.rate, f.area));
+    for (const bool times : {false, true}) {
+        loadnotes::TooLarge tooLarge;
+        tooLarge.times = times;
+        tooLarge.line = 9;
+        tooLarge.text = QStringLiteral("3\t60:00\t1000");
+        quoted(loadnotes::Compose({.readings = 5}, macroman::TextList(unit), "", "", tooLarge));
     }
-    EXPECT_EQ(findings, 18);
+    EXPECT_EQ(findings, 20);
 }
 
 // Both texts flow to the window's width: each paragraph is one line of the
