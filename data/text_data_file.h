@@ -49,16 +49,36 @@ struct DataSectionNotes {
         QString firstText;
     };
     Lines leftOut;   // neither blank nor a reading: no sample
+    // Lines left out because their level groups thousands with a blank, a
+    // no-break space or an apostrophe ("1 024", "1'024"): no sample.
+    Lines grouped;
     Lines timeBack;  // readings earlier than the reading before them: still samples
-    Lines cutShort;  // the last line that is not blank, cut inside a reading: no sample
-    Lines inHeader;  // readings that end the header's lines (a header line missing): no sample
-    // Levels that read two ways ("1,024": 1024 or 1.024) where the file's
-    // other levels do not show which: samples as read (a point is the decimal
-    // mark, a comma groups thousands). The first one's level as read, and
-    // read the other way.
+    // The last line that is not blank, taken for a reading cut short: no
+    // sample. Why: it stops before a whole reading, or its level has fewer
+    // digits before its decimal mark than the level before and the line has
+    // no end, or lacks the mark the reading before has.
+    Lines cutShort;
+    bool cutUnfinished = false;
+    bool cutNoEnd = false;
+    bool cutNoMark = false;
+    // Readings that end the header's lines (a header line missing, or a line
+    // like a reading added to the header): no sample.
+    Lines inHeader;
+    // Levels a hundred times or more off the levels around them (a cut level
+    // an editor ended, "1,5" typed among levels like "998.5"): no sample.
+    Lines strays;
+    // Levels that read two ways ("1,024": 1024 or 1.024) where neither the
+    // level beside them nor the file's other levels show which: samples as
+    // read (a point is the decimal mark, a comma groups thousands). The first
+    // one's level as read, and read the other way.
     Lines twoWays;
     double twoWaysRead = 0;
     double twoWaysOther = 0;
+    // Where twoWays is told and the file shows both ways of writing numbers:
+    // the levels that show a point as the decimal mark or a comma grouping,
+    // and those that show the other way.
+    Lines showsPointDecimal;
+    Lines showsCommaDecimal;
     bool utf16 = false;  // the file is UTF-16 text, no plain text: nothing of it is a reading
     std::size_t readings = 0;
     // The time stamp, as the first reading writes it, that every reading
