@@ -681,8 +681,10 @@ struct Columns {
 // last line's cut, and the levels' second look.
 class DataSectionRead {
 public:
+    // `lastLineUnended` is what the header's lines left: a file that ends in
+    // them keeps it.
     DataSectionRead(macroman::LineReader& input, DataSectionNotes& notes, Columns columns,
-                    macroman::TextList& lines, std::size_t linesRead)
+                    macroman::TextList& lines, std::size_t linesRead, bool lastLineUnended)
         : mInput(input),
           mNotes(notes),
           mColumns(columns),
@@ -691,7 +693,8 @@ public:
           mLineNumber(linesRead),
           mFirstLine(linesRead + 1),
           mLinesBase(lines.size()),
-          mFirstValue(columns.values.size()) {
+          mFirstValue(columns.values.size()),
+          mLastLineUnended(lastLineUnended) {
         // Only the file's last line that is not blank can be cut short: the
         // line that holds the file's last byte other than padding and line ends.
         mLastByte = mBuffer.size() - 1;
@@ -883,7 +886,7 @@ private:
     const std::size_t mFirstLine;   // the section's first line
     const std::size_t mLinesBase;   // its index in mLines
     const std::size_t mFirstValue;  // the section's first level in the values
-    bool mLastLineUnended = false;
+    bool mLastLineUnended;
     std::optional<Pending> mPending;  // the last line that is not blank, a reading
     LevelsLook mLevels;
     // The reading before, and the times so far.
@@ -1030,7 +1033,7 @@ void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,
     // Lines and time stamps stay where they are in the file's bytes; nothing
     // is allocated per line.
     DataSectionRead read(p_TextInput, mNotes, Columns{markNumbers, pointNumbers, timeStamps, values}, lines,
-                         mLinesRead);
+                         mLinesRead, mLastLineUnended);
     read.ReadLines();
     read.DecideLastLine();
     read.SecondLook();
