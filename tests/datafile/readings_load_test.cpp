@@ -225,11 +225,15 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"a last line cut short by a pulled stick",
          UnitFile(kReadings).chopped(5),
          {own.values.begin(), own.values.end() - 1},
-         {"The file's last line is a reading cut short, which was left out of the report: line 15, \"10\t270:00\t95\"."}},
+         {"The file's last line, line 15, \"10\t270:00\t95\", was taken for a reading cut short and left out of the "
+          "report: its level has fewer digits before the decimal mark than the level of the reading before it, and "
+          "the line has no line end and lacks the mark that the reading before it has."}},
         {"a last line cut short, ended since by an editor",
          Join(kHeader, "\n") + "22\t210:00\t1235\t1\n23\t220:00\t1234\t1\n24\t230:00\t1233\t1\n25\t240:00\t12\n",
          {1235, 1234, 1233},
-         {"The file's last line is a reading cut short, which was left out of the report: line 9, \"25\t240:00\t12\"."}},
+         {"The file's last line, line 9, \"25\t240:00\t12\", was taken for a reading cut short and left out of the "
+          "report: its level has fewer digits before the decimal mark than the level of the reading before it, and "
+          "the line lacks the mark that the reading before it has."}},
         {"one reading",
          UnitFile({kReadings[1]}),
          {994},
@@ -242,7 +246,7 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"a level split at a blank",
          UnitFile(Inserted(3, {"4 90:00 1 024 8"})),
          own.values,
-         {"1 line after the header is not a reading", "It is line 9: \"4 90:00 1 024 8\"."}},
+         {"1 line after the header has a level whose thousands are grouped with a blank", "It is line 9: \"4 90:00 1 024 8\"."}},
         {"UTF-16",
          Utf16(UnitFile(kReadings)),
          {},
@@ -277,12 +281,13 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"the unit's column header deleted",
          Join({kHeader.begin(), kHeader.end() - 1}, "\n") + Join(kReadings, "\n"),
          {own.values.begin() + 1, own.values.end()},
-         {"1 line of the header (the first 5 lines, or 9 in a saved file) is a reading and was left out",
+         {"1 line at the end of the header (the first 5 lines, or 9 in a saved file) reads like a reading and was "
+          "left out",
           "It is line 5: \"1\t0:00\t1,000\t7\"."}},
         {"a saved file with two of the unit's lines deleted",
          kSavedTop + Join({kHeader.begin(), kHeader.end() - 2}, "\n") + Join(kReadings, "\n"),
          {own.values.begin() + 2, own.values.end()},
-         {"2 lines of the header (the first 5 lines, or 9 in a saved file) are readings",
+         {"2 lines at the end of the header (the first 5 lines, or 9 in a saved file) read like readings",
           "The first is line 8: \"1\t0:00\t1,000\t7\"."}},
         {"a saved rate and area that are no numbers",
          "Title: T\nSubTitle: S\nEstimated Evaporation Rate: 1/4\nPool Area: 6 mm/day\n" + UnitFile(kReadings, "\n"),
@@ -499,7 +504,7 @@ TEST_F(ReadingsLoad, ASaveWritesTheLinesAsReadAndACutLineStaysCut) {
     Load(bytes);
     EXPECT_EQ(w->p_data_Values, values);
     ASSERT_EQ(alerts.shown.size(), 1);
-    EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("The file's last line is a reading cut short")));
+    EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("was taken for a reading cut short")));
 }
 
 }  // namespace
