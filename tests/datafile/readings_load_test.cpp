@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/window1.h"
+#include "data/load_notes.h"
 #include "data/text_data_file.h"
 #include "panels/proto_container_1_title.h"
 #include "panels/proto_container_2_subtitle.h"
@@ -320,6 +321,59 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
             EXPECT_TRUE(told.contains(escapes::Visible(QString::fromUtf8(s))))
                 << s << "\nlogged: " << told.toStdString();
         }
+    }
+}
+
+// The unit's file after a real spreadsheet's round trip, or an editor's, as
+// they write it (tests/fixtures/roundtrip, made from the unit's own file by
+// make_fixtures.py there): the file's own readings and report without a
+// word; where the last line cannot be told from a cut one, every word the
+// box says.
+TEST_F(ReadingsLoad, RoundTripsOfTheUnitsFileGiveItsOwnReport) {
+    const auto fixture = [](const char* name) {
+        QFile f(QStringLiteral(BASINSCOPE_TEST_DATA "/") + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return f.readAll();
+    };
+    Load(fixture("../e2e/fixtures/SAVE03.TXT"));
+    ASSERT_TRUE(alerts.shown.isEmpty());
+    const Report own = Shown();
+    ASSERT_EQ(own.values.size(), 25u);
+    const struct {
+        const char* name;
+        const char* file;
+        std::size_t readings;  // the unit's first ones
+        QStringList findings;  // nothing: no box
+    } cases[] = {
+        {"German, levels as #.##0", "roundtrip/german_grouped.txt", 25, {}},
+        {"German, levels as #.##0,000", "roundtrip/german_decimals.txt", 25, {}},
+        {"no marks, the last line unended", "roundtrip/no_marks_unended.txt", 9, {}},
+        {"blanks for TABs, a note after the mark", "roundtrip/blanks_notes.txt", 25, {}},
+        {"no marks, a last line that may be cut",
+         "roundtrip/no_marks_cut.txt",
+         20,
+         {QStringLiteral("The file's last line, line 26, ") + loadnotes::Quoted(QStringLiteral("21\t200:00\t107")) +
+          QStringLiteral(", was taken for a reading cut short and left out of the report: its level has fewer "
+                         "digits before the decimal mark than the level of the reading before it, and the line has "
+                         "no line end.")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(fixture(c.file));
+        if (c.readings == own.values.size()) {
+            EXPECT_EQ(Shown(), own);
+        } else {
+            EXPECT_EQ(w->p_data_Values,
+                      std::vector<double>(own.values.begin(), own.values.begin() + static_cast<std::ptrdiff_t>(c.readings)));
+        }
+        if (c.findings.isEmpty()) {
+            EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_EQ(alerts.shown.at(0),
+                  QStringLiteral("The data file was loaded, but not all of it could be used as it stands. | ") +
+                      c.findings.join(QStringLiteral("\n\n")));
     }
 }
 
