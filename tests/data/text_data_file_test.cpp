@@ -604,6 +604,8 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
         {"no marks, unended: fewer digits than a whole level before", "24\t230:00\t1000", "25\t240:00\t999", "",
          {1000}, cut, "25\t240:00\t999", kNoEnd, true},
         {"no marks: the first reading cut", "", "25\t240:0", "\n", {}, cut, "25\t240:0", kUnfinished},
+        {"no marks: cut after the point", "24\t230:00\t342", "25\t240:00\t3.42", "", {342}, cut, "25\t240:00\t3.42",
+         kNoEnd, true},
         {"a German level cut after its point", "23\t220:00\t998\t1\n24\t230:00\t1.232\t1", "25\t240:00\t1.23", "\n",
          {998, 1232}, cut, "25\t240:00\t1.23", kNoMark},
         // Whole readings, and lines that are no part of one.
@@ -700,7 +702,8 @@ TEST(TextDataFile, LevelsAreReadInLineWithTheirNeighbourElseAsTheFileShows) {
         // Neither reading in line: the file's other levels decide.
         {"a decimal point elsewhere", {"85.5", "1,024"}, {85.5, 1024}},
         {"a decimal comma elsewhere", {"85,5", "1.024"}, {85.5, 1024}},
-        {"decided levels show the file's way", {"998", "1.024", "85,5", "1.232", "1.070"}, {998, 1024, 85.5, 1232, 1070}},
+        {"a level decided by its neighbour shows the file's way", {"998", "1.024", "85", "1,024"}, {998, 1024, 85, 1.024}},
+        {"a level decided by its neighbour shows the other way", {"998", "1,024", "85", "1.024"}, {998, 1024, 85, 1.024}},
         {"three decimals after a decimal comma", {"0,000", "85,000", "1.232,000"}, {0, 85, 1232}},
         {"a point grouping twice", {"1.024.000", "1,250"}, {1024000, 1.25}},
         {"a comma grouping twice", {"1,024,000", "1.232"}, {1024000, 1.232}},
