@@ -506,6 +506,10 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
          {1, 5, "5\t0:50\t5\t0"}},
         {"a file of two readings, no header", "1\t0:00\t1\t0\n2\t0:30\t2\t0\n", 0, {}, {}, {}, false,
          {2, 1, "1\t0:00\t1\t0"}},
+        {"a line like a reading added above the column names",
+         "Backyard Pool\nSAVE 03\nSaved: x\nUnit\nStart 0:00 0\nPt\tTime\tLevel\tMark\n" + test[0] + "\n" + test[1] +
+             "\n" + test[2] + "\n",
+         3, {1, 6, "Pt\tTime\tLevel\tMark"}, {}, {}, false, {1, 5, "Start 0:00 0"}},
         {"a unit's title that looks like a reading",
          "Friday 8:30 24 hr test\nSAVE 03\nSaved: x\nUnit\nPt\tTime\tLevel\tMark\n" + test[0] + "\n" + test[1] + "\n" +
              test[2] + "\n",
@@ -620,6 +624,8 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
          {998.5, 1000}},
         {"no marks, unended: a German level read whole", "23\t220:00\t998\n24\t230:00\t1.024", "25\t240:00\t1.070",
          "", {998, 1024, 1070}},
+        {"no mark, unended: both separators, the comma grouping", "24\t230:00\t1082\t1", "25\t240:00\t1.082,2", "",
+         {1082, 1082.2}},
         {"blank lines after the last reading", marks, "25\t240:00\t1232\t1", "\n\n  \n", {1233, 1232}},
         {"a note without its end", marks, "pump off", "", {1233}, leftOut, "pump off"},
         {"a point number alone", marks, "25", "", {1233}, leftOut, "25"},
