@@ -337,8 +337,9 @@ size_t DigitsBeforeTheMark(std::string_view level) {
             ++digits;
             continue;
         }
-        const bool groups = !both && ThreeDigitsAt(t, i + 1) && (i + 4 == t.size() || t[i + 4] == t[i]);
-        if ((both && i == lastSeparator) || !groups)
+        const bool groups =
+            both ? i != lastSeparator : ThreeDigitsAt(t, i + 1) && (i + 4 == t.size() || t[i + 4] == t[i]);
+        if (!groups)
             break;
     }
     return digits;
