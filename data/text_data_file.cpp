@@ -104,15 +104,6 @@ double FieldNumber(std::string_view field) {
     return num::LeadingNumber(field);
 }
 
-// The level of a reading: the unit's plain whole numbers at once; a level
-// with a point or a comma as a spreadsheet column writes one, its separators
-// shown in `shown` for the second look at the file's levels.
-std::optional<double> LevelNumber(std::string_view field, num::Separators& shown) {
-    if (double digits = 0; num::DigitsOnly(field, digits))
-        return digits;
-    return num::SeparatedNumber(field, shown);
-}
-
 // The elapsed seconds of a time field in the unit's form: minutes, a colon,
 // seconds, digits only, an optional ".digits" after the seconds, blanks
 // around it. Nothing for any other text ("5", ":45", "12:00:00 AM").
@@ -278,11 +269,16 @@ struct LineRead {
         GroupedLevel,        // a reading but for its level, grouped with a blank, a no-break space or an apostrophe
         Other,
     };
-    Kind kind = Kind::Other;
+    // The first four fields of a line, each set once: a million lines pay
+    // for no clearing first.
+    explicit LineRead(Fields& fields)
+        : point(fields.next()), stamp(fields.next()), level(fields.next()), mark(fields.next()) {}
+
     std::string_view point;
     std::string_view stamp;
     std::string_view level;
     std::string_view mark;
+    Kind kind = Kind::Other;
     double seconds = 0;
     double value = 0;
     num::Separators shown;  // what the level's separators show
@@ -290,14 +286,10 @@ struct LineRead {
 
 // Reads a line without the padding at its end (not empty). Fields after the
 // fourth are a note in either form of line, as the unit's own notes are.
-LineRead ReadLine(std::string_view line) {
+[[gnu::always_inline]] inline LineRead ReadLine(std::string_view line) {
     using Kind = LineRead::Kind;
-    LineRead r;
     Fields fields(line);
-    r.point = fields.next();
-    r.stamp = fields.next();
-    r.level = fields.next();
-    r.mark = fields.next();
+    LineRead r(fields);
     // Numbers are read from the raw bytes: only ASCII can form a number, and
     // Mac Roman is ASCII below 0x80.
     if (const std::optional<double> seconds = ReadingSeconds(r.stamp)) {
@@ -306,7 +298,13 @@ LineRead ReadLine(std::string_view line) {
             r.kind = Kind::GroupedLevel;
             return r;
         }
-        if (const std::optional<double> value = LevelNumber(r.level, r.shown)) {
+        // The unit's plain whole numbers at once, without an optional's
+        // round trip through memory.
+        if (num::DigitsOnly(r.level, r.value)) {
+            r.kind = Kind::Reading;
+            return r;
+        }
+        if (const std::optional<double> value = num::SeparatedNumber(r.level, r.shown)) {
             r.value = *value;
             r.kind = Kind::Reading;
             return r;
@@ -404,14 +402,14 @@ public:
     void Take(const num::Separators& shown, std::size_t index, std::size_t line) {
         Entry e;
         e.index = static_cast<std::uint32_t>(index);
-        e.line = static_cast<std::uint32_t>(line);
-        e.twoWays = shown.twoWays;
-        e.mask = static_cast<std::uint8_t>((shown.pointDecimal ? kPointDecimal : 0) |
-                                           (shown.commaGroups ? kCommaGroups : 0) |
-                                           (shown.commaDecimal ? kCommaDecimal : 0) |
-                                           (shown.pointGroups ? kPointGroups : 0));
+        // Beyond any file within the reader's limits, only the line a
+        // finding names could be off; the levels are read alike.
+        e.line = static_cast<std::uint32_t>(std::min<std::size_t>(line, kLastLine));
+        e.separator = shown.twoWays == '.' ? 1 : shown.twoWays == ',' ? 2 : 0;
+        e.mask = (shown.pointDecimal ? kPointDecimal : 0) | (shown.commaGroups ? kCommaGroups : 0) |
+                 (shown.commaDecimal ? kCommaDecimal : 0) | (shown.pointGroups ? kPointGroups : 0);
         mOneWayShown = mOneWayShown || e.mask != 0;
-        mAnyTwoWays = mAnyTwoWays || e.twoWays != 0;
+        mAnyTwoWays = mAnyTwoWays || e.separator != 0;
         mEntries.push_back(e);
     }
 
@@ -419,9 +417,9 @@ public:
     bool TwoWaysAt(const std::vector<double>& values, std::size_t index, double& other) const {
         const auto e = std::lower_bound(mEntries.begin(), mEntries.end(), index,
                                         [](const Entry& x, std::size_t i) { return x.index < i; });
-        if (e == mEntries.end() || e->index != index || !e->twoWays)
+        if (e == mEntries.end() || e->index != index || !e->twoWays())
             return false;
-        other = Other(values[index], e->twoWays == ',');
+        other = Other(values[index], e->twoWays() == ',');
         return true;
     }
 
@@ -435,25 +433,27 @@ public:
         mCount = mEntries.size();
         while (mCount > 0 && mEntries[mCount - 1].index >= end)
             --mCount;
-        for (std::size_t k = 0; k < mCount; ++k) {
-            mEntries[k].stray = false;
-            mEntries[k].meaning = kUndecided;
+        if (mDecided) {
+            for (std::size_t k = 0; k < mCount; ++k) {
+                mEntries[k].stray = false;
+                mEntries[k].meaning = kUndecided;
+            }
         }
+        mDecided = true;
         mLastStray = false;
+        mAnyStray = false;
         if (mOneWayShown)
             FindStraysBetween(values, from, end);
         if (lastLine != 0 && end > from)
             mLastStray = LastIsStray(values, from, end);
+        // Each level is given its meaning where it is decided.
         if (mAnyTwoWays)
             DecideByNeighbours(values, from, end);
         DecideByTheFile(values, from, end, notes, text);
-        for (std::size_t k = 0; k < mCount; ++k) {
-            const Entry& e = mEntries[k];
-            if (e.meaning == kOther)
-                values[e.index] = Other(values[e.index], e.twoWays == ',');
-            if (e.stray) {
-                strays.push_back(e.index);
-                Note(notes.strays, e.line, text);
+        for (std::size_t k = 0; mAnyStray && k < mCount; ++k) {
+            if (mEntries[k].stray) {
+                strays.push_back(mEntries[k].index);
+                Note(notes.strays, mEntries[k].line, text);
             }
         }
         const bool lastPlain = mCount == 0 || mEntries[mCount - 1].index != end - 1;
@@ -466,20 +466,33 @@ public:
 private:
     enum : std::uint8_t { kPointDecimal = 1, kCommaGroups = 2, kCommaDecimal = 4, kPointGroups = 8 };
     enum : std::uint8_t { kUndecided, kAsRead, kOther };
+    // Eight bytes, as a column of a million such levels is one of them each.
+    static constexpr std::size_t kLastLine = (std::size_t(1) << 22) - 1;
+    static_assert(TextDataFile::kMaxLines < kLastLine);
     struct Entry {
         std::uint32_t index;
-        std::uint32_t line;
-        char twoWays;
-        std::uint8_t mask;      // what a level that reads one way shows
-        bool stray;
-        std::uint8_t meaning;   // of a level that reads two ways
+        std::uint32_t line : 22;
+        std::uint32_t separator : 2;  // of a level that reads two ways: 1 a point, 2 a comma
+        std::uint32_t mask : 4;       // what a level that reads one way shows
+        std::uint32_t stray : 1 = 0;
+        std::uint32_t meaning : 2 = kUndecided;  // of a level that reads two ways
+
+        char twoWays() const { return separator == 1 ? '.' : separator == 2 ? ',' : 0; }
     };
     static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
     // The value read the other way: the digits as read are exact, so "1.024"
-    // read as 1.024 gives back 1024 exactly, and "1,024" gives 1.024 as the
-    // general reader reads it.
-    static double Other(double asRead, bool comma) { return comma ? asRead / 1000 : std::round(asRead * 1000); }
+    // read as 1.024 gives back 1024 exactly (a level that reads two ways is
+    // below 1000 so read), and "1,024" gives 1.024 as the general reader
+    // reads it.
+    static double Other(double asRead, bool comma) {
+        if (comma)
+            return asRead / 1000;
+        const double scaled = asRead * 1000;
+        return static_cast<double>(static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5)));
+    }
+    // The same, near enough to judge it against a neighbour.
+    static double RoughlyOther(double asRead, bool comma) { return comma ? asRead / 1000 : asRead * 1000; }
     static bool Far(double a, double b) { return a >= 100 * b || b >= 100 * a; }
     static bool InLine(double level, double neighbour) {
         const double a = std::fabs(level);
@@ -521,7 +534,7 @@ private:
         for (const bool backwards : {false, true}) {
             Seen latest, differing;
             Walk(from, end, backwards, [&](std::size_t i, Entry* e, std::size_t k) {
-                if ((e && e->twoWays) || values[i] == 0)
+                if ((e && e->twoWays()) || values[i] == 0)
                     return;
                 const double level = std::fabs(values[i]);
                 const std::uint8_t mask = e ? e->mask : 0;
@@ -535,6 +548,7 @@ private:
                         const bool any = !std::isnan(nearest) || !std::isnan(other);
                         e->stray = any && (std::isnan(nearest) || Far(level, nearest)) &&
                                    (std::isnan(other) || Far(level, other));
+                        mAnyStray = mAnyStray || e->stray;
                     }
                 }
                 if (latest.mask != mask)
@@ -550,47 +564,56 @@ private:
     bool LastIsStray(const std::vector<double>& values, std::size_t from, std::size_t end) {
         std::size_t k = mCount;
         Entry* last = k > 0 && mEntries[k - 1].index == end - 1 ? &mEntries[k - 1] : nullptr;
-        if ((last && last->twoWays) || values[end - 1] == 0)
+        if ((last && last->twoWays()) || values[end - 1] == 0)
             return false;
         bool stray = false;
         bool found = false;
         Walk(from, end - 1, true, [&](std::size_t i, Entry* e, std::size_t) {
-            if (found || (e && e->twoWays) || values[i] == 0)
+            if (found || (e && e->twoWays()) || values[i] == 0)
                 return;
             found = true;
             stray = Far(std::fabs(values[end - 1]), std::fabs(values[i]));
         });
-        if (stray && last)
+        if (stray && last) {
             last->stray = true;
+            mAnyStray = true;
+        }
         return stray;
     }
 
     bool Neighbour(const std::vector<double>& values, std::size_t i, const Entry* e, std::size_t end) const {
-        return !(e && (e->twoWays || e->stray)) && values[i] != 0 && !(mLastStray && i == end - 1);
+        return !(e && (e->twoWays() || e->stray)) && values[i] != 0 && !(mLastStray && i == end - 1);
     }
 
     // Each level that reads two ways, judged by its neighbour: the nearest
     // level before it (else after it) that reads one way, is not 0 and is no
     // stray. The reading within ten times of it, where only one is, decides.
-    void DecideByNeighbours(const std::vector<double>& values, std::size_t from, std::size_t end) {
+    void DecideByNeighbours(std::vector<double>& values, std::size_t from, std::size_t end) {
         double first = kNone;  // the neighbour of the levels before any
-        Walk(from, end, false, [&](std::size_t i, Entry* e, std::size_t) {
-            if (std::isnan(first) && Neighbour(values, i, e, end))
+        for (std::size_t i = from, k = 0; i < end && std::isnan(first); ++i) {
+            const Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
+            if (Neighbour(values, i, e, end))
                 first = std::fabs(values[i]);
-        });
+        }
         double latest = kNone;
-        Walk(from, end, false, [&](std::size_t i, Entry* e, std::size_t) {
-            if (e && e->twoWays) {
-                const double neighbour = std::isnan(latest) ? first : latest;
-                if (std::isnan(neighbour))
-                    return;
-                const bool asRead = InLine(values[i], neighbour);
-                if (asRead != InLine(Other(values[i], e->twoWays == ','), neighbour))
-                    e->meaning = asRead ? kAsRead : kOther;
-            } else if (Neighbour(values, i, e, end)) {
-                latest = std::fabs(values[i]);
+        for (std::size_t i = from, k = 0; i < end; ++i) {
+            Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
+            if (!e || !e->twoWays()) {
+                if (Neighbour(values, i, e, end))
+                    latest = std::fabs(values[i]);
+                continue;
             }
-        });
+            const double neighbour = std::isnan(latest) ? first : latest;
+            if (std::isnan(neighbour))
+                continue;
+            const bool comma = e->twoWays() == ',';
+            const bool asRead = InLine(values[i], neighbour);
+            if (asRead == InLine(RoughlyOther(values[i], comma), neighbour))
+                continue;
+            e->meaning = asRead ? kAsRead : kOther;
+            if (!asRead)
+                values[i] = Other(values[i], comma);
+        }
     }
 
     // The levels that read two ways and are still undecided take what the
@@ -598,22 +621,22 @@ private:
     // (as read), or the other way; where they show neither, levels beside
     // them all below 1000 show a point groups them. Else they stay as read
     // and are told.
-    void DecideByTheFile(const std::vector<double>& values, std::size_t from, std::size_t end,
+    void DecideByTheFile(std::vector<double>& values, std::size_t from, std::size_t end,
                          DataSectionNotes& notes, const TextOfLine& text) {
         DataSectionNotes::Lines pointWay;
         DataSectionNotes::Lines commaWay;
         bool undecided = false;
         for (std::size_t k = 0; k < mCount; ++k) {
             const Entry& e = mEntries[k];
-            undecided = undecided || (e.twoWays && e.meaning == kUndecided);
+            undecided = undecided || (e.twoWays() && e.meaning == kUndecided);
             if (e.stray)
                 continue;
-            const bool point = e.twoWays ? e.meaning == kAsRead : (e.mask & (kPointDecimal | kCommaGroups)) != 0;
-            const bool comma = e.twoWays ? e.meaning == kOther : (e.mask & (kCommaDecimal | kPointGroups)) != 0;
-            if (point)
-                Note(pointWay, e.line, [](std::size_t) { return QString(); });
-            if (comma)
-                Note(commaWay, e.line, [](std::size_t) { return QString(); });
+            const bool point = e.twoWays() ? e.meaning == kAsRead : (e.mask & (kPointDecimal | kCommaGroups)) != 0;
+            const bool comma = e.twoWays() ? e.meaning == kOther : (e.mask & (kCommaDecimal | kPointGroups)) != 0;
+            for (auto [shows, way] : {std::pair{point, &pointWay}, std::pair{comma, &commaWay}}) {
+                if (shows && way->count++ == 0)
+                    way->firstLine = e.line;
+            }
         }
         if (!undecided)
             return;
@@ -630,15 +653,18 @@ private:
             tell = true;
         for (std::size_t k = 0; k < mCount; ++k) {
             Entry& e = mEntries[k];
-            if (!e.twoWays || e.meaning != kUndecided)
+            if (!e.twoWays() || e.meaning != kUndecided)
                 continue;
             if (!tell) {
-                e.meaning = (e.twoWays == ',' ? otherComma : otherPoint) ? kOther : kAsRead;
+                const bool comma = e.twoWays() == ',';
+                e.meaning = (comma ? otherComma : otherPoint) ? kOther : kAsRead;
+                if (e.meaning == kOther)
+                    values[e.index] = Other(values[e.index], comma);
                 continue;
             }
             if (notes.twoWays.count == 0) {
                 notes.twoWaysRead = values[e.index];
-                notes.twoWaysOther = Other(values[e.index], e.twoWays == ',');
+                notes.twoWaysOther = Other(values[e.index], e.twoWays() == ',');
             }
             Note(notes.twoWays, e.line, text);
         }
@@ -668,6 +694,8 @@ private:
     bool mOneWayShown = false;    // a level that reads one way shows a separator
     bool mAnyTwoWays = false;
     bool mLastStray = false;      // the last level being decided is a stray
+    bool mAnyStray = false;
+    bool mDecided = false;        // the entries hold a decision to clear first
 };
 
 // The four columns of a data section's readings.
@@ -809,7 +837,7 @@ private:
         bool unended;
     };
 
-    void Take(const LineRead& read, std::string_view raw, std::size_t lineNumber) {
+    [[gnu::always_inline]] void Take(const LineRead& read, std::string_view raw, std::size_t lineNumber) {
         if (mNotes.readings++ == 0) {
             mFirstStamp = read.stamp;
             mFirstSeconds = read.seconds;
