@@ -28,6 +28,7 @@
 #include "platform/alerts.h"
 #include "platform/diaglog.h"
 #include "platform/file_dialogs.h"
+#include "platform/macroman.h"
 #include "platform/visible_escapes.h"
 #include "support/data_file_lines.h"
 #include "window_fixture.h"
@@ -344,11 +345,20 @@ TEST_F(ReadingsLoad, RoundTripsOfTheUnitsFileGiveItsOwnReport) {
         const char* file;
         std::size_t readings;  // the unit's first ones
         QStringList findings;  // nothing: no box
+        std::vector<std::size_t> leftOut = {};  // of those, by index
     } cases[] = {
         {"German, levels as #.##0", "roundtrip/german_grouped.txt", 25, {}},
         {"German, levels as #.##0,000", "roundtrip/german_decimals.txt", 25, {}},
         {"no marks, the last line unended", "roundtrip/no_marks_unended.txt", 9, {}},
         {"blanks for TABs, a note after the mark", "roundtrip/blanks_notes.txt", 25, {}},
+        {"French, levels as # ##0",
+         "roundtrip/french_grouped.txt",
+         25,
+         {QStringLiteral("5 lines after the header have levels whose thousands are grouped with a blank, a no-break "
+                         "space or an apostrophe (1 024, 1'024), which are not read as numbers, and were left out of "
+                         "the report. The first is line 25: ") +
+          loadnotes::Quoted(macroman::Decode("20\t190:30\t1\xC2\xA0" "024\t1")) + QStringLiteral(".")},
+         {19, 20, 22, 23, 24}},
         {"no marks, a last line that may be cut",
          "roundtrip/no_marks_cut.txt",
          20,
@@ -360,11 +370,13 @@ TEST_F(ReadingsLoad, RoundTripsOfTheUnitsFileGiveItsOwnReport) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Load(fixture(c.file));
-        if (c.readings == own.values.size()) {
+        std::vector<double> values(own.values.begin(), own.values.begin() + static_cast<std::ptrdiff_t>(c.readings));
+        for (auto i = c.leftOut.rbegin(); i != c.leftOut.rend(); ++i)
+            values.erase(values.begin() + static_cast<std::ptrdiff_t>(*i));
+        if (values == own.values) {
             EXPECT_EQ(Shown(), own);
         } else {
-            EXPECT_EQ(w->p_data_Values,
-                      std::vector<double>(own.values.begin(), own.values.begin() + static_cast<std::ptrdiff_t>(c.readings)));
+            EXPECT_EQ(w->p_data_Values, values);
         }
         if (c.findings.isEmpty()) {
             EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
