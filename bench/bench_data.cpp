@@ -1,5 +1,6 @@
 // Reading and parsing a unit's data file, and one least-squares fit, at
-// 1e4, 1e5 and 1e6 samples.
+// 1e4, 1e5 and 1e6 samples; and reading a spreadsheet's file whose every
+// level but the first reads two ways ("1.024"), each judged by its neighbour.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/least_squares_regression.h"
@@ -19,15 +21,22 @@
 namespace {
 
 // A unit file: five header lines, then "point TAB mm:ss TAB level TAB mark".
-std::string unitFile(std::int64_t samples) {
+// With `twoWays`, the first level is plain ("998") and every other is
+// written as a German spreadsheet groups thousands ("1.024").
+std::string unitFile(std::int64_t samples, bool twoWays) {
     std::string s = "POOL TEST\r\nSAVE 03\r\nSaved: 2024-05-01 09:30\r\nUnits: .001 in\r\nInterval: 30 s\r\n";
     s.reserve(static_cast<size_t>(samples) * 24 + s.size());
     for (std::int64_t i = 0; i < samples; ++i) {
         const std::int64_t seconds = i * 30;
         const std::int64_t level = 1000 - i / 7 + (i % 5);
+        std::string written = std::to_string(level);
+        if (twoWays) {
+            const std::int64_t grouped = 1000 + (i * 7) % 900;
+            written = i == 0 ? "998" : std::to_string(grouped / 1000) + '.' + std::to_string(grouped % 1000 + 1000).substr(1);
+        }
         s += std::to_string(i + 1) + '\t' + std::to_string(seconds / 60) + ':' +
-             (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60) + '\t' +
-             std::to_string(level) + '\t' + std::to_string(i % 3 == 0 ? 1 : 0) + "\r\n";
+             (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60) + '\t' + written + '\t' +
+             std::to_string(i % 3 == 0 ? 1 : 0) + "\r\n";
     }
     return s;
 }
@@ -38,13 +47,13 @@ struct FileOnDisk {
     std::int64_t bytes = 0;
 };
 
-const FileOnDisk& fileFor(std::int64_t samples) {
-    static std::map<std::int64_t, std::unique_ptr<FileOnDisk>> files;
-    auto& slot = files[samples];
+const FileOnDisk& fileFor(std::int64_t samples, bool twoWays = false) {
+    static std::map<std::pair<std::int64_t, bool>, std::unique_ptr<FileOnDisk>> files;
+    auto& slot = files[{samples, twoWays}];
     if (!slot) {
         slot = std::make_unique<FileOnDisk>();
         slot->path = slot->dir.filePath(QStringLiteral("SAVE03.TXT"));
-        const std::string content = unitFile(samples);
+        const std::string content = unitFile(samples, twoWays);
         QFile f(slot->path);
         if (f.open(QIODevice::WriteOnly))
             f.write(content.data(), static_cast<qint64>(content.size()));
@@ -53,9 +62,9 @@ const FileOnDisk& fileFor(std::int64_t samples) {
     return *slot;
 }
 
-void BM_ReadAndParse(benchmark::State& state) {
+void ReadAndParse(benchmark::State& state, bool twoWays) {
     DiagLog::setSyslogEnabled(false);
-    const FileOnDisk& file = fileFor(state.range(0));
+    const FileOnDisk& file = fileFor(state.range(0), twoWays);
     for (auto _ : state) {
         // The lists the main window keeps.
         macroman::TextList lines;
@@ -72,7 +81,12 @@ void BM_ReadAndParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * file.bytes);
 }
+
+void BM_ReadAndParse(benchmark::State& state) { ReadAndParse(state, false); }
 BENCHMARK(BM_ReadAndParse)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndParseTwoWays(benchmark::State& state) { ReadAndParse(state, true); }
+BENCHMARK(BM_ReadAndParseTwoWays)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void dataFor(std::int64_t n, std::vector<double>& x, std::vector<double>& y) {
     x.resize(static_cast<size_t>(n));

@@ -167,12 +167,16 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
     }
 
     if (notes.inHeader.count > 0) {
+        // A reading where the header's last line should be: either a header
+        // line was deleted and a reading moved up, or a line like a reading
+        // was added to the header, which pushed its last line down.
         found << Counted(notes.inHeader,
-                         QStringLiteral("1 line of the header (the first 5 lines, or 9 in a saved file) is a reading "
-                                        "and was left out of the report: a line of the header may be missing."),
-                         QStringLiteral("%1 lines of the header (the first 5 lines, or 9 in a saved file) are "
-                                        "readings and were left out of the report: a line of the header may be "
-                                        "missing."));
+                         QStringLiteral("1 line at the end of the header (the first 5 lines, or 9 in a saved file) "
+                                        "reads like a reading and was left out of the report: a line of the header "
+                                        "may be missing, or a line like a reading added to it."),
+                         QStringLiteral("%1 lines at the end of the header (the first 5 lines, or 9 in a saved "
+                                        "file) read like readings and were left out of the report: lines of the "
+                                        "header may be missing, or lines like readings added to it."));
     }
     if (notes.readings == 0)
         found << QStringLiteral("The file holds no readings: there is nothing to report.");
@@ -205,21 +209,68 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
                                         "minutes:seconds and a level, then an optional mark) and were left out of "
                                         "the report."));
     }
+    if (notes.grouped.count > 0) {
+        found << Counted(notes.grouped,
+                         QStringLiteral("1 line after the header has a level whose thousands are grouped with a "
+                                        "blank, a no-break space or an apostrophe (1 024, 1'024), which is not read "
+                                        "as a number, and was left out of the report."),
+                         QStringLiteral("%1 lines after the header have levels whose thousands are grouped with a "
+                                        "blank, a no-break space or an apostrophe (1 024, 1'024), which are not read "
+                                        "as numbers, and were left out of the report."));
+    }
     if (const DataSectionNotes::Lines& l = notes.cutShort; l.count > 0) {
-        found << QStringLiteral("The file's last line is a reading cut short, which was left out of the report: line %1, %2.")
-                     .arg(l.firstLine)
-                     .arg(Quoted(l.firstText));
+        // Only a line that stops before a whole reading is cut for certain;
+        // a level with fewer digits may be whole, so the words say why.
+        QString why;
+        if (notes.cutUnfinished) {
+            why = QStringLiteral("it begins like a reading but stops before a whole one");
+        } else {
+            why = QStringLiteral("its level has fewer digits before the decimal mark than the level of the "
+                                 "reading before it, and the line ");
+            if (notes.cutNoEnd && notes.cutNoMark)
+                why += QStringLiteral("has no line end and lacks the mark that the reading before it has");
+            else if (notes.cutNoEnd)
+                why += QStringLiteral("has no line end");
+            else
+                why += QStringLiteral("lacks the mark that the reading before it has");
+        }
+        found << QStringLiteral(
+                     "The file's last line, line %1, %2, was taken for a reading cut short and left out of the "
+                     "report: %3.")
+                     .arg(QString::number(l.firstLine), Quoted(l.firstText), why);
+    }
+    if (notes.strays.count > 0) {
+        found << Counted(notes.strays,
+                         QStringLiteral("1 level is a hundred times or more off the levels around it (a level cut "
+                                        "short and ended since, or written the other way, such as 1,5 among levels "
+                                        "like 998.5) and was left out of the report."),
+                         QStringLiteral("%1 levels are a hundred times or more off the levels around them (levels "
+                                        "cut short and ended since, or written the other way, such as 1,5 among "
+                                        "levels like 998.5) and were left out of the report."));
     }
     if (const DataSectionNotes::Lines& l = notes.twoWays; l.count > 0) {
+        const DataSectionNotes::Lines& point = notes.showsPointDecimal;
+        const DataSectionNotes::Lines& comma = notes.showsCommaDecimal;
+        QString which = QStringLiteral("no other level of the file shows which");
+        if (point.count > 0 && comma.count > 0) {
+            // All places filled in one pass, as the lines may hold a "%1".
+            which = QStringLiteral(
+                        "the file's other levels show both ways: %1 a point as the decimal mark or a comma "
+                        "between thousands, the first in line %2: %3; %4 a comma as the decimal mark or a point "
+                        "between thousands, the first in line %5: %6")
+                        .arg(QString::number(point.count), QString::number(point.firstLine), Quoted(point.firstText),
+                             QString::number(comma.count), QString::number(comma.firstLine),
+                             Quoted(comma.firstText));
+        }
         const QString lead = l.count == 1 ? QStringLiteral(
                                                 "1 level can be read two ways (its point or comma may "
-                                                "group thousands or mark the decimals), and no other "
-                                                "level of the file shows which. It is line")
+                                                "group thousands or mark the decimals), and %1. It is line")
+                                                .arg(which)
                                           : QStringLiteral(
                                                 "%1 levels can be read two ways (a point or comma in "
-                                                "each may group thousands or mark the decimals), and no "
-                                                "other level of the file shows which. The first is line")
-                                                .arg(l.count);
+                                                "each may group thousands or mark the decimals), and %2. The "
+                                                "first is line")
+                                                .arg(QString::number(l.count), which);
         // All places filled in one pass, as the line may hold a "%1".
         found << lead + QStringLiteral(" %1: %2, read as %3; it could also be %4.")
                             .arg(QString::number(l.firstLine), Quoted(l.firstText), num::PlainText(notes.twoWaysRead),

@@ -49,16 +49,36 @@ struct DataSectionNotes {
         QString firstText;
     };
     Lines leftOut;   // neither blank nor a reading: no sample
+    // Lines left out because their level groups thousands with a blank, a
+    // no-break space or an apostrophe ("1 024", "1'024"): no sample.
+    Lines grouped;
     Lines timeBack;  // readings earlier than the reading before them: still samples
-    Lines cutShort;  // the last line that is not blank, cut inside a reading: no sample
-    Lines inHeader;  // readings that end the header's lines (a header line missing): no sample
-    // Levels that read two ways ("1,024": 1024 or 1.024) where the file's
-    // other levels do not show which: samples as read (a point is the decimal
-    // mark, a comma groups thousands). The first one's level as read, and
-    // read the other way.
+    // The last line that is not blank, taken for a reading cut short: no
+    // sample. Why: it stops before a whole reading, or its level has fewer
+    // digits before its decimal mark than the level before and the line has
+    // no end, or lacks the mark the reading before has.
+    Lines cutShort;
+    bool cutUnfinished = false;
+    bool cutNoEnd = false;
+    bool cutNoMark = false;
+    // Readings that end the header's lines (a header line missing, or a line
+    // like a reading added to the header): no sample.
+    Lines inHeader;
+    // Levels a hundred times or more off the levels around them (a cut level
+    // an editor ended, "1,5" typed among levels like "998.5"): no sample.
+    Lines strays;
+    // Levels that read two ways ("1,024": 1024 or 1.024) where neither the
+    // level beside them nor the file's other levels show which: samples as
+    // read (a point is the decimal mark, a comma groups thousands). The first
+    // one's level as read, and read the other way.
     Lines twoWays;
     double twoWaysRead = 0;
     double twoWaysOther = 0;
+    // Where twoWays is told and the file shows both ways of writing numbers:
+    // the levels that show a point as the decimal mark or a comma grouping,
+    // and those that show the other way.
+    Lines showsPointDecimal;
+    Lines showsCommaDecimal;
     bool utf16 = false;  // the file is UTF-16 text, no plain text: nothing of it is a reading
     std::size_t readings = 0;
     // The time stamp, as the first reading writes it, that every reading
@@ -101,7 +121,8 @@ public:
     // skipped, in either form. Readings that end the header (the header's
     // last line of the file a reading, and every line from the first of
     // them down to it) are noted in Notes().inHeader: a header line is
-    // missing and they stand in its place.
+    // missing and they stand in its place, or a line like a reading was
+    // added to the header.
     virtual void ParseHeaderSection(HeaderData& header, macroman::TextList& lines);
     virtual void ParseHeaderSection(HeaderData& header, std::vector<QString>& lines);
 
@@ -110,21 +131,27 @@ public:
     // does. A reading is a line whose second field is a time in the unit's
     // form (minutes, a colon, seconds, digits only, an optional ".digits",
     // blanks around it) and whose third is a number as a spreadsheet column
-    // writes one in any locale (num::SeparatedNumber); a level that reads
-    // two ways ("1.024") takes its meaning from the file's other levels, and
-    // where they do not show it is told. Fields are split
-    // on TABs, or on runs of blanks in a line without a TAB; padding at a
-    // line's end (blanks, TABs, NULs, other control characters) is dropped
-    // first, and a line of nothing else is blank and skipped. A line split on
-    // blanks with more than four fields, or whose level of one to three
-    // digits is followed by a field that begins with exactly three digits
-    // ("1 024"), is no reading: a number split at a blank.
+    // writes one in any locale (num::SeparatedNumber); fields after the
+    // fourth are a note. Fields are split on TABs, or on runs of blanks in a
+    // line without a TAB; padding at a line's end (blanks, TABs, NULs, other
+    // control characters) is dropped first, and a line of nothing else is
+    // blank and skipped. A line split on blanks whose level of one to three
+    // digits (a sign aside) is followed by a field that begins with exactly
+    // three digits ("1 024") is no reading: a number grouped with a blank,
+    // told apart, as a level grouped with a no-break space or an apostrophe.
+    // Once all are read, the levels are read in line with each other: a
+    // level that reads two ways ("1.024") means the reading within ten times
+    // of its neighbour, else what the file's other levels show, else it is
+    // told; a level a hundred times or more off the levels around it is a
+    // stray, no sample, told.
     // The file's last line that is not blank, with or without its end, is
     // cut short and no sample when it is no reading but begins like one (a
-    // point number, then a time or the start of one), or when it is a
-    // reading whose level has fewer digits than the reading before's, ends
-    // the line, and either the line has no end or fewer fields than the
-    // reading before (fields as the unit writes them: every TAB opens one).
+    // point number, then a time or the start of one, or a whole time and a
+    // level that ends in its decimal mark), or when it is a reading whose
+    // level has fewer digits before its decimal mark than the reading
+    // before's as finally read, ends the line, and either the line has no
+    // end or fewer fields than the reading before (fields as the unit writes
+    // them: every TAB opens one).
     // Note the order of the first two columns (mark numbers before point
     // numbers). The lists keep the lines and time stamps as ranges of the
     // file's bytes, which they share with this reader; the vector form hands

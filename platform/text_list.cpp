@@ -57,6 +57,21 @@ void TextList::pushMacRoman(const QByteArray& buffer, std::string_view bytes) {
     mEntries.push_back({static_cast<std::int32_t>(offset), static_cast<std::uint32_t>(bytes.size())});
 }
 
+void TextList::removeAt(const std::vector<std::size_t>& sorted) {
+    if (sorted.empty())
+        return;
+    std::size_t kept = sorted.front();
+    std::size_t next = 0;
+    for (std::size_t i = sorted.front(); i < mEntries.size(); ++i) {
+        if (next < sorted.size() && sorted[next] == i) {
+            ++next;
+            continue;
+        }
+        mEntries[kept++] = mEntries[i];
+    }
+    mEntries.resize(kept);
+}
+
 const TextList::Entry& TextList::EntryAt(std::size_t i) const {
     if (i >= mEntries.size())
         throw std::out_of_range("macroman::TextList: index out of range");

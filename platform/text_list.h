@@ -40,6 +40,9 @@ public:
     // The list keeps a share of the buffer it was first given; a range of
     // another buffer is decoded and kept as text.
     void pushMacRoman(const QByteArray& buffer, std::string_view bytes);
+    // Removes the elements at `sorted` (ascending indices, each below size()),
+    // keeping the order of the others: one pass, whatever their number.
+    void removeAt(const std::vector<std::size_t>& sorted);
 
     // The text at i (decoded); at() throws std::out_of_range past the end.
     QString at(std::size_t i) const;

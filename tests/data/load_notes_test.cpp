@@ -3,6 +3,7 @@
 #include "data/load_notes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,12 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          "",
          {"2 readings go back in time", "they are in the report as they stand", "line 20: \"1\t0:00\t1000\t7\""}},
         {"a last line cut short",
-         {.cutShort = Lines(1, 11, "6\t2:3"), .readings = 5},
+         {.cutShort = Lines(1, 11, "6\t2:3"), .cutUnfinished = true, .readings = 5},
          kUnitHeader,
          "",
          "",
-         {"The file's last line is a reading cut short, which was left out of the report: line 11, \"6\t2:3\"."}},
+         {"The file's last line, line 11, \"6\t2:3\", was taken for a reading cut short and left out of the report: "
+          "it begins like a reading but stops before a whole one."}},
         {"no readings", {}, kUnitHeader, "", "", {"The file holds no readings"}},
         {"one reading",
          {.readings = 1},
@@ -85,8 +87,8 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          kUnitHeader,
          "",
          "",
-         {"1 line of the header (the first 5 lines, or 9 in a saved file) is a reading and was left out of the "
-          "report: a line of the header may be missing.",
+         {"1 line at the end of the header (the first 5 lines, or 9 in a saved file) reads like a reading and was "
+          "left out of the report: a line of the header may be missing, or a line like a reading added to it.",
           "It is line 5: \"1\t0:00\t1000\t7\"."}},
         {"a saved header that lost a line",
          {.readings = 5},
@@ -190,6 +192,92 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
         if (c.findings >= 0) {
             EXPECT_EQ(words.findings.size(), c.findings) << all.toStdString();
         }
+    }
+}
+
+// What the reader found of the levels and the last line, each told in a
+// sentence of its own with why, as the whole set of sentences of a load.
+TEST(LoadNotes, TheReadersFindingsInWholeSentences) {
+    const auto q = [](const char* line) { return loadnotes::Quoted(QString::fromLatin1(line)); };
+    const struct {
+        const char* name;
+        DataSectionNotes notes;
+        QStringList findings;
+    } cases[] = {
+        {"a level grouped with a blank",
+         {.grouped = Lines(1, 25, "20 190:30 1 024 1"), .readings = 24},
+         {"1 line after the header has a level whose thousands are grouped with a blank, a no-break space or an "
+          "apostrophe (1 024, 1'024), which is not read as a number, and was left out of the report. It is line 25: " +
+          q("20 190:30 1 024 1") + "."}},
+        {"levels grouped with an apostrophe, beside a note",
+         {.leftOut = Lines(1, 6, "pump off"), .grouped = Lines(2, 9, "4\t90:00\t1'024\t8"), .readings = 24},
+         {"1 line after the header is not a reading (a point number, a time as minutes:seconds and a level, then "
+          "an optional mark) and was left out of the report. It is line 6: " + q("pump off") + ".",
+          "2 lines after the header have levels whose thousands are grouped with a blank, a no-break space or an "
+          "apostrophe (1 024, 1'024), which are not read as numbers, and were left out of the report. The first is "
+          "line 9: " + q("4\t90:00\t1'024\t8") + "."}},
+        {"a last line with fewer digits and no end",
+         {.cutShort = Lines(1, 14, "9\t80:00\t999"), .cutNoEnd = true, .readings = 8},
+         {"The file's last line, line 14, " + q("9\t80:00\t999") +
+          ", was taken for a reading cut short and left out of the report: its level has fewer digits before the "
+          "decimal mark than the level of the reading before it, and the line has no line end."}},
+        {"a last line with fewer digits and no mark",
+         {.cutShort = Lines(1, 30, "25\t240:00\t1.23"), .cutNoMark = true, .readings = 24},
+         {"The file's last line, line 30, " + q("25\t240:00\t1.23") +
+          ", was taken for a reading cut short and left out of the report: its level has fewer digits before the "
+          "decimal mark than the level of the reading before it, and the line lacks the mark that the reading "
+          "before it has."}},
+        {"a last line with fewer digits, no end and no mark",
+         {.cutShort = Lines(1, 30, "25\t240:00\t12"), .cutNoEnd = true, .cutNoMark = true, .readings = 24},
+         {"The file's last line, line 30, " + q("25\t240:00\t12") +
+          ", was taken for a reading cut short and left out of the report: its level has fewer digits before the "
+          "decimal mark than the level of the reading before it, and the line has no line end and lacks the mark "
+          "that the reading before it has."}},
+        {"a stray",
+         {.strays = Lines(1, 8, "3\t20:00\t1,5\t1"), .readings = 24},
+         {"1 level is a hundred times or more off the levels around it (a level cut short and ended since, or "
+          "written the other way, such as 1,5 among levels like 998.5) and was left out of the report. It is line "
+          "8: " + q("3\t20:00\t1,5\t1") + "."}},
+        {"strays",
+         {.strays = Lines(2, 8, "3\t20:00\t1,5\t1"), .readings = 24},
+         {"2 levels are a hundred times or more off the levels around them (levels cut short and ended since, or "
+          "written the other way, such as 1,5 among levels like 998.5) and were left out of the report. The first "
+          "is line 8: " + q("3\t20:00\t1,5\t1") + "."}},
+        {"readings at the end of the header",
+         {.inHeader = Lines(2, 4, "Start 0:00 0"), .readings = 24},
+         {"2 lines at the end of the header (the first 5 lines, or 9 in a saved file) read like readings and were "
+          "left out of the report: lines of the header may be missing, or lines like readings added to it. The "
+          "first is line 4: " + q("Start 0:00 0") + "."}},
+        {"a level that reads two ways in a file that shows both",
+         {.twoWays = Lines(1, 9, "4\t90:00\t1,024\t7"),
+          .twoWaysRead = 1024,
+          .twoWaysOther = 1.024,
+          .showsPointDecimal = Lines(2, 7, "2\t30:00\t85.5\t7"),
+          .showsCommaDecimal = Lines(1, 6, "1\t0:00\t342,6\t7"),
+          .readings = 5},
+         {"1 level can be read two ways (its point or comma may group thousands or mark the decimals), and the "
+          "file's other levels show both ways: 2 a point as the decimal mark or a comma between thousands, the "
+          "first in line 7: " + q("2\t30:00\t85.5\t7") + "; 1 a comma as the decimal mark or a point between "
+          "thousands, the first in line 6: " + q("1\t0:00\t342,6\t7") + ". It is line 9: " +
+          q("4\t90:00\t1,024\t7") + ", read as 1024; it could also be 1.024."}},
+        {"levels that read two ways in a file that shows both",
+         {.twoWays = Lines(16, 6, "1\t0:00\t49,000\t7"),
+          .twoWaysRead = 49000,
+          .twoWaysOther = 49,
+          .showsPointDecimal = Lines(3, 13, "8\t70:00\t342.6\t1"),
+          .showsCommaDecimal = Lines(5, 5, "1\t0:00\t0,000\t2"),
+          .readings = 25},
+         {"16 levels can be read two ways (a point or comma in each may group thousands or mark the decimals), and "
+          "the file's other levels show both ways: 3 a point as the decimal mark or a comma between thousands, the "
+          "first in line 13: " + q("8\t70:00\t342.6\t1") + "; 5 a comma as the decimal mark or a point between "
+          "thousands, the first in line 5: " + q("1\t0:00\t0,000\t2") + ". The first is line 6: " +
+          q("1\t0:00\t49,000\t7") + ", read as 49000; it could also be 49."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const loadnotes::Words words = loadnotes::Compose(c.notes, macroman::TextList(kUnitHeader), "", "");
+        EXPECT_EQ(words.findings, c.findings);
+        EXPECT_EQ(words.what, QStringLiteral("The data file was loaded, but not all of it could be used as it stands."));
     }
 }
 

@@ -304,10 +304,11 @@ TEST(TextDataFile, OnlyReadingsAreSamplesWithTheirFieldsParsed) {
         {"x\tabc\tnone\t?", false},
         {"1,0:00,1000,0", false},
         {"1 0:00\t1000 0", false},  // a TAB splits the line: "1 0:00" has no time
-        // ... or, split on blanks, a number split at a blank: more than four
-        // fields, or a level of one to three digits before a field that
-        // begins with exactly three.
+        // ... or, split on blanks, a number split at a blank: a level of one
+        // to three digits (a sign aside) before a field that begins with
+        // exactly three.
         {"20 190:30 1 024 1", false},
+        {"20 190:30 -1 024 1", false},
         {"20 190:30 1 024", false},
         {"20 190:30 1 024,5", false},
         {"20 190:30 12 345.5 1", false},
@@ -315,33 +316,31 @@ TEST(TextDataFile, OnlyReadingsAreSamplesWithTheirFieldsParsed) {
         {"20 190:30 1 24", true, 20, "190:30", 1, 24},
         {"20 190:30 1024 024", true, 20, "190:30", 1024, 24},
         {"20\t190:30\t1\t024", true, 20, "190:30", 1, 24},  // TABs: the fields are as written
+        // Words after the mark are a note, whatever splits the fields.
+        {"7 60:00 326 1 pump off", true, 7, "60:00", 326, 1},
+        {"2 10:00 49 1 2 gallons added", true, 2, "10:00", 49, 1},
+        {"1 0:00 0 2 ok", true, 1, "0:00", 0, 2},
         {std::string("1\0" "\t\0" "0\0" ":\0" "0\0" "0\0" "\t\0" "9\0", 16), false},  // UTF-16
     };
-    std::string bytes = "H1\nH2\nH3\nH4\nH5\n";
-    size_t readings = 0;
+    // Each line in a file of its own: the levels of one file are read in
+    // line with each other, and these are not one test's levels.
     for (const auto& c : cases) {
-        bytes += c.line + "\n";
-        readings += c.reading ? 1 : 0;
-    }
-    const Loaded r = load(bytes);
-    ASSERT_EQ(r.lines.size(), 5 + std::size(cases));
-    ASSERT_EQ(r.points.size(), readings);
-    ASSERT_EQ(r.stamps.size(), readings);
-    ASSERT_EQ(r.values.size(), readings);
-    ASSERT_EQ(r.marks.size(), readings);
-    size_t i = 0;
-    for (size_t k = 0; k < std::size(cases); ++k) {
-        const auto& c = cases[k];
         SCOPED_TRACE(testing::PrintToString(c.line));
-        EXPECT_EQ(r.lines.at(5 + k), QString::fromLatin1(c.line.data(), static_cast<qsizetype>(c.line.size()))
-                                         .replace(QChar(0x8A), QChar(0xE4)));
+        const Loaded r = load("H1\nH2\nH3\nH4\nH5\n" + c.line + "\n");
+        ASSERT_EQ(r.lines.size(), 6u);
+        EXPECT_EQ(r.lines.at(5), QString::fromLatin1(c.line.data(), static_cast<qsizetype>(c.line.size()))
+                                     .replace(QChar(0x8A), QChar(0xE4)));
+        const size_t readings = c.reading ? 1 : 0;
+        ASSERT_EQ(r.points.size(), readings);
+        ASSERT_EQ(r.stamps.size(), readings);
+        ASSERT_EQ(r.values.size(), readings);
+        ASSERT_EQ(r.marks.size(), readings);
         if (!c.reading)
             continue;
-        EXPECT_EQ(r.points.at(i), c.point);
-        EXPECT_EQ(r.stamps.at(i), QString::fromUtf8(c.stamp));
-        EXPECT_EQ(r.values.at(i), c.value);
-        EXPECT_EQ(r.marks.at(i), c.mark);
-        ++i;
+        EXPECT_EQ(r.points.at(0), c.point);
+        EXPECT_EQ(r.stamps.at(0), QString::fromUtf8(c.stamp));
+        EXPECT_EQ(r.values.at(0), c.value);
+        EXPECT_EQ(r.marks.at(0), c.mark);
     }
 }
 
@@ -440,6 +439,7 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
         bool asRead = false;  // the last line is to be saved as read, without an end
         Kind inHeader = {};
         const char* sameTime = "";
+        Kind grouped = {};
     } cases[] = {
         {"the unit's own file", file({}), 3, {}, {}, {}},
         {"a note line and a clock time",
@@ -506,6 +506,10 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
          {1, 5, "5\t0:50\t5\t0"}},
         {"a file of two readings, no header", "1\t0:00\t1\t0\n2\t0:30\t2\t0\n", 0, {}, {}, {}, false,
          {2, 1, "1\t0:00\t1\t0"}},
+        {"a line like a reading added above the column names",
+         "Backyard Pool\nSAVE 03\nSaved: x\nUnit\nStart 0:00 0\nPt\tTime\tLevel\tMark\n" + test[0] + "\n" + test[1] +
+             "\n" + test[2] + "\n",
+         3, {1, 6, "Pt\tTime\tLevel\tMark"}, {}, {}, false, {1, 5, "Start 0:00 0"}},
         {"a unit's title that looks like a reading",
          "Friday 8:30 24 hr test\nSAVE 03\nSaved: x\nUnit\nPt\tTime\tLevel\tMark\n" + test[0] + "\n" + test[1] + "\n" +
              test[2] + "\n",
@@ -518,9 +522,9 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
         {"a title that looks like a reading and a header line deleted",
          "1 0:00 1000 1\nSAVE 03\nSaved: x\nPt\tTime\tLevel\tMark\n" + test[0] + "\n" + test[1] + "\n" + test[2] + "\n",
          2, {}, {}, {}, false, {1, 5, "1\t0:00\t1000\t7"}},
-        // A number an editor split at a blank is no reading.
-        {"a level split at a blank", file({"4 90:00 1 024 8", "5 120:00 1 024,5"}), 3, {2, 9, "4 90:00 1 024 8"}, {},
-         {}},
+        // A number an editor split at a blank is no reading, told as such.
+        {"a level split at a blank", file({"4 90:00 1 024 8", "5 120:00 1 024,5"}), 3, {}, {}, {}, false, {}, "",
+         {2, 9, "4 90:00 1 024 8"}},
         // Readings that leave no rate to fit.
         {"one reading", UnitFile("", {test[0]}, "\n"), 1, {}, {}, {}},
         {"readings of one time",
@@ -538,7 +542,8 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
             {r.notes.leftOut, c.leftOut},
             {r.notes.timeBack, c.timeBack},
             {r.notes.cutShort, c.cutShort},
-            {r.notes.inHeader, c.inHeader}};
+            {r.notes.inHeader, c.inHeader},
+            {r.notes.grouped, c.grouped}};
         for (const auto& [got, want] : kinds) {
             EXPECT_EQ(got.count, want.count);
             EXPECT_EQ(got.firstLine, want.line);
@@ -551,59 +556,92 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
 
 // A stick pulled while the unit wrote leaves part of the last reading; an
 // editor may have ended that line since, or added blank lines. Only the
-// file's last line that is not blank can be cut: told, no sample, and saved
-// as read where it has no end. A level cut to as many digits as the one
-// before, and in a file without marks a cut level ended since, cannot be
-// told from a whole one.
+// file's last line that is not blank can be cut: told with why, no sample,
+// and saved as read where it has no end. Digits are counted before the
+// decimal mark, the level before as it is finally read. A level cut to as
+// many digits as the one before cannot be told from a whole one; in a file
+// without marks a cut level ended since is left to the level's own rule (a
+// hundred times off the level before: a stray).
 TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
     const std::string marks = "24\t230:00\t1233\t1";  // the reading before, with its mark
     const std::string noMarks = "24\t230:00\t1233";
     const std::string blanks = "24 230:00 1233 1";
+    using Kind = DataSectionNotes::Lines DataSectionNotes::*;
+    const Kind cut = &DataSectionNotes::cutShort;
+    const Kind leftOut = &DataSectionNotes::leftOut;
+    const Kind grouped = &DataSectionNotes::grouped;
+    const Kind stray = &DataSectionNotes::strays;
+    enum Why { kNone, kUnfinished, kNoEnd, kNoMark, kNoEndNoMark };
     const struct {
         const char* name;
-        std::string before;  // the reading before the last line, if any
+        std::string before;  // the readings before the last line, if any
         std::string last;    // the last line that is not blank
         std::string after;   // what follows it: its line end, blank lines
         std::vector<double> values;
-        const char* cut = nullptr;      // told as cut short (line 7)
-        const char* leftOut = nullptr;  // told as left out (line 7)
-        bool asRead = false;            // saved without a line end
+        Kind kind = nullptr;  // how the last line is told, if at all
+        const char* told = "";
+        Why why = kNone;
+        bool asRead = false;  // saved without a line end
     } cases[] = {
-        {"cut inside the level", marks, "25\t240:00\t12", "", {1233}, "25\t240:00\t12", nullptr, true},
-        {"cut inside the level, ended since", marks, "25\t240:00\t12", "\n", {1233}, "25\t240:00\t12"},
-        {"cut inside the level, ended, blank lines after it", marks, "25\t240:00\t12", "\r\n\r\n \t\r\n", {1233},
-         "25\t240:00\t12"},
-        {"cut inside the level, NULs after it", marks, "25\t240:00\t12", "\n" + std::string(64, '\0'), {1233},
-         "25\t240:00\t12", nullptr, true},
-        {"cut inside the level, tabs as blanks, ended", blanks, "25 240:00 12", "\n", {1233}, "25 240:00 12"},
+        {"cut inside the level", marks, "25\t240:00\t12", "", {1233}, cut, "25\t240:00\t12", kNoEndNoMark, true},
+        {"cut inside the level, ended since", marks, "25\t240:00\t12", "\n", {1233}, cut, "25\t240:00\t12", kNoMark},
+        {"cut inside the level, ended, blank lines after it", marks, "25\t240:00\t12", "\r\n\r\n \t\r\n", {1233}, cut,
+         "25\t240:00\t12", kNoMark},
+        {"cut inside the level, NULs after it", marks, "25\t240:00\t12", "\n" + std::string(64, '\0'), {1233}, cut,
+         "25\t240:00\t12", kNoMark, true},
+        {"cut inside the level, tabs as blanks, ended", blanks, "25 240:00 12", "\n", {1233}, cut, "25 240:00 12",
+         kNoMark},
         {"cut inside the level, ended, the mark before empty", "24\t230:00\t1233\t", "25\t240:00\t12", "\n", {1233},
-         "25\t240:00\t12"},
-        {"cut before the level", marks, "25\t240:00\t", "", {1233}, "25\t240:00", nullptr, true},
-        {"cut before the level, ended", marks, "25\t240:00", "\n", {1233}, "25\t240:00"},
-        {"cut inside the seconds", marks, "25\t240:0", "\r\n", {1233}, "25\t240:0"},
-        {"cut after the colon", marks, "25\t240:", "", {1233}, "25\t240:", nullptr, true},
-        {"cut inside the minutes", marks, "25\t24", "\n", {1233}, "25\t24"},
-        {"cut inside a fraction of seconds", marks, "25\t240:00.", "", {1233}, "25\t240:00.", nullptr, true},
-        {"no marks: cut inside the level", noMarks, "25\t240:00\t12", "", {1233}, "25\t240:00\t12", nullptr, true},
-        {"no marks: the first reading cut", "", "25\t240:0", "\n", {}, "25\t240:0"},
+         cut, "25\t240:00\t12", kNoMark},
+        {"cut before the level", marks, "25\t240:00\t", "", {1233}, cut, "25\t240:00", kUnfinished, true},
+        {"cut before the level, ended", marks, "25\t240:00", "\n", {1233}, cut, "25\t240:00", kUnfinished},
+        {"cut inside the seconds", marks, "25\t240:0", "\r\n", {1233}, cut, "25\t240:0", kUnfinished},
+        {"cut after the colon", marks, "25\t240:", "", {1233}, cut, "25\t240:", kUnfinished, true},
+        {"cut inside the minutes", marks, "25\t24", "\n", {1233}, cut, "25\t24", kUnfinished},
+        {"cut inside a fraction of seconds", marks, "25\t240:00.", "", {1233}, cut, "25\t240:00.", kUnfinished, true},
+        {"cut after the level's decimal mark", "24\t230:00\t1082.2\t1", "25\t240:00\t1082.", "\n", {1082.2}, cut,
+         "25\t240:00\t1082.", kUnfinished},
+        {"cut after a decimal comma", "24\t230:00\t1082,2", "25\t240:00\t1082,", "", {1082.2}, cut,
+         "25\t240:00\t1082,", kUnfinished, true},
+        {"no marks: cut inside the level", noMarks, "25\t240:00\t12", "", {1233}, cut, "25\t240:00\t12", kNoEnd,
+         true},
+        {"no marks, unended: fewer digits than a whole level before", "24\t230:00\t1000", "25\t240:00\t999", "",
+         {1000}, cut, "25\t240:00\t999", kNoEnd, true},
+        {"no marks: the first reading cut", "", "25\t240:0", "\n", {}, cut, "25\t240:0", kUnfinished},
+        {"no marks: cut after the point", "24\t230:00\t342", "25\t240:00\t3.42", "", {342}, cut, "25\t240:00\t3.42",
+         kNoEnd, true},
+        {"a German level cut after its point", "23\t220:00\t998\t1\n24\t230:00\t1.232\t1", "25\t240:00\t1.23", "\n",
+         {998, 1232}, cut, "25\t240:00\t1.23", kNoMark},
         // Whole readings, and lines that are no part of one.
         {"the mark empty", marks, "25\t240:00\t1232\t", "", {1233, 1232}},
         {"the empty mark trimmed", marks, "25\t240:00\t1232", "", {1233, 1232}},
         {"fewer digits, the mark after them", "24\t230:00\t1000\t1", "25\t240:00\t999\t1", "", {1000, 999}},
         {"fewer digits, no marks, ended", "24\t230:00\t1000", "25\t240:00\t999", "\n", {1000, 999}},
         {"fewer digits, no reading before", "", "25\t240:00\t12", "", {12}},
+        {"no marks, unended: the digit before a decimal point's are no more",
+         "7\t60:00\t326\n8\t70:00\t342.6", "9\t80:00\t425", "", {326, 342.6, 425}},
+        {"no marks, unended: as many digits as a level with decimals", "24\t230:00\t998.5", "25\t240:00\t1000", "",
+         {998.5, 1000}},
+        {"no marks, unended: a German level read whole", "23\t220:00\t998\n24\t230:00\t1.024", "25\t240:00\t1.070",
+         "", {998, 1024, 1070}},
+        {"no mark, unended: both separators, the comma grouping", "24\t230:00\t1082\t1", "25\t240:00\t1.082,2", "",
+         {1082, 1082.2}},
         {"blank lines after the last reading", marks, "25\t240:00\t1232\t1", "\n\n  \n", {1233, 1232}},
-        {"a note without its end", marks, "pump off", "", {1233}, nullptr, "pump off"},
-        {"a point number alone", marks, "25", "", {1233}, nullptr, "25"},
-        {"a time without its point number", marks, "240:00\t12", "", {1233}, nullptr, "240:00\t12"},
-        {"a level split at a blank", blanks, "25 240:00 1 232 1", "", {1233}, nullptr, "25 240:00 1 232 1"},
+        {"a note without its end", marks, "pump off", "", {1233}, leftOut, "pump off"},
+        {"a point number alone", marks, "25", "", {1233}, leftOut, "25"},
+        {"a time without its point number", marks, "240:00\t12", "", {1233}, leftOut, "240:00\t12"},
+        {"a level split at a blank", blanks, "25 240:00 1 232 1", "", {1233}, grouped, "25 240:00 1 232 1"},
         {"the start of a reading that is not the last line", marks, "25\t240:",
-         "\n26\t250:00\t1231\t1\n", {1233, 1231}, nullptr, "25\t240:"},
-        {"fewer digits on a line that is not the last", marks, "25\t240:00\t12", "\n26\t250:00\t1231\t1\n",
-         {1233, 12, 1231}},
-        // The two cuts that read as whole readings.
+         "\n26\t250:00\t1231\t1\n", {1233, 1231}, leftOut, "25\t240:"},
+        {"fewer digits on a line that is not the last", marks, "25\t240:00\t999", "\n26\t250:00\t998\t1\n",
+         {1233, 999, 998}},
+        // The cuts that read as whole readings, and those the level's own
+        // rule takes out.
         {"cut to as many digits as the level before", "24\t230:00\t999\t1", "25\t240:00\t100", "", {999, 100}},
-        {"no marks: cut inside the level, ended since", noMarks, "25\t240:00\t12", "\n", {1233, 12}},
+        {"no marks: cut inside the level, ended since", noMarks, "25\t240:00\t12", "\n", {1233}, stray,
+         "25\t240:00\t12"},
+        {"no marks: a German level cut after its point, ended since", "23\t220:00\t998\n24\t230:00\t1.232",
+         "25\t240:00\t1.23", "\n", {998, 1232}, stray, "25\t240:00\t1.23"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -612,28 +650,39 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
         const Loaded r = load(UnitFile("", before, "\n") + c.last + c.after);
         EXPECT_EQ(r.values, c.values);
         EXPECT_EQ(r.notes.readings, c.values.size());
-        const size_t lastLine = c.before.empty() ? 6 : 7;
-        const std::pair<const DataSectionNotes::Lines&, const char*> kinds[] = {{r.notes.cutShort, c.cut},
-                                                                                {r.notes.leftOut, c.leftOut}};
-        for (const auto& [got, want] : kinds) {
-            EXPECT_EQ(got.count, want ? 1u : 0u);
-            EXPECT_EQ(got.firstLine, want ? lastLine : 0u);
-            EXPECT_EQ(got.firstText, QString::fromLatin1(want ? want : ""));
+        const size_t lastLine = 6 + (c.before.empty() ? 0 : 1 + std::count(c.before.begin(), c.before.end(), '\n'));
+        for (const Kind kind : {cut, leftOut, grouped, stray}) {
+            const DataSectionNotes::Lines& got = r.notes.*kind;
+            const bool told = kind == c.kind;
+            EXPECT_EQ(got.count, told ? 1u : 0u);
+            EXPECT_EQ(got.firstLine, told ? lastLine : 0u);
+            EXPECT_EQ(got.firstText, QString::fromLatin1(told ? c.told : ""));
         }
+        const Why why = !r.notes.cutShort.count ? kNone
+                        : r.notes.cutUnfinished ? kUnfinished
+                        : r.notes.cutNoEnd      ? (r.notes.cutNoMark ? kNoEndNoMark : kNoEnd)
+                                                : (r.notes.cutNoMark ? kNoMark : kNone);
+        EXPECT_EQ(why, c.why);
         EXPECT_EQ(r.lastLineUnended, c.asRead);
     }
 }
 
-// A level that reads two ways ("1.024": 1.024 or 1024) means what the file's
-// other levels show, as one spreadsheet column is written; where they show
-// nothing, it is read as a point is the decimal mark and a comma groups, and
-// told with the first one's line, its number as read and the other.
-TEST(TextDataFile, LevelsTakeTheSeparatorsTheWholeFileShows) {
+// A level that reads two ways ("1.024": 1.024 or 1024) means the reading in
+// line with its neighbour (the nearest level before it, else after it, that
+// reads one way and is not 0): within ten times of it, where only one is.
+// Where that does not decide, it means what the file's other levels show, as
+// one spreadsheet column is written; where they show nothing, it is read as
+// a point is the decimal mark and a comma groups, and told with the first
+// one's line, its number as read and the other, and where the file shows
+// both ways, how many levels show each.
+TEST(TextDataFile, LevelsAreReadInLineWithTheirNeighbourElseAsTheFileShows) {
     struct Told {
         size_t count = 0;
         size_t line = 0;
         const char* text = "";
         double read = 0, other = 0;
+        // Levels that show each way, where the file shows both: count, first line.
+        size_t pointWay = 0, pointLine = 0, commaWay = 0, commaLine = 0;
     };
     const struct {
         const char* name;
@@ -641,28 +690,32 @@ TEST(TextDataFile, LevelsTakeTheSeparatorsTheWholeFileShows) {
         std::vector<double> values;
         Told told = {};
     } cases[] = {
-        {"German levels beside levels below 1000", {"998", "1.024", "1.232", "1.005"}, {998, 1024, 1232, 1005}},
-        {"a decimal comma elsewhere", {"342,6", "1.024"}, {342.6, 1024}},
-        {"three decimals after a decimal comma", {"0,000", "85,000", "1.232,000"}, {0, 85, 1232}},
-        {"a comma decimal after a first group of 0", {"0,500", "49,000"}, {0.5, 49}},
-        {"a point grouping twice", {"1.024.000", "1,250"}, {1024000, 1.25}},
-        {"a point grouping before a comma", {"1.082,2", "1.024"}, {1082.2, 1024}},
-        {"a comma grouping twice", {"1,024,000", "1.232"}, {1024000, 1.232}},
-        {"a comma grouping before a point", {"1,082.2", "1,024", "1.232"}, {1082.2, 1024, 1.232}},
-        {"an English spreadsheet beside levels below 1000", {"998", "1,024"}, {998, 1024}},
-        {"a point decimal elsewhere", {"85.5", "1,024"}, {85.5, 1024}},
+        // The neighbour decides, whatever the file shows elsewhere.
+        {"German grouping beside the unit's decimal points",
+         {"944", "996", "1.024", "1.070", "1082.2", "1.122"},
+         {944, 996, 1024, 1070, 1082.2, 1122}},
+        {"German decimals beside the unit's decimal points",
+         {"0,000", "49,000", "342.6", "1.024,000"},
+         {0, 49, 342.6, 1024}},
+        {"a hand-typed point between thousands", {"998", "1.024", "1082"}, {998, 1024, 1082}},
+        {"a column divided by 1000", {"0.998", "1.024", "1.050"}, {0.998, 1.024, 1.05}},
+        {"no level before it: the one after decides", {"1,024", "998"}, {1024, 998}},
+        {"a level of 0 is no neighbour", {"0", "1,024", "5.5"}, {0, 1.024, 5.5}},
+        {"ten times off, ends included", {"102.4", "1,024"}, {102.4, 1024}},
         {"a sign on a level that reads two ways", {"998", "-1.024"}, {998, -1024}},
+        {"beside a level of just 1000", {"1000", "1.024"}, {1000, 1024}},
+        {"a comma grouping before a point", {"1,082.2", "1,024", "1.232"}, {1082.2, 1024, 1232}},
+        // Neither reading in line: the file's other levels decide.
+        {"a decimal point elsewhere", {"85.5", "1,024"}, {85.5, 1024}},
+        {"a decimal comma elsewhere", {"85,5", "1.024"}, {85.5, 1024}},
+        {"a level decided by its neighbour shows the file's way", {"998", "1.024", "85", "1,024"}, {998, 1024, 85, 1.024}},
+        {"a level decided by its neighbour shows the other way", {"998", "1,024", "85", "1.024"}, {998, 1024, 85, 1.024}},
+        {"three decimals after a decimal comma", {"0,000", "85,000", "1.232,000"}, {0, 85, 1232}},
+        {"a point grouping twice", {"1.024.000", "1,250"}, {1024000, 1.25}},
+        {"a comma grouping twice", {"1,024,000", "1.232"}, {1024000, 1.232}},
+        {"no neighbour, levels below 1000 beside none", {"0", "1.024"}, {0, 1024}},
         {"the unit's own levels", {"1232", "1000", "998.5", "0"}, {1232, 1000, 998.5, 0}},
-        // Nothing shows which.
-        {"beside a level of just 1000", {"1000", "1.024"}, {1000, 1.024}, {1, 7, "2\t30:00\t1.024\t7", 1.024, 1024}},
-        {"shown both ways beside levels below 1000",
-         {"998", "342,6", "85.5", "1,024"},
-         {998, 342.6, 85.5, 1024},
-         {1, 9, "4\t90:00\t1,024\t7", 1024, 1.024}},
-        {"a hand edit beside a level of 1000 or more",
-         {"1232", "1,024"},
-         {1232, 1024},
-         {1, 7, "2\t30:00\t1,024\t7", 1024, 1.024}},
+        // Nothing decides: told.
         {"every level reads two ways",
          {"1,024", "1,232", "1,100"},
          {1024, 1232, 1100},
@@ -671,18 +724,14 @@ TEST(TextDataFile, LevelsTakeTheSeparatorsTheWholeFileShows) {
          {"1.024", "1.232"},
          {1.024, 1.232},
          {2, 6, "1\t0:00\t1.024\t7", 1.024, 1024}},
-        {"both characters, beside a level of 1000 or more",
-         {"1500", "1.024", "1,232"},
-         {1500, 1.024, 1232},
-         {2, 7, "2\t30:00\t1.024\t7", 1.024, 1024}},
-        {"a point shown both ways",
-         {"1.024.000", "5.5", "1.232"},
-         {1024000, 5.5, 1.232},
-         {1, 8, "3\t60:00\t1.232\t7", 1.232, 1232}},
-        {"a comma shown both ways",
-         {"342,6", "1,082.2", "998", "1,024"},
-         {342.6, 1082.2, 998, 1024},
-         {1, 9, "4\t90:00\t1,024\t7", 1024, 1.024}},
+        {"shown both ways",
+         {"342,6", "85.5", "1,024", "86.5", "1.232"},
+         {342.6, 85.5, 1024, 86.5, 1.232},
+         {2, 8, "3\t60:00\t1,024\t7", 1024, 1.024, 2, 7, 1, 6}},
+        {"shown both ways by levels with two separators",
+         {"1.082,2", "1,082.2", "99,5", "1.024"},
+         {1082.2, 1082.2, 99.5, 1.024},
+         {1, 9, "4\t90:00\t1.024\t7", 1.024, 1024, 1, 7, 2, 6}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -693,11 +742,113 @@ TEST(TextDataFile, LevelsTakeTheSeparatorsTheWholeFileShows) {
         readings.push_back("9\t9:00 AM\t1.024.000");
         const Loaded r = load(UnitFile("", readings, "\n"));
         EXPECT_EQ(r.values, c.values);
+        EXPECT_EQ(r.notes.strays.count, 0u);
         EXPECT_EQ(r.notes.twoWays.count, c.told.count);
         EXPECT_EQ(r.notes.twoWays.firstLine, c.told.line);
         EXPECT_EQ(r.notes.twoWays.firstText, QString::fromLatin1(c.told.text));
         EXPECT_EQ(r.notes.twoWaysRead, c.told.read);
         EXPECT_EQ(r.notes.twoWaysOther, c.told.other);
+        EXPECT_EQ(r.notes.showsPointDecimal.count, c.told.pointWay);
+        EXPECT_EQ(r.notes.showsPointDecimal.firstLine, c.told.pointLine);
+        EXPECT_EQ(r.notes.showsCommaDecimal.count, c.told.commaWay);
+        EXPECT_EQ(r.notes.showsCommaDecimal.firstLine, c.told.commaLine);
+        if (c.told.pointWay) {
+            EXPECT_EQ(r.notes.showsPointDecimal.firstText, r.lines.at(c.told.pointLine - 1));
+            EXPECT_EQ(r.notes.showsCommaDecimal.firstText, r.lines.at(c.told.commaLine - 1));
+        }
+    }
+}
+
+// A level that reads one way, not 0, and a hundred times or more off the
+// levels around it is not what the unit measured: the file's last level
+// against the nearest such level before it (a cut level an editor ended), or
+// a level with a separator against the nearest such levels on both sides
+// that do not show the same (a German "1,5" among English levels). Left out
+// and told; no neighbour for a level that reads two ways.
+TEST(TextDataFile, LevelsFarOffTheLevelsAroundThemAreLeftOut) {
+    const struct {
+        const char* name;
+        std::vector<const char*> levels;
+        std::vector<double> values;
+        size_t count = 0;  // strays, the first in line `line`
+        size_t line = 0;
+    } cases[] = {
+        {"a decimal comma among decimal points", {"996", "998.5", "1,5", "1000", "1002"}, {996, 998.5, 1000, 1002},
+         1, 8},
+        {"two of them", {"996", "998.5", "1,5", "2,5", "1000", "1002"}, {996, 998.5, 1000, 1002}, 2, 8},
+        {"on its one side", {"1,5", "996", "998.5", "1000"}, {996, 998.5, 1000}, 1, 6},
+        {"a level cut after its point, ended since", {"1000.5", "1082.2", "1.23"}, {1000.5, 1082.2}, 1, 8},
+        {"a level cut to two digits, ended since", {"1222", "1232", "12"}, {1222, 1232}, 1, 8},
+        {"a stray is no neighbour", {"998", "1,5", "1.024"}, {998, 1024}, 1, 7},
+        // No strays.
+        {"a test that starts 0, 1, 150", {"0", "1", "150", "160", "170"}, {0, 1, 150, 160, 170}},
+        {"in line on one side", {"996", "998.5", "1,5", "2.5"}, {996, 998.5, 1.5, 2.5}},
+        {"far off only levels that show the same", {"1,5", "998,5", "999,5"}, {1.5, 998.5, 999.5}},
+        {"far off inside the test, without a separator", {"1232", "12", "1231", "1230"}, {1232, 12, 1231, 1230}},
+        {"the last level less than a hundred times off", {"1232", "13"}, {1232, 13}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> readings;
+        for (size_t i = 0; i < c.levels.size(); ++i)
+            readings.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + c.levels[i] + "\t7");
+        const Loaded r = load(UnitFile("", readings, "\n"));
+        EXPECT_EQ(r.values, c.values);
+        EXPECT_EQ(r.points.size(), c.values.size());
+        EXPECT_EQ(r.marks.size(), c.values.size());
+        EXPECT_EQ(r.stamps.size(), c.values.size());
+        EXPECT_EQ(r.notes.readings, c.values.size());
+        EXPECT_EQ(r.notes.strays.count, c.count);
+        EXPECT_EQ(r.notes.strays.firstLine, c.line);
+        EXPECT_EQ(r.notes.strays.firstText, c.count ? r.lines.at(c.line - 1) : QString());
+        // The samples left are those of the lines of the levels left.
+        for (size_t i = 0; i < r.points.size(); ++i) {
+            const std::int64_t point = r.points[i];
+            EXPECT_EQ(r.stamps[i], QString::number(30 * (point - 1)) + ":00");
+            EXPECT_EQ(r.notes.twoWays.count, 0u);
+        }
+    }
+}
+
+// A level whose thousands are grouped with a blank, a no-break space or an
+// apostrophe is no number here: its line is left out and told as such.
+TEST(TextDataFile, LevelsGroupedWithABlankANoBreakSpaceOrAnApostropheAreTold) {
+    const struct {
+        std::string line;
+        bool grouped;  // else told as no reading
+    } cases[] = {
+        {"2 10:00 1 024 1", true},
+        {"2 10:00 1 024", true},
+        {"2 10:00 -1 024 1", true},
+        {"2 10:00 12 345.5 1", true},
+        {"2\t10:00\t1 024\t1", true},
+        {"2\t10:00\t1\xCA" "024\t1", true},
+        {"2\t10:00\t1\xC2\xA0" "024\t1", true},
+        {"2\t10:00\t1\xE2\x80\xAF" "024\t1", true},
+        {"2\t10:00\t1'024\t1", true},
+        {"2\t10:00\t1\xD5" "024\t1", true},
+        {"2\t10:00\t1\xE2\x80\x99" "024\t1", true},
+        {"2\t10:00\t12'345,5\t1", true},
+        {"2\t10:00\t1'234'567.5\t1", true},
+        {"2 10:00 1\xCA" "024 1", true},
+        // Not grouped as thousands are.
+        {"2\t10:00\t1'02\t1", false},
+        {"2\t10:00\t1'0245\t1", false},
+        {"2\t10:00\t1024'\t1", false},
+        {"2\t10:00\t1234'567\t1", false},
+        {"2\t10:00\t1'024,\t1", false},
+        {"2\t10 00\t1'024\t1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        const Loaded r = load(UnitFile("", {"1\t0:00\t1000\t1", c.line, "3\t20:00\t990\t1"}, "\n"));
+        EXPECT_EQ(r.values, (std::vector<double>{1000, 990}));
+        const DataSectionNotes::Lines& told = c.grouped ? r.notes.grouped : r.notes.leftOut;
+        const DataSectionNotes::Lines& other = c.grouped ? r.notes.leftOut : r.notes.grouped;
+        EXPECT_EQ(told.count, 1u);
+        EXPECT_EQ(told.firstLine, 7u);
+        EXPECT_EQ(told.firstText, r.lines.at(6));
+        EXPECT_EQ(other.count, 0u);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/window1.h"
+#include "data/load_notes.h"
 #include "data/text_data_file.h"
 #include "panels/proto_container_1_title.h"
 #include "panels/proto_container_2_subtitle.h"
@@ -27,6 +28,7 @@
 #include "platform/alerts.h"
 #include "platform/diaglog.h"
 #include "platform/file_dialogs.h"
+#include "platform/macroman.h"
 #include "platform/visible_escapes.h"
 #include "support/data_file_lines.h"
 #include "window_fixture.h"
@@ -225,11 +227,15 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"a last line cut short by a pulled stick",
          UnitFile(kReadings).chopped(5),
          {own.values.begin(), own.values.end() - 1},
-         {"The file's last line is a reading cut short, which was left out of the report: line 15, \"10\t270:00\t95\"."}},
+         {"The file's last line, line 15, \"10\t270:00\t95\", was taken for a reading cut short and left out of the "
+          "report: its level has fewer digits before the decimal mark than the level of the reading before it, and "
+          "the line has no line end and lacks the mark that the reading before it has."}},
         {"a last line cut short, ended since by an editor",
          Join(kHeader, "\n") + "22\t210:00\t1235\t1\n23\t220:00\t1234\t1\n24\t230:00\t1233\t1\n25\t240:00\t12\n",
          {1235, 1234, 1233},
-         {"The file's last line is a reading cut short, which was left out of the report: line 9, \"25\t240:00\t12\"."}},
+         {"The file's last line, line 9, \"25\t240:00\t12\", was taken for a reading cut short and left out of the "
+          "report: its level has fewer digits before the decimal mark than the level of the reading before it, and "
+          "the line lacks the mark that the reading before it has."}},
         {"one reading",
          UnitFile({kReadings[1]}),
          {994},
@@ -242,7 +248,7 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"a level split at a blank",
          UnitFile(Inserted(3, {"4 90:00 1 024 8"})),
          own.values,
-         {"1 line after the header is not a reading", "It is line 9: \"4 90:00 1 024 8\"."}},
+         {"1 line after the header has a level whose thousands are grouped with a blank", "It is line 9: \"4 90:00 1 024 8\"."}},
         {"UTF-16",
          Utf16(UnitFile(kReadings)),
          {},
@@ -277,12 +283,13 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"the unit's column header deleted",
          Join({kHeader.begin(), kHeader.end() - 1}, "\n") + Join(kReadings, "\n"),
          {own.values.begin() + 1, own.values.end()},
-         {"1 line of the header (the first 5 lines, or 9 in a saved file) is a reading and was left out",
+         {"1 line at the end of the header (the first 5 lines, or 9 in a saved file) reads like a reading and was "
+          "left out",
           "It is line 5: \"1\t0:00\t1,000\t7\"."}},
         {"a saved file with two of the unit's lines deleted",
          kSavedTop + Join({kHeader.begin(), kHeader.end() - 2}, "\n") + Join(kReadings, "\n"),
          {own.values.begin() + 2, own.values.end()},
-         {"2 lines of the header (the first 5 lines, or 9 in a saved file) are readings",
+         {"2 lines at the end of the header (the first 5 lines, or 9 in a saved file) read like readings",
           "The first is line 8: \"1\t0:00\t1,000\t7\"."}},
         {"a saved rate and area that are no numbers",
          "Title: T\nSubTitle: S\nEstimated Evaporation Rate: 1/4\nPool Area: 6 mm/day\n" + UnitFile(kReadings, "\n"),
@@ -315,6 +322,70 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
             EXPECT_TRUE(told.contains(escapes::Visible(QString::fromUtf8(s))))
                 << s << "\nlogged: " << told.toStdString();
         }
+    }
+}
+
+// The unit's file after a real spreadsheet's round trip, or an editor's, as
+// they write it (tests/fixtures/roundtrip, made from the unit's own file by
+// make_fixtures.py there): the file's own readings and report without a
+// word; where the last line cannot be told from a cut one, every word the
+// box says.
+TEST_F(ReadingsLoad, RoundTripsOfTheUnitsFileGiveItsOwnReport) {
+    const auto fixture = [](const char* name) {
+        QFile f(QStringLiteral(BASINSCOPE_TEST_DATA "/") + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return f.readAll();
+    };
+    Load(fixture("../e2e/fixtures/SAVE03.TXT"));
+    ASSERT_TRUE(alerts.shown.isEmpty());
+    const Report own = Shown();
+    ASSERT_EQ(own.values.size(), 25u);
+    const struct {
+        const char* name;
+        const char* file;
+        std::size_t readings;  // the unit's first ones
+        QStringList findings;  // nothing: no box
+        std::vector<std::size_t> leftOut = {};  // of those, by index
+    } cases[] = {
+        {"German, levels as #.##0", "roundtrip/german_grouped.txt", 25, {}},
+        {"German, levels as #.##0,000", "roundtrip/german_decimals.txt", 25, {}},
+        {"no marks, the last line unended", "roundtrip/no_marks_unended.txt", 9, {}},
+        {"blanks for TABs, a note after the mark", "roundtrip/blanks_notes.txt", 25, {}},
+        {"French, levels as # ##0",
+         "roundtrip/french_grouped.txt",
+         25,
+         {QStringLiteral("5 lines after the header have levels whose thousands are grouped with a blank, a no-break "
+                         "space or an apostrophe (1 024, 1'024), which are not read as numbers, and were left out of "
+                         "the report. The first is line 25: ") +
+          loadnotes::Quoted(macroman::Decode("20\t190:30\t1\xC2\xA0" "024\t1")) + QStringLiteral(".")},
+         {19, 20, 22, 23, 24}},
+        {"no marks, a last line that may be cut",
+         "roundtrip/no_marks_cut.txt",
+         20,
+         {QStringLiteral("The file's last line, line 26, ") + loadnotes::Quoted(QStringLiteral("21\t200:00\t107")) +
+          QStringLiteral(", was taken for a reading cut short and left out of the report: its level has fewer "
+                         "digits before the decimal mark than the level of the reading before it, and the line has "
+                         "no line end.")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(fixture(c.file));
+        std::vector<double> values(own.values.begin(), own.values.begin() + static_cast<std::ptrdiff_t>(c.readings));
+        for (auto i = c.leftOut.rbegin(); i != c.leftOut.rend(); ++i)
+            values.erase(values.begin() + static_cast<std::ptrdiff_t>(*i));
+        if (values == own.values) {
+            EXPECT_EQ(Shown(), own);
+        } else {
+            EXPECT_EQ(w->p_data_Values, values);
+        }
+        if (c.findings.isEmpty()) {
+            EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_EQ(alerts.shown.at(0),
+                  QStringLiteral("The data file was loaded, but not all of it could be used as it stands. | ") +
+                      c.findings.join(QStringLiteral("\n\n")));
     }
 }
 
@@ -585,7 +656,7 @@ TEST_F(ReadingsLoad, ASaveWritesTheLinesAsReadAndACutLineStaysCut) {
     Load(bytes);
     EXPECT_EQ(w->p_data_Values, values);
     ASSERT_EQ(alerts.shown.size(), 1);
-    EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("The file's last line is a reading cut short")));
+    EXPECT_TRUE(alerts.shown.at(0).contains(QLatin1String("was taken for a reading cut short")));
 }
 
 }  // namespace

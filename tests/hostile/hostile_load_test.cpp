@@ -326,7 +326,9 @@ TEST_F(HostileNumbers, FieldsReadAsTheirLeadingNumberSaturated) {
     QByteArray file(kHeader);
     for (const NumberCase& c : kNumbers)
         file += QByteArray(c.text) + "\t1:00\t1\t" + c.text + "\n2\t1:00\t" + c.text + "\t1\n";
-    file += "1" + QByteArray(400, '0') + "\t1:00\t1" + QByteArray(400, '0') + "\t-1" + QByteArray(400, '0') + "\n";
+    // Twice: a last level far off the level before it is taken for part of one.
+    for (int i = 0; i < 2; ++i)
+        file += "1" + QByteArray(400, '0') + "\t1:00\t1" + QByteArray(400, '0') + "\t-1" + QByteArray(400, '0') + "\n";
     const QString path = tmp.filePath(QStringLiteral("numbers.txt"));
     {
         QFile f(path);
@@ -348,7 +350,7 @@ TEST_F(HostileNumbers, FieldsReadAsTheirLeadingNumberSaturated) {
         }
     }
     // A digit string too long for any number: the largest value of its sign.
-    ASSERT_EQ(w->p_data_Values.size(), sample + 1);
+    ASSERT_EQ(w->p_data_Values.size(), sample + 2);
     EXPECT_EQ(w->p_data_PointNumbers_LUnits[sample], INT64_MAX);
     EXPECT_EQ(w->p_data_Values[sample], std::numeric_limits<double>::max());
     EXPECT_EQ(w->p_data_MarkNumbers_LUnits[sample], INT64_MIN);

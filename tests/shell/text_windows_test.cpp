@@ -189,21 +189,32 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
         const char* area;
     } files[] = {
         {{.leftOut = lines(1, "pump off"),
+          .grouped = lines(1, "4 90:00 1 024 8"),
           .timeBack = lines(1, "1\t0:00\t1000"),
           .cutShort = lines(1, "6\t2:3"),
           .inHeader = lines(1, "1\t0:00\t1000"),
+          .strays = lines(1, "3\t20:00\t1,5"),
           .twoWays = lines(1, "1\t0:00\t1,024")},
          partial,
          "",
          ""},
         {{.leftOut = lines(3, "pump off"),
+          .grouped = lines(2, "4 90:00 1 024 8"),
           .timeBack = lines(2, "1\t0:00\t1000"),
           .inHeader = lines(2, "1\t0:00\t1000"),
+          .strays = lines(2, "3\t20:00\t1,5"),
           .twoWays = lines(3, "1\t0:00\t1,024")},
          saved,
          "1/4",
          "6 mm/day"},
         {{.readings = 5}, saved, ".25", "1.250"},
+        {{.twoWays = lines(3, "1\t0:00\t1,024"),
+          .showsPointDecimal = lines(1, "2\t30:00\t85.5"),
+          .showsCommaDecimal = lines(1, "3\t60:00\t342,6"),
+          .readings = 5},
+         unit,
+         "",
+         ""},
         {{.utf16 = true}, unit, "", ""},
         {{.readings = 1}, unit, "", ""},
         {{.readings = 5, .sameTime = "0:00"}, unit, "", ""},
@@ -229,7 +240,7 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
         tooLarge.text = QStringLiteral("3\t60:00\t1000");
         quoted(loadnotes::Compose({.readings = 5}, macroman::TextList(unit), "", "", tooLarge));
     }
-    EXPECT_EQ(findings, 20);
+    EXPECT_EQ(findings, 25);
 }
 
 // Both texts flow to the window's width: each paragraph is one line of the

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <regex>
 #include <string>
@@ -111,24 +112,30 @@ inline QByteArray ExpectedSavedBody(const std::vector<QByteArray>& kept, bool la
 // the header, a line with its padding at the end (bytes up to the blank, and
 // DEL) dropped is split on TABs, or on runs of blanks where no TAB is left; it
 // is a reading when field 2 is minutes:seconds (digits, an optional
-// ".digits", blanks around) and field 3 a plain number, unless, split on
-// blanks, it has more than four fields or a level of one to three digits
-// followed by a field of exactly three digits before any other digit. The
-// file's last line that is not blank is cut short, and no reading, when it
-// is a point number and (the start of) a time alone, or a reading whose
-// level has fewer digits than the reading before's, is its last field, and
-// has no line end or fewer fields than that reading (every TAB of the line
-// opens one; at most four count).
+// ".digits", blanks around) and field 3 a number as a spreadsheet writes one,
+// unless, split on blanks, its level of one to three digits (a sign aside)
+// is followed by a field of exactly three digits before any other digit.
+// Fields after the fourth are a note. The levels are then read in line with
+// each other (DecidePlainLevels). The file's last line that is not blank is
+// cut short, and no reading, when it is a point number and (the start of) a
+// time alone, or a whole time and a level that ends in its separator, or a
+// reading whose level has fewer digits before its decimal mark than the
+// reading before's has as finally read, is its last field, and has no line
+// end or fewer fields than that reading (every TAB of the line opens one; at
+// most four count).
 struct PlainReading {
     std::size_t line = 0;  // index among the file's lines
     std::vector<std::string_view> fields;
     double level = 0;
-    // The level's separators: '.' or ',' where it reads two ways; whether it
-    // shows the English way (a point as the decimal mark or a comma
-    // grouping) or the other way.
+    // The level's separators: '.' or ',' where it reads two ways (and its
+    // other reading); else what it shows of each character.
     char twoWays = 0;
-    bool english = false;
-    bool otherWay = false;
+    double other = 0;
+    bool pointDecimal = false;
+    bool commaGroups = false;
+    bool commaDecimal = false;
+    bool pointGroups = false;
+    bool stray = false;  // set by DecidePlainLevels
 };
 
 // A level's value as a spreadsheet column in any locale writes it, worked
@@ -164,10 +171,15 @@ inline std::optional<double> PlainLevel(std::string_view field, PlainReading& r)
     if (seps.size() <= 1) {
         const std::optional<double> value = num::PlainNumber(field, num::Comma::DecimalOrThousands);
         if (value && seps.size() == 1) {
-            if (leading() && groups[1].size() == 3)
+            if (leading() && groups[1].size() == 3) {
                 r.twoWays = seps[0];
-            else
-                (seps[0] == '.' ? r.english : r.otherWay) = true;
+                std::string digits(field);
+                if (r.twoWays == '.')
+                    digits.erase(digits.find('.'), 1);
+                r.other = *num::PlainNumber(digits, num::Comma::Decimal);
+            } else {
+                (seps[0] == '.' ? r.pointDecimal : r.commaDecimal) = true;
+            }
         }
         return value;
     }
@@ -184,40 +196,144 @@ inline std::optional<double> PlainLevel(std::string_view field, PlainReading& r)
         plain += groups[i];
     if (both)
         plain += "." + groups.back();
-    (seps[0] == ',' ? r.english : r.otherWay) = true;
+    (seps[0] == ',' ? r.commaGroups : r.pointGroups) = true;
     if (both)
-        (seps.back() == '.' ? r.english : r.otherWay) = true;
+        (seps.back() == '.' ? r.pointDecimal : r.commaDecimal) = true;
     return num::PlainNumber(plain, num::Comma::Decimal);
 }
 
-// The file's levels that read two ways, each given the meaning the file's
-// other levels show: the other way where they show only it; a point
-// grouping where none shows either way and each level without a separator
-// (one at least) is below 1000; else as read.
-inline void DecidePlainLevels(std::vector<PlainReading>& readings) {
+// The file's levels read in line with each other. A level that reads one
+// way and is not 0 is a stray (taken out) where it is the last level
+// (`lastIsFinal`) and a hundred times or more off the nearest such level
+// before it, or where it shows a separator and is so off the nearest such
+// levels on each side (or its one side) that do not show the same. A level
+// that reads two ways means the reading within ten times of its neighbour
+// (the nearest such level before it, else after it, no stray), where only
+// one is; else the other way where the other levels (no strays, those
+// decided included) show only it; else, where they show neither, a point
+// groups where each level without a separator (one at least, no stray) is
+// below 1000; else as read.
+inline void DecidePlainLevels(std::vector<PlainReading>& readings, bool lastIsFinal) {
+    const auto oneWay = [&](std::size_t i) { return !readings[i].twoWays && readings[i].level != 0; };
+    const auto shows = [&](std::size_t i) {
+        const PlainReading& r = readings[i];
+        return std::string{r.pointDecimal ? 'p' : '-', r.commaGroups ? 'c' : '-', r.commaDecimal ? 'C' : '-',
+                           r.pointGroups ? 'P' : '-'};
+    };
+    const auto far = [](double a, double b) {
+        a = std::fabs(a);
+        b = std::fabs(b);
+        return a >= 100 * b || b >= 100 * a;
+    };
+    const std::size_t n = readings.size();
+    std::vector<bool> stray(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!oneWay(i) || shows(i) == "----")
+            continue;
+        std::optional<double> before, after;
+        for (std::size_t j = i; j-- > 0;)
+            if (oneWay(j) && shows(j) != shows(i)) {
+                before = readings[j].level;
+                break;
+            }
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (oneWay(j) && shows(j) != shows(i)) {
+                after = readings[j].level;
+                break;
+            }
+        stray[i] = (before || after) && (!before || far(readings[i].level, *before)) &&
+                   (!after || far(readings[i].level, *after));
+    }
+    if (lastIsFinal && n > 0 && oneWay(n - 1)) {
+        for (std::size_t j = n - 1; j-- > 0;)
+            if (oneWay(j)) {
+                stray[n - 1] = stray[n - 1] || far(readings[n - 1].level, readings[j].level);
+                break;
+            }
+    }
+    const auto neighbour = [&](std::size_t i) { return oneWay(i) && !stray[i]; };
+    const auto inLine = [](double level, double by) {
+        return std::fabs(level) <= 10 * std::fabs(by) && std::fabs(by) <= 10 * std::fabs(level);
+    };
+    enum { kUndecided, kAsRead, kOther };
+    std::vector<int> meaning(n, kUndecided);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!readings[i].twoWays)
+            continue;
+        std::optional<double> by;
+        for (std::size_t j = i; j-- > 0 && !by;)
+            if (neighbour(j))
+                by = readings[j].level;
+        for (std::size_t j = i + 1; j < n && !by; ++j)
+            if (neighbour(j))
+                by = readings[j].level;
+        if (by && inLine(readings[i].level, *by) != inLine(readings[i].other, *by))
+            meaning[i] = inLine(readings[i].level, *by) ? kAsRead : kOther;
+    }
     bool english = false;
     bool otherWay = false;
     bool small = false;
     bool large = false;
-    for (const PlainReading& r : readings) {
-        english = english || r.english;
-        otherWay = otherWay || r.otherWay;
-        if (!r.twoWays && !r.english && !r.otherWay)
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlainReading& r = readings[i];
+        if (stray[i])
+            continue;
+        english = english || r.pointDecimal || r.commaGroups || meaning[i] == kAsRead;
+        otherWay = otherWay || r.commaDecimal || r.pointGroups || meaning[i] == kOther;
+        if (!r.twoWays && shows(i) == "----")
             (std::fabs(r.level) < 1000 ? small : large) = true;
     }
-    for (PlainReading& r : readings) {
+    for (std::size_t i = 0; i < n; ++i) {
+        PlainReading& r = readings[i];
+        r.stray = stray[i];
         if (!r.twoWays)
             continue;
-        const bool flip = otherWay && !english                       ? true
+        const bool flip = meaning[i] != kUndecided                    ? meaning[i] == kOther
+                          : otherWay && !english                       ? true
                           : !otherWay && !english && small && !large ? r.twoWays == '.'
                                                                      : false;
-        if (!flip)
-            continue;
-        std::string digits(r.fields[2]);
-        if (r.twoWays == '.')
-            digits.erase(digits.find('.'), 1);
-        r.level = *num::PlainNumber(digits, num::Comma::Decimal);
+        if (flip)
+            r.level = r.other;
     }
+}
+
+inline std::size_t PlainDigitsOf(std::string_view f) {
+    std::size_t n = 0;
+    for (const char c : f)
+        n += c >= '0' && c <= '9' ? 1 : 0;
+    return n;
+}
+
+// How many digits a level has before its decimal mark, by its text: where
+// both a point and a comma stand, the last separator is the decimal mark;
+// else a separator followed by exactly three digits and then the end or the
+// same separator groups thousands.
+inline std::size_t PlainDigitsBeforeTheMark(std::string_view level) {
+    std::string t(level);
+    t.erase(0, t.find_first_not_of(' '));
+    t.erase(t.find_last_not_of(' ') + 1);
+    const bool both = t.find('.') != std::string::npos && t.find(',') != std::string::npos;
+    if (both)
+        t.erase(t.find_last_of(".,"));
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '.' || t[i] == ',') {
+            const std::string three = t.substr(i + 1, 3);
+            const bool grouping = three.size() == 3 && PlainDigitsOf(three) == 3 &&
+                                  (i + 4 == t.size() || t[i + 4] == t[i]);
+            if (!both && !grouping)
+                break;
+        }
+        digits += t[i] >= '0' && t[i] <= '9' ? 1 : 0;
+    }
+    return digits;
+}
+
+// The same for a level's value.
+inline std::size_t PlainDigitsBeforeTheMark(double level) {
+    char text[400];
+    const int n = std::snprintf(text, sizeof text, "%.0f", std::floor(std::fabs(level)));
+    return static_cast<std::size_t>(n);
 }
 
 inline std::string_view PlainStripped(std::string_view line) {
@@ -284,15 +400,21 @@ inline std::size_t PlainWrittenFields(std::string_view line) {
     return n < 4 ? n : 4;
 }
 
-// A point number, then a time or the start of one, and nothing after it.
+// A point number, then a time or the start of one, and nothing after it;
+// or a point number, a whole time and a level that ends in its separator.
 inline bool PlainBeginsLikeAReading(std::string_view line) {
     const std::string_view kept = PlainStripped(line);
     const std::vector<std::string_view> f = PlainFields(kept);
-    if (f.size() != 2 || f[1].data() + f[1].size() != kept.data() + kept.size())
+    if (f.size() < 2 || f.size() > 3 || f.back().data() + f.back().size() != kept.data() + kept.size())
         return false;
     static const std::regex point("^ *[0-9]+ *$");
     static const std::regex time("^ *[0-9]+(:([0-9]+(\\.[0-9]*)?)?)?$");
-    return std::regex_match(std::string(f[0]), point) && std::regex_match(std::string(f[1]), time);
+    static const std::regex level("^ *[+-]?[0-9][0-9.,]*[.,]$");
+    if (!std::regex_match(std::string(f[0]), point))
+        return false;
+    if (f.size() == 2)
+        return std::regex_match(std::string(f[1]), time);
+    return PlainTime(f[1]) && std::regex_match(std::string(f[2]), level);
 }
 
 // Where the file's lines stop being readings: the readings and the index of
@@ -322,6 +444,7 @@ inline PlainRead PlainReadFile(const QByteArray& file) {
     while (last > 0 && PlainStripped(lines[last - 1]).empty())
         --last;
     PlainRead out;
+    std::optional<PlainReading> lastReading;  // the last line that is not blank, a reading
     for (std::size_t i = HeaderLineCount(lines); i < lines.size(); ++i) {
         PlainReading r;
         r.line = i;
@@ -330,33 +453,44 @@ inline PlainRead PlainReadFile(const QByteArray& file) {
         if (r.fields.size() >= 3 && PlainTime(r.fields[1]))
             level = PlainLevel(r.fields[2], r);
         if (level && PlainStripped(lines[i]).find('\t') == std::string_view::npos) {
-            const std::string_view l = r.fields[2];
+            std::string_view l = r.fields[2];
+            if (!l.empty() && (l[0] == '-' || l[0] == '+'))
+                l.remove_prefix(1);
             const std::string_view n = r.fields.size() > 3 ? r.fields[3] : std::string_view();
-            const bool shortLevel = l.size() <= 3 && PlainDigits(l) == l.size();
+            const bool shortLevel = !l.empty() && l.size() <= 3 && PlainDigits(l) == l.size();
             const bool threeDigits = n.size() >= 3 && PlainDigits(n.substr(0, 3)) == 3 &&
                                      (n.size() == 3 || PlainDigits(n.substr(3, 1)) == 0);
-            if (r.fields.size() > 4 || (shortLevel && threeDigits))
+            if (shortLevel && threeDigits)
                 level.reset();
         }
-        if (i + 1 == last) {
-            const bool cut =
-                level
-                    ? !out.readings.empty() && PlainDigits(r.fields[2]) < PlainDigits(out.readings.back().fields[2]) &&
-                          PlainWrittenFields(lines[i]) == 3 &&
-                          ((unended && i + 1 == lines.size()) ||
-                           PlainWrittenFields(lines[i]) < PlainWrittenFields(lines[out.readings.back().line]))
-                    : PlainBeginsLikeAReading(lines[i]);
-            if (cut) {
+        if (!level) {
+            if (i + 1 == last && PlainBeginsLikeAReading(lines[i]))
                 out.cut = i;
-                continue;
-            }
-        }
-        if (!level)
             continue;
+        }
         r.level = *level;
-        out.readings.push_back(std::move(r));
+        if (i + 1 == last)
+            lastReading = std::move(r);
+        else
+            out.readings.push_back(std::move(r));
     }
-    DecidePlainLevels(out.readings);
+    if (lastReading) {
+        const std::size_t i = lastReading->line;
+        const std::size_t written = PlainWrittenFields(lines[i]);
+        bool cut = false;
+        if (!out.readings.empty() && written == 3 &&
+            ((unended && i + 1 == lines.size()) || written < PlainWrittenFields(lines[out.readings.back().line]))) {
+            std::vector<PlainReading> before = out.readings;
+            DecidePlainLevels(before, false);
+            cut = PlainDigitsBeforeTheMark(lastReading->fields[2]) < PlainDigitsBeforeTheMark(before.back().level);
+        }
+        if (cut)
+            out.cut = i;
+        else
+            out.readings.push_back(std::move(*lastReading));
+    }
+    DecidePlainLevels(out.readings, true);
+    std::erase_if(out.readings, [](const PlainReading& r) { return r.stray; });
     return out;
 }
 
