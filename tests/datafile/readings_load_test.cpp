@@ -469,6 +469,8 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
     const auto reading = [](int point, const std::string& time, const std::string& level) {
         return std::to_string(point) + "\t" + time + "\t" + level + "\t7";
     };
+    // Each file ends on a level within a hundred times of the one before
+    // it: a last level further off is left out as one cut short.
     // A line as the box quotes it: its first 60 characters and "…".
     const auto quoted = [](const std::string& line) { return "\"" + line.substr(0, 60) + "\u2026\""; };
     const std::string largestLevel = reading(3, "60:00", "-" + larger);
@@ -481,7 +483,8 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
         std::vector<std::string> said;  // every sentence, in order; nothing: no box
     } cases[] = {
         {"levels of 160 digits and more, a note line before the largest",
-         {reading(1, "0:00", huge), reading(2, "30:00", huge), "pump off", largestLevel, reading(4, "90:00", huge)},
+         {reading(1, "0:00", huge), reading(2, "30:00", huge), "pump off", largestLevel, reading(4, "90:00", huge),
+          reading(5, "120:00", huge)},
          {"The levels are too large for the fit, which gives no number for them: the largest is in line 9, " +
               quoted(largestLevel) + ".",
           "1 line after the header is not a reading (a point number, a time as minutes:seconds and a level, then "
@@ -494,7 +497,8 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
          {"The levels are too large for the fit, which gives no number for them: the largest is in line 6, " +
               quoted(spread) + "."}},
         {"levels and times both too large: the levels are named",
-         {reading(1, "0:00", huge), reading(2, "30:00", huge), largestBoth},
+         {reading(1, "0:00", huge), reading(2, "30:00", huge), largestBoth,
+          reading(4, "2" + std::string(200, '0') + ":00", "9" + std::string(169, '9'))},
          {"The levels are too large for the fit, which gives no number for them: the largest is in line 8, " +
               quoted(largestBoth) + "."}},
         {"times of 200 digits beside the unit's levels",
@@ -504,8 +508,8 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
         // Where no time passed, or where the fit still gives a line, there is
         // nothing to add to what is told already.
         {"large levels of one time",
-         {reading(1, "0:00", huge), reading(2, "0:00", larger)},
-         {"All 2 readings of the file have the same time, \"0:00\": a rate needs readings at two different times, "
+         {reading(1, "0:00", huge), reading(2, "0:00", larger), reading(3, "0:00", larger)},
+         {"All 3 readings of the file have the same time, \"0:00\": a rate needs readings at two different times, "
           "so the table shows n/a."}},
         {"one large level", {reading(1, "0:00", huge)},
          {"The file holds 1 reading only: a rate needs readings at two different times, so the table shows n/a."}},
