@@ -1074,7 +1074,8 @@ std::function<std::string()> WithAccounts(const QByteArray& passwd, const QByteA
 
 // Someone other than the owner saves a file: a member of its group, a user
 // the list names, someone outside the group in a set-group-ID folder of the
-// group, someone who may not keep the group. Where the file system keeps
+// group (also over a list whose mask grants nothing, which the system does
+// not look at), someone who may not keep the group. Where the file system keeps
 // lists and where it keeps none (the list call refuses as there), on both
 // ways of writing: afterwards each person opens the file for reading, for
 // writing and for both exactly as before; or the save is refused with its
@@ -1167,6 +1168,19 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
                      {kAclMask, 6},
                      {kAclOther, 0}}),
          0660, kGroupOfS, nullptr, ""},
+        // A list whose mask grants nothing is not looked at: D may do what
+        // everyone may, its own entry notwithstanding, and keeps it.
+        {"the mask grants nothing, D saves into a set-group-ID folder of share", kOwnerA, 0,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 4, kSaverD}, {kAclGroupObj, 4}, {kAclMask, 0}, {kAclOther, 6}}), true,
+         &kD, true,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 0}, {kAclMask, 6}, {kAclOther, 6}}), 0666,
+         kShare, nullptr, ""},
+        // D, named with nothing, must not fall to what everyone may: the
+        // copy's mask cannot be empty.
+        {"only everyone may write, S saves D's file into a set-group-ID folder of share", kSaverD, 0002, QByteArray(),
+         true, &kS, true,
+         AccessList({{kAclUserObj, 2}, {kAclUser, 0, kSaverD}, {kAclGroupObj, 0}, {kAclMask, 2}, {kAclOther, 2}}), 0222,
+         kShare, nullptr, dan},
         {"everyone may write, share only read, D saves", kOwnerA, 0646, QByteArray(), false, &kD, true, QByteArray(), 0,
          0,
          "saved by you, members of both the group crew and the group share could write it, which they cannot "
@@ -1268,7 +1282,7 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
 // Many set-ups at once, drawn by a seeded generator: an owner in the file's
 // group or not; a mode, odd ones among them, or a list naming users and
 // groups under a mask narrower or wider than its entries; a plain folder, a
-// set-group-ID one, one with a default list; a saver who is the owner, a
+// set-group-ID one, one with a default list, a drop box; a saver who is the owner, a
 // member of the group (through a group beyond the saver's own), a named
 // user, a member of a named group, a member of several, a stranger whom
 // "other" lets write, or root; both ways of writing, and a file system
@@ -1346,6 +1360,7 @@ struct Folder {
     gid_t group;  // 0: root's
     bool setGroupId;
     bool defaultList;
+    bool listable = true;  // false: a drop box, which its users may write in but not list
 };
 const Folder kFolders[] = {
     {"plain", 0, false, false},  {"sgid-share", kShare, true, false},        {"sgid-crew", kCrew, true, false},
@@ -1426,7 +1441,7 @@ TEST_F(AtomicWriteTest, ManySavesByManyUsersChangeNobodysOpensOrAreRefused) {
         ASSERT_TRUE(QDir(tmp.path()).mkdir(f.name));
         const QByteArray at = native(f.name);
         ASSERT_EQ(::chown(at.constData(), 0, f.group), 0);
-        ASSERT_EQ(::chmod(at.constData(), f.setGroupId ? 02777 : 0777), 0);
+        ASSERT_EQ(::chmod(at.constData(), (f.setGroupId ? 02777 : 0777) & (f.listable ? 07777 : 07733)), 0);
         if (f.defaultList) {
             ASSERT_EQ(SetList(at, kDefaultListAttribute, folderDefault), "");
         }
