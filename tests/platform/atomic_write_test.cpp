@@ -1307,6 +1307,12 @@ const Person kPopulation[] = {
     {"bo", {5454, 5454, {5454, kCrew, kShare}}},
     {"tim", {6060, 6060, {6060, kTeam}}},
     {"zed", {4949, 4949, {4949}}},
+    // Members of a saver's own group and of a group a list may name.
+    {"bea+team", {6161, 6161, {5151, kTeam}}},
+    {"sam+share", {6262, 6262, {5858, kShare}}},
+    {"zed+crew+share", {6363, 6363, {4949, kCrew, kShare}}},
+    {"crew+team", {6464, 6464, {kCrew, kTeam}}},
+    {"hal+crew", {6565, 6565, {5252, kCrew}}},
 };
 constexpr const char kPopulationPasswd[] =
     "root:x:0:0:root:/root:/bin/sh\n"
