@@ -54,6 +54,16 @@ std::uint16_t GroupClass(const Access& access) {
     return rights;
 }
 
+// The mask a written list carries: the group class, so that it narrows no
+// entry. Where that grants nothing but everyone else may do something, the
+// mask grants what everyone else may (and so still nothing to any entry): the
+// system does not look at a list whose mask is empty, and would let the
+// users and groups it names, who are to get nothing, do what everyone may.
+std::uint16_t MaskOf(const Access& access) {
+    const std::uint16_t rights = GroupClass(access);
+    return rights != 0 ? rights : access.other;
+}
+
 // Whether this process counts as a member of `group` when a file is opened.
 bool InGroup(gid_t group) {
     if (::getegid() == group)
@@ -229,6 +239,13 @@ bool AccessOf(const struct stat& info, const std::optional<QByteArray>& list, Ac
             return false;
         }
     }
+    // Where the mask grants nothing, the system goes by the mode alone, whose
+    // group bits are then empty: the users and groups the list names may do
+    // what everyone may, unless they are in the file's group.
+    if (mask == 0) {
+        access.users.clear();
+        access.groups.clear();
+    }
     // The mask narrows every entry between the owner and everyone else.
     access.group &= mask;
     for (auto& [id, rights] : access.users)
@@ -256,7 +273,7 @@ QByteArray ListGranting(const Access& access) {
     entry(kAclGroupObj, access.group, kAclNoId);
     for (const auto& [id, rights] : access.groups)
         entry(kAclGroup, rights, id);
-    entry(kAclMask, GroupClass(access), kAclNoId);
+    entry(kAclMask, MaskOf(access), kAclNoId);
     entry(kAclOther, access.other, kAclNoId);
     return out;
 }
@@ -340,7 +357,7 @@ bool ForCopy(const struct stat& old, const std::optional<QByteArray>& oldList, u
         now.users.clear();
         plain = true;
     }
-    copy.permissions = mode_t(now.owner << 6) | mode_t((plain ? now.group : GroupClass(now)) << 3) | now.other;
+    copy.permissions = mode_t(now.owner << 6) | mode_t((plain ? now.group : MaskOf(now)) << 3) | now.other;
     if (plain)
         return true;
     copy.list = ListGranting(now);

@@ -46,7 +46,8 @@ struct Access {
 bool AccessOf(const struct stat& info, const std::optional<QByteArray>& list, Access& access);
 
 // The list that grants `access` in the attribute's bytes, with a mask that
-// covers every entry between the owner and everyone else.
+// covers every entry between the owner and everyone else (and is never empty
+// where everyone else may do something).
 QByteArray ListGranting(const Access& access);
 
 // What a saved copy carries: the nine permission bits of its mode (with a

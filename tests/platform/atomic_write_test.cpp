@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -1073,7 +1074,8 @@ std::function<std::string()> WithAccounts(const QByteArray& passwd, const QByteA
 
 // Someone other than the owner saves a file: a member of its group, a user
 // the list names, someone outside the group in a set-group-ID folder of the
-// group, someone who may not keep the group. Where the file system keeps
+// group (also over a list whose mask grants nothing, which the system does
+// not look at), someone who may not keep the group. Where the file system keeps
 // lists and where it keeps none (the list call refuses as there), on both
 // ways of writing: afterwards each person opens the file for reading, for
 // writing and for both exactly as before; or the save is refused with its
@@ -1166,6 +1168,19 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
                      {kAclMask, 6},
                      {kAclOther, 0}}),
          0660, kGroupOfS, nullptr, ""},
+        // A list whose mask grants nothing is not looked at: D may do what
+        // everyone may, its own entry notwithstanding, and keeps it.
+        {"the mask grants nothing, D saves into a set-group-ID folder of share", kOwnerA, 0,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 4, kSaverD}, {kAclGroupObj, 4}, {kAclMask, 0}, {kAclOther, 6}}), true,
+         &kD, true,
+         AccessList({{kAclUserObj, 6}, {kAclUser, 6, kOwnerA}, {kAclGroupObj, 0}, {kAclMask, 6}, {kAclOther, 6}}), 0666,
+         kShare, nullptr, ""},
+        // D, named with nothing, must not fall to what everyone may: the
+        // copy's mask cannot be empty.
+        {"only everyone may write, S saves D's file into a set-group-ID folder of share", kSaverD, 0002, QByteArray(),
+         true, &kS, true,
+         AccessList({{kAclUserObj, 2}, {kAclUser, 0, kSaverD}, {kAclGroupObj, 0}, {kAclMask, 2}, {kAclOther, 2}}), 0222,
+         kShare, nullptr, dan},
         {"everyone may write, share only read, D saves", kOwnerA, 0646, QByteArray(), false, &kD, true, QByteArray(), 0,
          0,
          "saved by you, members of both the group crew and the group share could write it, which they cannot "
@@ -1261,6 +1276,285 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
                 ASSERT_EQ(::unlink(file.constData()), 0);
             }
         }
+    }
+}
+
+// Many set-ups at once, drawn by a seeded generator: an owner in the file's
+// group or not; a mode, odd ones among them, or a list naming users and
+// groups under a mask narrower or wider than its entries; a plain folder, a
+// set-group-ID one, one with a default list, a drop box; a saver who is the owner, a
+// member of the group (through a group beyond the saver's own), a named
+// user, a member of a named group, a member of several, a stranger whom
+// "other" lets write, or root; both ways of writing, and a file system
+// without lists. Each person of a fixed population opens a twin of the old
+// file (same owner, group, mode and list) and the saved one for reading, for
+// writing and for both: the opens are the same, or the save was refused and
+// the old file is exactly as it was, with nothing left beside it.
+constexpr gid_t kCrew = 4646;
+struct Person {
+    const char* name;
+    testsupport::Identity who;
+};
+const Person kPopulation[] = {
+    {"ann", {4242, 4242, {4242, kShare}}},
+    {"dan", {4545, kCrew, {kCrew}}},
+    {"bea", {5050, 5151, {5151, kShare}}},
+    {"hal", {5252, 5252, {5252, kShare}}},
+    {"sam", {5757, 5858, {5858, kTeam}}},
+    {"wes", {5959, 5959, {5959, kShare, kTeam}}},
+    {"mo", {4747, 4747, {4747, kShare}}},
+    {"cy", {4848, kCrew, {kCrew}}},
+    {"bo", {5454, 5454, {5454, kCrew, kShare}}},
+    {"tim", {6060, 6060, {6060, kTeam}}},
+    {"zed", {4949, 4949, {4949}}},
+    // Members of a saver's own group and of a group a list may name.
+    {"bea+team", {6161, 6161, {5151, kTeam}}},
+    {"sam+share", {6262, 6262, {5858, kShare}}},
+    {"zed+crew+share", {6363, 6363, {4949, kCrew, kShare}}},
+    {"crew+team", {6464, 6464, {kCrew, kTeam}}},
+    {"hal+crew", {6565, 6565, {5252, kCrew}}},
+};
+constexpr const char kPopulationPasswd[] =
+    "root:x:0:0:root:/root:/bin/sh\n"
+    "ann:x:4242:4242::/nonexistent:/bin/false\ndan:x:4545:4646::/nonexistent:/bin/false\n"
+    "bea:x:5050:5151::/nonexistent:/bin/false\nhal:x:5252:5252::/nonexistent:/bin/false\n"
+    "sam:x:5757:5858::/nonexistent:/bin/false\nwes:x:5959:5959::/nonexistent:/bin/false\n"
+    "mo:x:4747:4747::/nonexistent:/bin/false\ncy:x:4848:4646::/nonexistent:/bin/false\n"
+    "bo:x:5454:5454::/nonexistent:/bin/false\ntim:x:6060:6060::/nonexistent:/bin/false\n"
+    "zed:x:4949:4949::/nonexistent:/bin/false\n";
+constexpr const char kPopulationGroups[] =
+    "root:x:0:\nann:x:4242:\nshare:x:4343:ann,bea,hal,wes,mo,bo\ncrew:x:4646:bo\nbea:x:5151:\nhal:x:5252:\n"
+    "team:x:5656:sam,wes,tim\nsam:x:5858:\nwes:x:5959:\nmo:x:4747:\nbo:x:5454:\ntim:x:6060:\nzed:x:4949:\n";
+
+QByteArray ListBytes(const std::vector<testsupport::AclEntry>& entries) {
+    QByteArray out;
+    const auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(2, 4);
+    for (const testsupport::AclEntry& e : entries) {
+        put(e.tag, 2);
+        put(e.permissions, 2);
+        put(e.id, 4);
+    }
+    return out;
+}
+
+struct SaveSetUp {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    QByteArray list;  // empty: none
+    int folder = 0;   // an index into the folders below
+    int saver = -1;   // an index into kPopulation; -1: root
+    bool unnamedRefused = false;
+    bool lists = true;  // false: the list call refuses as on a file system without lists
+
+    std::string text() const {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(this->mode));
+        return std::string("owner ") + std::to_string(owner) + " group " + std::to_string(group) + " mode " + mode +
+               " list " + testsupport::ListText(list.isEmpty() ? std::nullopt : std::optional(list)) + " folder " +
+               std::to_string(folder) + " saver " + (saver < 0 ? "root" : kPopulation[saver].name) +
+               (unnamedRefused ? ", no unnamed files" : "") + (lists ? "" : ", no lists");
+    }
+};
+
+struct Folder {
+    const char* name;
+    gid_t group;  // 0: root's
+    bool setGroupId;
+    bool defaultList;
+    bool listable = true;  // false: a drop box, which its users may write in but not list
+};
+const Folder kFolders[] = {
+    {"plain", 0, false, false},  {"sgid-share", kShare, true, false},        {"sgid-crew", kCrew, true, false},
+    {"default", 0, false, true}, {"sgid-share-default", kShare, true, true},
+};
+
+std::vector<SaveSetUp> SaveSetUps(std::uint32_t seed, int count) {
+    std::mt19937 rng(seed);
+    const auto below = [&rng](size_t n) { return static_cast<size_t>(rng() % n); };
+    const auto rights = [&]() { return static_cast<std::uint16_t>(2 * below(4)); };  // ---, -w-, r--, rw-
+    const mode_t modes[] = {0660, 0640, 0664, 0646, 0624, 0264, 0466, 0606, 0666, 0600, 0644, 0462, 0620, 0602};
+    const uid_t owners[] = {4242, 4242, 4242, 4545, 5252};
+    const gid_t groups[] = {kShare, kShare, kShare, kCrew, kTeam};
+    const int savers[] = {-1, 0, 1, 2, 2, 3, 4, 5, 6, 8, 10};
+    std::vector<SaveSetUp> out;
+    for (int i = 0; i < count; ++i) {
+        SaveSetUp s;
+        s.owner = owners[below(std::size(owners))];
+        s.group = groups[below(std::size(groups))];
+        s.mode = below(3) == 0 ? mode_t(rights() << 6 | rights() << 3 | rights()) : modes[below(std::size(modes))];
+        if (below(2) == 0) {
+            using namespace testsupport;
+            std::vector<AclEntry> entries{{kAclUserObj, rights()}};
+            std::uint16_t named = 0;
+            for (const uid_t user : {uid_t(5252), uid_t(5050), uid_t(4545), uid_t(5757), uid_t(4242)}) {
+                if (below(4) == 0) {
+                    entries.push_back({kAclUser, rights(), user});
+                    named |= entries.back().permissions;
+                }
+            }
+            entries.push_back({kAclGroupObj, rights()});
+            named |= entries.back().permissions;
+            for (const gid_t group : {kShare, kCrew, kTeam}) {
+                if (below(4) == 0) {
+                    entries.push_back({kAclGroup, rights(), group});
+                    named |= entries.back().permissions;
+                }
+            }
+            if (entries.size() == 2)
+                entries.push_back({kAclGroup, rights(), kTeam});
+            named |= entries.back().permissions;
+            entries.push_back({kAclMask, below(2) == 0 ? named : rights()});
+            entries.push_back({kAclOther, rights()});
+            s.list = ListBytes(entries);
+        }
+        s.folder = static_cast<int>(below(std::size(kFolders)));
+        s.saver = savers[below(std::size(savers))];
+        s.unnamedRefused = below(2) == 0;
+        s.lists = !s.list.isEmpty() || kFolders[s.folder].defaultList || below(3) != 0;
+        out.push_back(s);
+    }
+    return out;
+}
+
+TEST_F(AtomicWriteTest, ManySavesByManyUsersChangeNobodysOpensOrAreRefused) {
+    using namespace testsupport;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make the files of other users and groups";
+    put(path("probe"), "");
+    if (const std::string refused = SetList(native("probe"), kAccessListAttribute, ListAdmittingAUser(kSaverD));
+        !refused.empty())
+        GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
+    ASSERT_TRUE(QFile::remove(path("probe")));
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("accounts"));
+    put(path("accounts/passwd"), kPopulationPasswd);
+    put(path("accounts/group"), kPopulationGroups);
+    const auto accounts = WithAccounts(native("accounts/passwd"), native("accounts/group"));
+    if (const ChildOutcome probe = RunAs(
+            kNobody, [](std::string&) { return true; }, accounts);
+        !probe.succeeded)
+        GTEST_SKIP() << "the accounts cannot be stood in for: " << probe.message;
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("twins"));
+    ASSERT_EQ(::chmod(native("twins").constData(), 0755), 0);
+    const QByteArray folderDefault =
+        AccessList({{kAclUserObj, 7}, {kAclUser, 7, 5252}, {kAclGroupObj, 5}, {kAclMask, 7}, {kAclOther, 0}});
+    for (const Folder& f : kFolders) {
+        ASSERT_TRUE(QDir(tmp.path()).mkdir(f.name));
+        const QByteArray at = native(f.name);
+        ASSERT_EQ(::chown(at.constData(), 0, f.group), 0);
+        ASSERT_EQ(::chmod(at.constData(), (f.setGroupId ? 02777 : 0777) & (f.listable ? 07777 : 07733)), 0);
+        if (f.defaultList) {
+            ASSERT_EQ(SetList(at, kDefaultListAttribute, folderDefault), "");
+        }
+    }
+
+    constexpr std::uint32_t kSeed = 20261213;
+    constexpr int kSetUps = 80;
+    const std::vector<SaveSetUp> setUps = SaveSetUps(kSeed, kSetUps);
+    const auto fileOf = [&](size_t i) {
+        return native(kFolders[setUps[i].folder].name) + "/f" + QByteArray::number(qulonglong(i));
+    };
+    const auto twinOf = [&](size_t i) { return native("twins") + "/f" + QByteArray::number(qulonglong(i)); };
+    const auto make = [&](const QByteArray& file, const SaveSetUp& s) {
+        put(QFile::decodeName(file), "old");
+        ASSERT_EQ(::removexattr(file.constData(), kAccessListAttribute) == 0 || errno == ENODATA, true);
+        ASSERT_EQ(::chown(file.constData(), s.owner, s.group), 0);
+        ASSERT_EQ(::chmod(file.constData(), s.mode), 0);
+        if (!s.list.isEmpty()) {
+            ASSERT_EQ(SetList(file, kAccessListAttribute, s.list), "") << s.text();
+        }
+    };
+    struct Was {
+        struct stat info {};
+        std::string list;
+    };
+    std::vector<Was> was(setUps.size());
+    std::vector<std::string> outcome(setUps.size());
+    for (size_t i = 0; i < setUps.size(); ++i) {
+        const SaveSetUp& s = setUps[i];
+        ASSERT_NO_FATAL_FAILURE(make(fileOf(i), s));
+        ASSERT_NO_FATAL_FAILURE(make(twinOf(i), s));
+        ASSERT_EQ(::stat(fileOf(i).constData(), &was[i].info), 0);
+        was[i].list = ListText(ListOf(fileOf(i)));
+        const QByteArray file = fileOf(i);
+        const auto save = [&](std::string& message) {
+            std::optional<WithoutUnnamedFiles> named;
+            if (s.unnamedRefused)
+                named.emplace();
+            if (!s.lists) {
+                FileIo::Calls().fsetxattr = [](int, const char*, const void*, size_t, int) {
+                    errno = EOPNOTSUPP;
+                    return -1;
+                };
+            }
+            QString why;
+            message = AtomicWrite::WriteFile(QFile::decodeName(file), "new", why) ? "saved" : why.toStdString();
+            FileIo::Calls() = FileIo::RealCalls();
+            return true;
+        };
+        if (s.saver < 0) {
+            ASSERT_TRUE(save(outcome[i]));
+        } else {
+            const ChildOutcome saved = RunAs(kPopulation[s.saver].who, save, accounts);
+            ASSERT_TRUE(saved.succeeded) << saved.message;
+            outcome[i] = saved.message;
+        }
+    }
+
+    // Every person's opens of every twin and every saved file, in one child each.
+    std::vector<std::string> opens[2];
+    for (const Person& p : kPopulation) {
+        const ChildOutcome asked = RunAs(p.who, [&](std::string& message) {
+            for (size_t i = 0; i < setUps.size(); ++i) {
+                for (const QByteArray& file : {twinOf(i), fileOf(i)}) {
+                    for (const int flags : {O_RDONLY, O_WRONLY, O_RDWR}) {
+                        const int fd = ::open(file.constData(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+                        message += fd >= 0 ? "rwb"[flags] : '-';
+                        if (fd >= 0)
+                            ::close(fd);
+                    }
+                }
+            }
+            return true;
+        });
+        ASSERT_TRUE(asked.succeeded) << asked.message;
+        ASSERT_EQ(asked.message.size(), setUps.size() * 6);
+        for (size_t i = 0; i < setUps.size(); ++i) {
+            opens[0].resize(setUps.size());
+            opens[1].resize(setUps.size());
+            opens[0][i] += std::string(" ") + p.name + ':' + asked.message.substr(i * 6, 3);
+            opens[1][i] += std::string(" ") + p.name + ':' + asked.message.substr(i * 6 + 3, 3);
+        }
+    }
+
+    for (size_t i = 0; i < setUps.size(); ++i) {
+        const SaveSetUp& s = setUps[i];
+        SCOPED_TRACE("seed " + std::to_string(kSeed) + ", set-up " + std::to_string(i) + ": " + s.text() + " -> " +
+                     outcome[i]);
+        struct stat now {};
+        ASSERT_EQ(::stat(fileOf(i).constData(), &now), 0);
+        if (outcome[i] == "saved") {
+            EXPECT_EQ(ReadAll(QFile::decodeName(fileOf(i))), "new");
+            EXPECT_EQ(now.st_uid, s.saver < 0 ? s.owner : kPopulation[s.saver].who.uid);
+            EXPECT_EQ(opens[1][i], opens[0][i]) << "list now " << ListText(ListOf(fileOf(i)));
+        } else {
+            EXPECT_EQ(ReadAll(QFile::decodeName(fileOf(i))), "old");
+            EXPECT_EQ(now.st_ino, was[i].info.st_ino);
+            EXPECT_EQ(now.st_mode, was[i].info.st_mode);
+            EXPECT_EQ(now.st_uid, was[i].info.st_uid);
+            EXPECT_EQ(now.st_gid, was[i].info.st_gid);
+            EXPECT_EQ(ListText(ListOf(fileOf(i))), was[i].list);
+        }
+    }
+    for (const Folder& f : kFolders) {
+        for (const QString& entry :
+             QDir(path(f.name)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            EXPECT_TRUE(entry.startsWith('f')) << f.name << '/' << entry.toStdString();
     }
 }
 
