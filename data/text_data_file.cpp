@@ -493,10 +493,26 @@ private:
     }
     // The same, near enough to judge it against a neighbour.
     static double RoughlyOther(double asRead, bool comma) { return comma ? asRead / 1000 : asRead * 1000; }
-    static bool Far(double a, double b) { return a >= 100 * b || b >= 100 * a; }
+    // Levels are decimal texts: two that are exactly ten or a hundred times
+    // apart ("10.01" and "1.001", "110" and "1,1") may come out a rounding
+    // error inside those ends in binary, which would decide them the other
+    // way. The ends are judged with that error allowed; texts a rounding
+    // error off the ends need a dozen digits or more.
+    static constexpr double kShort = 1 - 1e-12;
+    static constexpr double kLong = 1 + 1e-12;
+    static bool Far(double a, double b) { return a >= 100 * b * kShort || b >= 100 * a * kShort; }
     static bool InLine(double level, double neighbour) {
         const double a = std::fabs(level);
-        return a <= 10 * neighbour && neighbour <= 10 * a;
+        return a <= 10 * neighbour * kLong && neighbour <= 10 * a * kLong;
+    }
+    // The way a level's separators show: 0 none, 1 a point as the decimal
+    // mark or a comma between thousands ("342.6", "1,024.0"), 2 the other way
+    // ("342,6", "1.024,0"). Levels that show one way alike show the same,
+    // whichever of its two characters they hold.
+    static std::uint8_t Way(const Entry* e) {
+        if (!e || e->mask == 0)
+            return 0;
+        return (e->mask & (kPointDecimal | kCommaGroups)) != 0 ? 1 : 2;
     }
 
     // Walks values[from, end) in file order (or backwards) with the entry of
@@ -522,38 +538,46 @@ private:
 
     // A level that reads one way and shows a separator, a hundred times or
     // more off the nearest levels on both sides (on its one side, where the
-    // other has none) that read one way, are not 0 and do not show the same.
+    // other has none) that read one way, are not 0 and do not show the same
+    // way. Only a level whose way the file's other such levels show as often
+    // or more can be one: a "1,5" typed among levels that show a point is odd
+    // one out, and the levels it is far off are not (else each level at the
+    // file's ends, with a lone "1,5" as the nearest that differs, would be).
     void FindStraysBetween(const std::vector<double>& values, std::size_t from, std::size_t end) {
-        // The latest level passed, and the latest whose separators differ
-        // from that one's: the nearest that differs from any is one of them.
+        // The latest level passed, and the latest whose way differs from
+        // that one's: the nearest that differs from any is one of them.
         struct Seen {
             double level = kNone;
-            std::uint8_t mask = 0;
+            std::uint8_t way = 0;
         };
         std::vector<double> before(mCount, kNone);
+        std::size_t shown[3] = {0, 0, 0};  // the levels that show each way
         for (const bool backwards : {false, true}) {
             Seen latest, differing;
             Walk(from, end, backwards, [&](std::size_t i, Entry* e, std::size_t k) {
                 if ((e && e->twoWays()) || values[i] == 0)
                     return;
                 const double level = std::fabs(values[i]);
-                const std::uint8_t mask = e ? e->mask : 0;
-                if (mask != 0) {
-                    const double nearest = latest.mask != mask ? latest.level : differing.level;
+                const std::uint8_t way = Way(e);
+                if (!backwards)
+                    ++shown[way];
+                if (way != 0) {
+                    const double nearest = latest.way != way ? latest.level : differing.level;
                     const std::size_t at = backwards ? k : k - 1;
                     if (!backwards) {
                         before[at] = nearest;
                     } else {
                         const double other = before[at];
                         const bool any = !std::isnan(nearest) || !std::isnan(other);
-                        e->stray = any && (std::isnan(nearest) || Far(level, nearest)) &&
+                        const std::size_t others = shown[0] + shown[1] + shown[2] - shown[way];
+                        e->stray = any && shown[way] <= others && (std::isnan(nearest) || Far(level, nearest)) &&
                                    (std::isnan(other) || Far(level, other));
                         mAnyStray = mAnyStray || e->stray;
                     }
                 }
-                if (latest.mask != mask)
+                if (latest.way != way)
                     differing = latest;
-                latest = {level, mask};
+                latest = {level, way};
             });
         }
     }
@@ -568,8 +592,9 @@ private:
             return false;
         bool stray = false;
         bool found = false;
+        // A stray before it is no level to judge it by.
         Walk(from, end - 1, true, [&](std::size_t i, Entry* e, std::size_t) {
-            if (found || (e && e->twoWays()) || values[i] == 0)
+            if (found || (e && (e->twoWays() || e->stray)) || values[i] == 0)
                 return;
             found = true;
             stray = Far(std::fabs(values[end - 1]), std::fabs(values[i]));

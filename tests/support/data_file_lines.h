@@ -205,8 +205,9 @@ inline std::optional<double> PlainLevel(std::string_view field, PlainReading& r)
 // The file's levels read in line with each other. A level that reads one
 // way and is not 0 is a stray (taken out) where it is the last level
 // (`lastIsFinal`) and a hundred times or more off the nearest such level
-// before it, or where it shows a separator and is so off the nearest such
-// levels on each side (or its one side) that do not show the same. A level
+// before it that is no stray, or where it shows a separator, no more such
+// levels show its way than do not, and it is so off the nearest such levels
+// on each side (or its one side) that do not show the same way. A level
 // that reads two ways means the reading within ten times of its neighbour
 // (the nearest such level before it, else after it, no stray), where only
 // one is; else the other way where the other levels (no strays, those
@@ -215,20 +216,31 @@ inline std::optional<double> PlainLevel(std::string_view field, PlainReading& r)
 // below 1000; else as read.
 inline void DecidePlainLevels(std::vector<PlainReading>& readings, bool lastIsFinal) {
     const auto oneWay = [&](std::size_t i) { return !readings[i].twoWays && readings[i].level != 0; };
+    // The way a level shows: a point as the decimal mark or a comma between
+    // thousands, the other way, or nothing.
     const auto shows = [&](std::size_t i) {
         const PlainReading& r = readings[i];
-        return std::string{r.pointDecimal ? 'p' : '-', r.commaGroups ? 'c' : '-', r.commaDecimal ? 'C' : '-',
-                           r.pointGroups ? 'P' : '-'};
+        return r.pointDecimal || r.commaGroups ? std::string("point")
+               : r.commaDecimal || r.pointGroups ? std::string("comma")
+                                                 : std::string("----");
     };
+    // Ten and a hundred times, ends included, as the decimal texts mean them.
     const auto far = [](double a, double b) {
         a = std::fabs(a);
         b = std::fabs(b);
-        return a >= 100 * b || b >= 100 * a;
+        return a >= 100 * b * (1 - 1e-12) || b >= 100 * a * (1 - 1e-12);
     };
     const std::size_t n = readings.size();
     std::vector<bool> stray(n, false);
     for (std::size_t i = 0; i < n; ++i) {
         if (!oneWay(i) || shows(i) == "----")
+            continue;
+        // Only a level whose way the file's other levels show as often or more.
+        std::size_t same = 0, others = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            if (oneWay(j))
+                ++(shows(j) == shows(i) ? same : others);
+        if (same > others)
             continue;
         std::optional<double> before, after;
         for (std::size_t j = i; j-- > 0;)
@@ -246,14 +258,15 @@ inline void DecidePlainLevels(std::vector<PlainReading>& readings, bool lastIsFi
     }
     if (lastIsFinal && n > 0 && oneWay(n - 1)) {
         for (std::size_t j = n - 1; j-- > 0;)
-            if (oneWay(j)) {
+            if (oneWay(j) && !stray[j]) {
                 stray[n - 1] = stray[n - 1] || far(readings[n - 1].level, readings[j].level);
                 break;
             }
     }
     const auto neighbour = [&](std::size_t i) { return oneWay(i) && !stray[i]; };
     const auto inLine = [](double level, double by) {
-        return std::fabs(level) <= 10 * std::fabs(by) && std::fabs(by) <= 10 * std::fabs(level);
+        return std::fabs(level) <= 10 * std::fabs(by) * (1 + 1e-12) &&
+               std::fabs(by) <= 10 * std::fabs(level) * (1 + 1e-12);
     };
     enum { kUndecided, kAsRead, kOther };
     std::vector<int> meaning(n, kUndecided);
