@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -136,6 +137,21 @@ bool MainMenuBar::eventFilter(QObject* watched, QEvent* event) {
 // to the control that had it, as closing the menu with the mouse does.
 void MainMenuBar::EscapeFrom(QMenu* menu) {
     menu->hide();
+    LeaveKeyboardMode();
+}
+
+// A menu opened from the keyboard (Alt+E) and closed with a click on its
+// title leaves the bar holding the keyboard with no title highlighted, as
+// Escape did: the next key would be lost with nothing on screen to show it.
+// A click that closes the menu gives the keyboard back, as the same click
+// does on a menu opened with the mouse.
+void MainMenuBar::mousePressEvent(QMouseEvent* event) {
+    QMenuBar::mousePressEvent(event);
+    if (!activeAction() && !QApplication::activePopupWidget())
+        LastResort::run([&] { LeaveKeyboardMode(); });
+}
+
+void MainMenuBar::LeaveKeyboardMode() {
     if (!hasFocus())
         return;
     // Its focus-out takes the bar out of its keyboard mode.
