@@ -504,9 +504,9 @@ TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
 // mnemonic, closes with one Escape and gives the keyboard back to the field
 // with its text, insertion point and selection as they were; so do a switch
 // to the next menu from the keyboard and a second menu opened by a click. A
-// menu opened from the keyboard and closed with a click on its title gives
-// the keyboard back too (the bar kept it, showing nothing, and the "5" was
-// lost).
+// menu opened from the keyboard and closed with a click on its title, or on
+// the bar beside the titles, gives the keyboard back too (the bar kept it,
+// showing nothing, and the "5" was lost).
 TEST_F(ShownWindowTest, ClosingAnyMenuGivesTheKeyboardBackToTheField) {
     struct Opening {
         const char* label;
@@ -554,6 +554,13 @@ TEST_F(ShownWindowTest, ClosingAnyMenuGivesTheKeyboardBackToTheField) {
          clickTitleThroughMenu(window->EditMenu())},
         {"Alt+E, closed with a click on its title", altE, window->EditMenu(),
          clickTitleThroughMenu(window->EditMenu())},
+        {"Alt+E, closed with a click on the bar beside the titles", altE, window->EditMenu(),
+         [bar] {
+             const QPoint at(bar->width() - 5, bar->height() / 2);
+             QWidget* popup = QApplication::activePopupWidget();
+             ASSERT_NE(popup, nullptr);
+             QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(bar->mapToGlobal(at)));
+         }},
     };
     auto* rate = window->Container_3_EstimatedEvapRate();
     auto* area = window->Container_4_PoolArea();
