@@ -23,7 +23,10 @@ QPointer<MainMenuBar>& theBar() {
 constexpr const char* kDispatches = "dispatchesByName";
 
 // Runs `escape` instead of the Escape key's own handling in the menus it
-// watches.
+// watches. Tab and Backtab do nothing there: Qt's menu hands them on to the
+// bar, which moved the keyboard focus to the next control behind the open
+// menu, ending the edit there, and the keys typed after the menu closed went
+// to that control.
 class EscapeKey : public QObject {
 public:
     EscapeKey(QObject* parent, std::function<void(QMenu*)> escape) : QObject(parent), mEscape(std::move(escape)) {}
@@ -31,8 +34,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* menu = qobject_cast<QMenu*>(watched);
-        if (!menu || event->type() != QEvent::KeyPress ||
-            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+        if (!menu || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return true;
+        if (!key->matches(QKeySequence::Cancel))
             return false;
         LastResort::run([&] { mEscape(menu); });
         return true;

@@ -506,7 +506,7 @@ TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
 // to the next menu from the keyboard and a second menu opened by a click. A
 // menu opened from the keyboard and closed with a click on its title, or on
 // the bar beside the titles, gives the keyboard back too (the bar kept it,
-// showing nothing, and the "5" was lost).
+// showing nothing, and the "5" was lost); Tab in an open menu does nothing.
 TEST_F(ShownWindowTest, ClosingAnyMenuGivesTheKeyboardBackToTheField) {
     struct Opening {
         const char* label;
@@ -554,6 +554,22 @@ TEST_F(ShownWindowTest, ClosingAnyMenuGivesTheKeyboardBackToTheField) {
          clickTitleThroughMenu(window->EditMenu())},
         {"Alt+E, closed with a click on its title", altE, window->EditMenu(),
          clickTitleThroughMenu(window->EditMenu())},
+        // Tab in an open menu moved the focus on behind it.
+        {"Alt+E, then Tab and Shift+Tab",
+         [altE] {
+             altE();
+             PressKey(Qt::Key_Tab);
+             PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         window->EditMenu(),
+         {}},
+        {"a click on Edit, then Tab",
+         [openEdit = click(window->EditMenu())] {
+             openEdit();
+             PressKey(Qt::Key_Tab);
+         },
+         window->EditMenu(),
+         {}},
         {"Alt+E, closed with a click on the bar beside the titles", altE, window->EditMenu(),
          [bar] {
              const QPoint at(bar->width() - 5, bar->height() / 2);
