@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -22,7 +23,10 @@ QPointer<MainMenuBar>& theBar() {
 constexpr const char* kDispatches = "dispatchesByName";
 
 // Runs `escape` instead of the Escape key's own handling in the menus it
-// watches.
+// watches. Tab and Backtab do nothing there: Qt's menu hands them on to the
+// bar, which moved the keyboard focus to the next control behind the open
+// menu, ending the edit there, and the keys typed after the menu closed went
+// to that control.
 class EscapeKey : public QObject {
 public:
     EscapeKey(QObject* parent, std::function<void(QMenu*)> escape) : QObject(parent), mEscape(std::move(escape)) {}
@@ -30,8 +34,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* menu = qobject_cast<QMenu*>(watched);
-        if (!menu || event->type() != QEvent::KeyPress ||
-            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+        if (!menu || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return true;
+        if (!key->matches(QKeySequence::Cancel))
             return false;
         LastResort::run([&] { mEscape(menu); });
         return true;
@@ -136,6 +144,21 @@ bool MainMenuBar::eventFilter(QObject* watched, QEvent* event) {
 // to the control that had it, as closing the menu with the mouse does.
 void MainMenuBar::EscapeFrom(QMenu* menu) {
     menu->hide();
+    LeaveKeyboardMode();
+}
+
+// A menu opened from the keyboard (Alt+E) and closed with a click on its
+// title leaves the bar holding the keyboard with no title highlighted, as
+// Escape did: the next key would be lost with nothing on screen to show it.
+// A click that closes the menu gives the keyboard back, as the same click
+// does on a menu opened with the mouse.
+void MainMenuBar::mousePressEvent(QMouseEvent* event) {
+    QMenuBar::mousePressEvent(event);
+    if (!activeAction() && !QApplication::activePopupWidget())
+        LastResort::run([&] { LeaveKeyboardMode(); });
+}
+
+void MainMenuBar::LeaveKeyboardMode() {
     if (!hasFocus())
         return;
     // Its focus-out takes the bar out of its keyboard mode.

@@ -7,6 +7,7 @@
 
 class QAction;
 class QMenu;
+class QMouseEvent;
 
 class MainMenuBar : public QMenuBar {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     explicit MainMenuBar(QWidget* parent = nullptr);
@@ -31,6 +33,9 @@ private:
 
     // Closes a menu of the bar on Escape and leaves the bar.
     void EscapeFrom(QMenu* menu);
+    // Gives the keyboard back to the control that had it before the bar took
+    // it, if the bar still holds it.
+    void LeaveKeyboardMode();
 
     // Each builds one menu and appends it to the bar.
     void FileMenu();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -23,7 +24,8 @@ bool IsPlainPointNumber(QStringView text) {
 }  // namespace
 
 NumericField::NumericField(QLineEdit* field, QStringView mask, num::Comma rule, Panel panel)
-    : QObject(field), mField(field), mMask(mask.toString()), mRule(rule), mPanel(std::move(panel)) {
+    : QObject(field), mField(field), mMask(mask.toString()), mRule(rule), mPanel(std::move(panel)),
+      mAltGr(AltGrOfThisSystem()) {
     field->installEventFilter(this);
     // Not editingFinished: Qt raises it on every focus-out, pauses included.
     connect(field, &QLineEdit::returnPressed, this, [this] { LastResort::run([&] { Left(Leave::End); }); });
@@ -39,16 +41,24 @@ bool NumericField::IsBeingTyped(QStringView text) {
     return text.isEmpty() || num::IsNumberBeingTyped(text) || text == u"-" || text == u"+";
 }
 
-bool NumericField::TypesNothing(const QKeyEvent& key) {
+NumericField::AltGr NumericField::AltGrOfThisSystem() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == u"xcb" || platform.startsWith(u"wayland") ? AltGr::OwnKey : AltGr::OwnKeyOrCtrlAlt;
+}
+
+bool NumericField::TypesNothing(const QKeyEvent& key, AltGr altGr) {
     const QString text = key.text();
     if (text.isEmpty() || !text.front().isPrint())
         return false;  // an editing key, or a control character the field does not insert
     const Qt::KeyboardModifiers held =
         key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     // Ctrl alone is the line edit's own commands (select all, paste), and
-    // never inserts; Ctrl with Alt is how AltGr arrives on some systems, the
-    // layout's own characters.
-    return (held & (Qt::AltModifier | Qt::MetaModifier)) && held != (Qt::ControlModifier | Qt::AltModifier);
+    // never inserts. Where AltGr arrives as Ctrl with Alt, that pair types
+    // the layout's own characters; elsewhere it is Alt held by mistake, and
+    // the line edit would insert a point or a comma ("39." with Ctrl+Alt+.
+    // gave "39..", shown as 39, and the next "5" made it 395).
+    const bool isAltGr = altGr == AltGr::OwnKeyOrCtrlAlt && held == (Qt::ControlModifier | Qt::AltModifier);
+    return (held & (Qt::AltModifier | Qt::MetaModifier)) && !isAltGr;
 }
 
 NumericField::Outcome NumericField::OnLeave(Leave leave, const QString& text, double inUse, QStringView mask,
@@ -75,7 +85,8 @@ NumericField::Leave NumericField::LeaveOf(Qt::FocusReason reason) {
 bool NumericField::eventFilter(QObject* watched, QEvent* event) {
     // A key with Alt or Meta that no menu took is a slip of the fingers, not
     // a character of the number: Qt's line edit would insert its letter.
-    if (watched == mField && event->type() == QEvent::KeyPress && TypesNothing(*static_cast<QKeyEvent*>(event)))
+    if (watched == mField && event->type() == QEvent::KeyPress &&
+        TypesNothing(*static_cast<QKeyEvent*>(event), mAltGr))
         return true;
     if (watched == mField && event->type() == QEvent::FocusOut) {
         const Leave leave = LeaveOf(static_cast<QFocusEvent*>(event)->reason());

@@ -44,10 +44,16 @@ public:
     // new number, which a "0" shown there would be pasted or typed behind.
     static bool IsBeingTyped(QStringView text);
 
+    // How AltGr, the key that types a layout's third character of a key,
+    // reaches the program: as a key of its own (X11, Wayland), where Ctrl
+    // with Alt is the two keys held, or, as on Windows, as Ctrl with Alt.
+    enum class AltGr { OwnKey, OwnKeyOrCtrlAlt };
+    static AltGr AltGrOfThisSystem();
+
     // Whether a key press is one the field swallows instead of inserting its
     // character: one held with Alt or Meta that no shortcut or menu took.
-    // Ctrl with Alt together is AltGr on some systems and types.
-    static bool TypesNothing(const QKeyEvent& key);
+    // Ctrl with Alt types where it is how AltGr arrives.
+    static bool TypesNothing(const QKeyEvent& key, AltGr altGr);
 
     enum class Leave { Pause, End };
     // What leaving the field does with a text when the panel stores `inUse`.
@@ -77,5 +83,6 @@ private:
     QString mMask;
     num::Comma mRule;
     Panel mPanel;
+    AltGr mAltGr;
     bool mPaused = false;  // last left for a pause
 };

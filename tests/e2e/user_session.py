@@ -4,8 +4,9 @@
   the window and the table, paste an evaporation rate with the middle mouse
   button, empty the pool area and paste an area into it with the middle
   button, type on in the middle of an area after the Edit menu opened with
-  Alt+E or a click and closed with one Escape, and after Alt+H, type a new
-  evaporation rate and pool area (a fraction, key by key),
+  Alt+E or a click and closed with one Escape or with a click on its title,
+  and after Alt+H and Ctrl+Alt+., type a new evaporation rate and pool area
+  (a fraction, key by key),
   copy a part of the title through the Edit menu opened with Alt+E, switch
   to metric units and to both report periods, save the data file and export
   the PDF through the save dialogs, load the saved file again, quit from the
@@ -148,12 +149,24 @@ def run_session(program_path, fixture, work):
             wait_for('the Edit menu open with a click on its title', lambda: showing("Copy"))
             desktop.xdotool("key", "Escape")
 
+        def open_edit_with_keys_close_with_a_click():
+            desktop.xdotool("key", "alt+e")
+            wait_for('the Edit menu open with Alt+E', lambda: showing("Copy"))
+            program.click(program.control("menu item", "Edit"))
+
         def alt_h():
             desktop.xdotool("key", "alt+h")
 
+        def ctrl_alt_point():
+            # Here AltGr is a key of its own: Ctrl with Alt is no AltGr.
+            desktop.xdotool("key", "ctrl+alt+period")
+
         for begun, pause, what in (("39.", open_edit_with_keys, "Alt+E then one Escape"),
                                    ("7.", open_edit_with_a_click, "a click on Edit then one Escape"),
-                                   ("12.", alt_h, "Alt+H")):
+                                   ("8.", open_edit_with_keys_close_with_a_click,
+                                    "Alt+E then a click on the Edit title"),
+                                   ("12.", alt_h, "Alt+H"),
+                                   ("6.", ctrl_alt_point, "Ctrl+Alt+.")):
             step = f'type "{begun}" in the pool area, {what}, then "5" and Tab'
             program.replace_text(area_field, begun)
             expect_field(area_field, begun, "the pool-area field")

@@ -2,6 +2,7 @@
 // Alt, the setters, and which stored value each notice finds.
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include <string>
@@ -9,11 +10,46 @@
 #include <vector>
 
 #include "panel_fixture.h"
+#include "panels/numeric_field.h"
 
 using namespace paneltest;
 
 namespace {
 const QPoint kUp1(0, 120);
+}
+
+// A key held with Alt types nothing into a numeric field, but AltGr types
+// its layout's character: on X11 and Wayland AltGr is a key of its own, so
+// Ctrl with Alt there is two keys held by mistake (Ctrl+Alt+. typed a second
+// point, "39.." showed as 39, and the next "5" gave 395); on Windows AltGr
+// arrives as Ctrl with Alt.
+TEST(NumericFieldKeys, OnlyAltGrTypesWithAlt) {
+    using A = NumericField::AltGr;
+    struct Case {
+        const char* label;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        A altGr;
+        bool typesNothing;
+    };
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    const Case cases[] = {
+        {"Ctrl+Alt+. on X11", Qt::Key_Period, ctrlAlt, ".", A::OwnKey, true},
+        {"Ctrl+Alt+, on X11", Qt::Key_Comma, ctrlAlt, ",", A::OwnKey, true},
+        {"Ctrl+Alt+5 on X11", Qt::Key_5, ctrlAlt, "5", A::OwnKey, true},
+        {"Ctrl+Alt+Shift+- on X11", Qt::Key_Underscore, ctrlAlt | Qt::ShiftModifier, "_", A::OwnKey, true},
+        {"AltGr+Q on X11", Qt::Key_At, Qt::GroupSwitchModifier, "@", A::OwnKey, false},
+        {"AltGr+Q with no modifier reported on X11", Qt::Key_At, Qt::NoModifier, "@", A::OwnKey, false},
+        {"AltGr+Q on Windows", Qt::Key_At, ctrlAlt, "@", A::OwnKeyOrCtrlAlt, false},
+        {"Alt+. on Windows", Qt::Key_Period, Qt::AltModifier, ".", A::OwnKeyOrCtrlAlt, true},
+        {"Ctrl+Alt+Meta+. on Windows", Qt::Key_Period, ctrlAlt | Qt::MetaModifier, ".", A::OwnKeyOrCtrlAlt, true},
+        {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier, "\b", A::OwnKey, false},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent key(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+        EXPECT_EQ(NumericField::TypesNothing(key, c.altGr), c.typesNothing) << c.label;
+    }
 }
 
 // ---------------------------------------------------------------------------

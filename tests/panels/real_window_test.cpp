@@ -503,12 +503,16 @@ TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
 // Every menu of the bar, opened with a click on its title or with its
 // mnemonic, closes with one Escape and gives the keyboard back to the field
 // with its text, insertion point and selection as they were; so do a switch
-// to the next menu from the keyboard and a second menu opened by a click.
-TEST_F(ShownWindowTest, OneEscapeOutOfAnyMenuGivesTheKeyboardBackToTheField) {
+// to the next menu from the keyboard and a second menu opened by a click. A
+// menu opened from the keyboard and closed with a click on its title, or on
+// the bar beside the titles, gives the keyboard back too (the bar kept it,
+// showing nothing, and the "5" was lost); Tab in an open menu does nothing.
+TEST_F(ShownWindowTest, ClosingAnyMenuGivesTheKeyboardBackToTheField) {
     struct Opening {
         const char* label;
         std::function<void()> open;
-        QMenu* shown;  // the menu open before the Escape
+        QMenu* shown;                // the menu open before it is closed
+        std::function<void()> close;  // none: one Escape
     };
     QMenuBar* bar = window->menuBar();
     auto click = [bar](QMenu* menu) {
@@ -516,45 +520,91 @@ TEST_F(ShownWindowTest, OneEscapeOutOfAnyMenuGivesTheKeyboardBackToTheField) {
             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
         };
     };
+    auto altE = [] { PressKey(Qt::Key_E, Qt::AltModifier, QStringLiteral("e")); };
+    // The open menu takes the click on the bar first and hands it on, as it
+    // does a real mouse's.
+    auto clickTitleThroughMenu = [bar](QMenu* menu) {
+        return [bar, menu] {
+            const QPoint at = bar->actionGeometry(menu->menuAction()).center();
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(bar->mapToGlobal(at)));
+        };
+    };
     const std::vector<Opening> openings = {
-        {"a click on File", click(window->FileMenu()), window->FileMenu()},
-        {"a click on Edit", click(window->EditMenu()), window->EditMenu()},
-        {"a click on Help", click(window->HelpMenu()), window->HelpMenu()},
-        {"Alt+F", [] { PressKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f")); }, window->FileMenu()},
+        {"a click on File", click(window->FileMenu()), window->FileMenu(), {}},
+        {"a click on Edit", click(window->EditMenu()), window->EditMenu(), {}},
+        {"a click on Help", click(window->HelpMenu()), window->HelpMenu(), {}},
+        {"Alt+F", [] { PressKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f")); }, window->FileMenu(), {}},
         {"Alt+F, then Right to the next menu",
          [] {
              PressKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
              PressKey(Qt::Key_Right);
          },
-         window->EditMenu()},
+         window->EditMenu(),
+         {}},
         {"Alt, then Down",
          [] {
              PressKey(Qt::Key_Alt);
              PressKey(Qt::Key_Down);
          },
-         window->FileMenu()},
+         window->FileMenu(),
+         {}},
+        {"a click on Edit, closed with a click on its title", click(window->EditMenu()), window->EditMenu(),
+         clickTitleThroughMenu(window->EditMenu())},
+        {"Alt+E, closed with a click on its title", altE, window->EditMenu(),
+         clickTitleThroughMenu(window->EditMenu())},
+        // Tab in an open menu moved the focus on behind it.
+        {"Alt+E, then Tab and Shift+Tab",
+         [altE] {
+             altE();
+             PressKey(Qt::Key_Tab);
+             PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         window->EditMenu(),
+         {}},
+        {"a click on Edit, then Tab",
+         [openEdit = click(window->EditMenu())] {
+             openEdit();
+             PressKey(Qt::Key_Tab);
+         },
+         window->EditMenu(),
+         {}},
+        {"Alt+E, closed with a click on the bar beside the titles", altE, window->EditMenu(),
+         [bar] {
+             const QPoint at(bar->width() - 5, bar->height() / 2);
+             QWidget* popup = QApplication::activePopupWidget();
+             ASSERT_NE(popup, nullptr);
+             QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(bar->mapToGlobal(at)));
+         }},
     };
+    auto* rate = window->Container_3_EstimatedEvapRate();
     auto* area = window->Container_4_PoolArea();
-    QLineEdit* field = area->TextField1();
-    for (const Opening& o : openings) {
-        SCOPED_TRACE(o.label);
-        Enter(field, Entry::Typed, QStringLiteral("39."));
-        field->setSelection(1, 2);  // "9."
-        o.open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == o.shown; }));
+    for (const bool isRate : {false, true}) {
+        QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
+        for (const Opening& o : openings) {
+            SCOPED_TRACE(std::string(o.label) + (isRate ? " in the rate" : " in the area"));
+            Enter(field, Entry::Typed, QStringLiteral("39."));
+            field->setSelection(1, 2);  // "9."
+            o.open();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == o.shown; }));
 
-        PressKey(Qt::Key_Escape);
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        ASSERT_TRUE(field->hasFocus());
-        EXPECT_EQ(field->text(), "39.");
-        EXPECT_EQ(field->selectedText(), "9.");
-        PressKey(Qt::Key_End);
-        TypeKeys(QStringLiteral("5"));
-        PressKey(Qt::Key_Tab);
-        EXPECT_FALSE(field->hasFocus());
-        EXPECT_EQ(field->text(), "39.5");
-        EXPECT_EQ(area->GetPoolAreaValue(), 39.5);
-        EXPECT_EQ(window->p_table_data_input_US_Area, 39.5);
+            if (o.close)
+                o.close();
+            else
+                PressKey(Qt::Key_Escape);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            ASSERT_TRUE(field->hasFocus());
+            EXPECT_EQ(field->text(), "39.");
+            EXPECT_EQ(field->selectedText(), "9.");
+            PressKey(Qt::Key_End);
+            TypeKeys(QStringLiteral("5"));
+            PressKey(Qt::Key_Tab);
+            EXPECT_FALSE(field->hasFocus());
+            EXPECT_EQ(field->text(), "39.5");
+            EXPECT_EQ(isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(), 39.5);
+            EXPECT_EQ(isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area, 39.5);
+        }
     }
 }
 
