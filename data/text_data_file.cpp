@@ -43,8 +43,9 @@ class Fields {
 public:
     explicit Fields(std::string_view line) : mLine(line), mTabs(line.find('\t') != std::string_view::npos) {}
 
-    // The next field; beyond the last field an empty one.
-    std::string_view next() {
+    // The next field; beyond the last field an empty one. Inlined: four
+    // calls a line.
+    [[gnu::always_inline]] std::string_view next() {
         if (mTabs) {
             if (mPos > mLine.size())
                 return {};
@@ -97,8 +98,9 @@ private:
 };
 
 // The leading number of a point or mark field: the unit's plain whole
-// numbers at once, anything else through the general reader.
-double FieldNumber(std::string_view field) {
+// numbers at once, anything else through the general reader. Inlined: it
+// runs twice for every reading.
+[[gnu::always_inline]] inline double FieldNumber(std::string_view field) {
     if (double digits = 0; num::DigitsOnly(field, digits))
         return digits;
     return num::LeadingNumber(field);
