@@ -26,6 +26,9 @@ TEST(EndOnSignalsTest, EachEndSignalRunsTheEndInTheLoopOnce) {
     QCoreApplication app(argc, argv);
     for (const int signum : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(std::string(::strsignal(signum)));
+        // A suite started with the signal ignored (under nohup) would keep it
+        // ignored, as it should; this case is the signal at its default.
+        const auto started = std::signal(signum, SIG_DFL);
         const auto former = HandlerOf(signum);
         int ended = 0;
         {
@@ -43,6 +46,7 @@ TEST(EndOnSignalsTest, EachEndSignalRunsTheEndInTheLoopOnce) {
             EXPECT_EQ(ending.received(), signum);
         }
         EXPECT_EQ(HandlerOf(signum), former);
+        std::signal(signum, started);
     }
 }
 
