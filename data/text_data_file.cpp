@@ -273,7 +273,7 @@ struct LineRead {
     };
     // The first four fields of a line, each set once: a million lines pay
     // for no clearing first.
-    explicit LineRead(Fields& fields)
+    [[gnu::always_inline]] explicit LineRead(Fields& fields)
         : point(fields.next()), stamp(fields.next()), level(fields.next()), mark(fields.next()) {}
 
     std::string_view point;
@@ -448,10 +448,10 @@ public:
             FindStraysBetween(values, from, end);
         if (lastLine != 0 && end > from)
             mLastStray = LastIsStray(values, from, end);
-        // Each level is given its meaning where it is decided.
-        if (mAnyTwoWays)
-            DecideByNeighbours(values, from, end);
-        DecideByTheFile(values, from, end, notes, text);
+        // Each level is given its meaning where it is decided; the file's
+        // levels are looked at only for those their neighbours leave open.
+        if (mAnyTwoWays && DecideByNeighbours(values, from, end) > 0)
+            DecideByTheFile(values, from, end, notes, text);
         for (std::size_t k = 0; mAnyStray && k < mCount; ++k) {
             if (mEntries[k].stray) {
                 strays.push_back(mEntries[k].index);
@@ -615,7 +615,8 @@ private:
     // Each level that reads two ways, judged by its neighbour: the nearest
     // level before it (else after it) that reads one way, is not 0 and is no
     // stray. The reading within ten times of it, where only one is, decides.
-    void DecideByNeighbours(std::vector<double>& values, std::size_t from, std::size_t end) {
+    // Returns how many such levels it leaves undecided.
+    std::size_t DecideByNeighbours(std::vector<double>& values, std::size_t from, std::size_t end) {
         double first = kNone;  // the neighbour of the levels before any
         for (std::size_t i = from, k = 0; i < end && std::isnan(first); ++i) {
             const Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
@@ -623,6 +624,7 @@ private:
                 first = std::fabs(values[i]);
         }
         double latest = kNone;
+        std::size_t undecided = 0;
         for (std::size_t i = from, k = 0; i < end; ++i) {
             Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
             if (!e || !e->twoWays()) {
@@ -631,16 +633,17 @@ private:
                 continue;
             }
             const double neighbour = std::isnan(latest) ? first : latest;
-            if (std::isnan(neighbour))
-                continue;
             const bool comma = e->twoWays() == ',';
-            const bool asRead = InLine(values[i], neighbour);
-            if (asRead == InLine(RoughlyOther(values[i], comma), neighbour))
+            const bool asRead = InLine(values[i], neighbour);  // false beside no neighbour (NaN)
+            if (asRead == InLine(RoughlyOther(values[i], comma), neighbour)) {
+                ++undecided;
                 continue;
+            }
             e->meaning = asRead ? kAsRead : kOther;
             if (!asRead)
                 values[i] = Other(values[i], comma);
         }
+        return undecided;
     }
 
     // The levels that read two ways and are still undecided take what the
