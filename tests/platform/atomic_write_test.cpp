@@ -64,6 +64,15 @@ protected:
         struct stat st {};
         return ::lstat(file.constData(), &st) == 0 ? st.st_mode : 0;
     }
+    // Why the test folder's file system takes no access list naming a user;
+    // empty where it takes one.
+    std::string ListsRefused() const {
+        put(path("probe"), "");
+        const std::string refused =
+            testsupport::SetList(native("probe"), testsupport::kAccessListAttribute, testsupport::ListAdmittingAUser(4242));
+        EXPECT_TRUE(QFile::remove(path("probe")));
+        return refused;
+    }
 
     QTemporaryDir tmp;
 };
@@ -702,10 +711,8 @@ TEST_F(AtomicWriteTest, AnAccessListIsCarriedOverAndNoneIsInherited) {
 TEST_F(AtomicWriteTest, AListThatCannotBeCarriedFailsTheWrite) {
     using namespace testsupport;
     const QByteArray list = ListAdmittingAUser(4242);
-    put(path("probe"), "");
-    if (const std::string refused = SetList(native("probe"), kAccessListAttribute, list); !refused.empty())
+    if (const std::string refused = ListsRefused(); !refused.empty())
         GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
-    ASSERT_TRUE(QFile::remove(path("probe")));
     struct Case {
         bool withList;
         const char* failing;  // nullptr: nothing fails
@@ -838,11 +845,8 @@ TEST_F(AtomicWriteTest, ASaveBySomeoneWhoMayNotKeepTheGroupChangesNobodysAccess)
     using namespace testsupport;
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can make the files of other users and groups";
-    put(path("probe"), "");
-    if (const std::string refused = SetList(native("probe"), kAccessListAttribute, ListAdmittingAUser(kSaverD));
-        !refused.empty())
+    if (const std::string refused = ListsRefused(); !refused.empty())
         GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
-    ASSERT_TRUE(QFile::remove(path("probe")));
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
     ASSERT_TRUE(QDir(tmp.path()).mkdir("shared"));
     ASSERT_EQ(::chmod(native("shared").constData(), 0777), 0);  // anyone may replace a file, no set-group-ID
@@ -977,9 +981,7 @@ TEST_F(AtomicWriteTest, ASaveThatNeedsAListWhereNoneCanBeKeptIsRefused) {
     using namespace testsupport;
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can make the files of other users and groups";
-    put(path("probe"), "");
-    const bool listsHere = SetList(native("probe"), kAccessListAttribute, ListAdmittingAUser(kSaverD)).empty();
-    ASSERT_TRUE(QFile::remove(path("probe")));
+    const bool listsHere = ListsRefused().empty();
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
     ASSERT_TRUE(QDir(tmp.path()).mkdir("shared"));
     ASSERT_EQ(::chmod(native("shared").constData(), 0777), 0);
@@ -1086,9 +1088,7 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
     using namespace testsupport;
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can make the files of other users and groups";
-    put(path("probe"), "");
-    const bool listsHere = SetList(native("probe"), kAccessListAttribute, ListAdmittingAUser(kSaverD)).empty();
-    ASSERT_TRUE(QFile::remove(path("probe")));
+    const bool listsHere = ListsRefused().empty();
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
     ASSERT_TRUE(QDir(tmp.path()).mkdir("accounts"));
     put(path("accounts/passwd"),
@@ -1425,11 +1425,8 @@ TEST_F(AtomicWriteTest, ManySavesByManyUsersChangeNobodysOpensOrAreRefused) {
     using namespace testsupport;
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can make the files of other users and groups";
-    put(path("probe"), "");
-    if (const std::string refused = SetList(native("probe"), kAccessListAttribute, ListAdmittingAUser(kSaverD));
-        !refused.empty())
+    if (const std::string refused = ListsRefused(); !refused.empty())
         GTEST_SKIP() << "this file system refuses access-control lists: " << refused;
-    ASSERT_TRUE(QFile::remove(path("probe")));
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
     ASSERT_TRUE(QDir(tmp.path()).mkdir("accounts"));
     put(path("accounts/passwd"), kPopulationPasswd);
