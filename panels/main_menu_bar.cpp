@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QWheelEvent>
 
 #include <functional>
@@ -48,6 +50,26 @@ protected:
 private:
     std::function<void(QMenu*)> mEscape;
 };
+
+// Draws the title the bar's keyboard mode has chosen as an open menu's title
+// is drawn. Some styles draw a title chosen without an open menu like any
+// other, so after Alt alone nothing on screen showed that the bar held the
+// keyboard.
+class KeyboardModeShown : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem chosen(*item);
+                chosen.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &chosen, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 }  // namespace
 
 MainMenuBar* MainMenuBar::Get() {
@@ -62,6 +84,11 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     // like on the others.
     setNativeMenuBar(false);
     mEscapeKey = new EscapeKey(this, [this](QMenu* menu) { EscapeFrom(menu); });
+    // Without a base style of its own the proxy draws with the one the
+    // application would use.
+    auto* shown = new KeyboardModeShown;
+    shown->setParent(this);
+    setStyle(shown);
     // Where the keyboard was before the bar took it, to give it back there.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now == this && old && old != this)
@@ -156,6 +183,60 @@ void MainMenuBar::mousePressEvent(QMouseEvent* event) {
     QMenuBar::mousePressEvent(event);
     if (!activeAction() && !QApplication::activePopupWidget())
         LastResort::run([&] { LeaveKeyboardMode(); });
+}
+
+// In its keyboard mode (after Alt alone), the bar takes only the keys that
+// move among its titles, open a menu or leave it; Qt's bar ignores any other
+// key, which was then lost. The bar gives the keyboard back to the control
+// that had it, and a key that is no letter with it: such a key was meant for
+// that control ("39.", Alt, "5" gives 39.5; a Tab moves on from the field). A
+// letter is a title's key that no title has (Help has none), and types
+// nothing, as a letter held with Alt does.
+void MainMenuBar::keyPressEvent(QKeyEvent* event) {
+    if (TakesKey(*event) || !hasFocus() || !mKeyboardFrom || mKeyboardFrom->window() != window()) {
+        QMenuBar::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    LastResort::run([&] {
+        const QPointer<QWidget> to = mKeyboardFrom;
+        LeaveKeyboardMode();
+        const QString text = event->text();
+        const bool letter = text.size() == 1 && text.front().isLetter();
+        if (to && to->hasFocus() && !letter) {
+            QKeyEvent again(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                            event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
+                            event->isAutoRepeat(), static_cast<quint16>(event->count()), event->device());
+            QCoreApplication::sendEvent(to, &again);
+        }
+    });
+}
+
+bool MainMenuBar::TakesKey(const QKeyEvent& key) const {
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        break;
+    }
+    // A title's mnemonic opens its menu.
+    const QString text = key.text();
+    if (text.size() != 1)
+        return false;
+    for (const QAction* title : actions()) {
+        const QString caption = title->text();
+        const qsizetype amp = caption.indexOf(u'&');
+        if (title->isVisible() && amp >= 0 && amp + 1 < caption.size() &&
+            caption.at(amp + 1).toUpper() == text.at(0).toUpper())
+            return true;
+    }
+    return false;
 }
 
 void MainMenuBar::LeaveKeyboardMode() {

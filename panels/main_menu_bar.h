@@ -7,6 +7,7 @@
 
 class QAction;
 class QMenu;
+class QKeyEvent;
 class QMouseEvent;
 
 class MainMenuBar : public QMenuBar {
@@ -23,6 +24,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit MainMenuBar(QWidget* parent = nullptr);
@@ -36,6 +38,8 @@ private:
     // Gives the keyboard back to the control that had it before the bar took
     // it, if the bar still holds it.
     void LeaveKeyboardMode();
+    // Whether the bar, in its keyboard mode, acts on the key.
+    bool TakesKey(const QKeyEvent& key) const;
 
     // Each builds one menu and appends it to the bar.
     void FileMenu();

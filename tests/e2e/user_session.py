@@ -5,8 +5,8 @@
   button, empty the pool area and paste an area into it with the middle
   button, type on in the middle of an area after the Edit menu opened with
   Alt+E or a click and closed with one Escape or with a click on its title,
-  and after Alt+H and Ctrl+Alt+., type a new evaporation rate and pool area
-  (a fraction, key by key),
+  and after Alt+H, Ctrl+Alt+. and Alt alone, type a new evaporation rate and
+  pool area (a fraction, key by key),
   copy a part of the title through the Edit menu opened with Alt+E, switch
   to metric units and to both report periods, save the data file and export
   the PDF through the save dialogs, load the saved file again, quit from the
@@ -161,12 +161,17 @@ def run_session(program_path, fixture, work):
             # Here AltGr is a key of its own: Ctrl with Alt is no AltGr.
             desktop.xdotool("key", "ctrl+alt+period")
 
+        def alt_alone():
+            # The menu bar takes the keyboard; the "5" it does not take goes back to the field.
+            desktop.xdotool("key", "alt")
+
         for begun, pause, what in (("39.", open_edit_with_keys, "Alt+E then one Escape"),
                                    ("7.", open_edit_with_a_click, "a click on Edit then one Escape"),
                                    ("8.", open_edit_with_keys_close_with_a_click,
                                     "Alt+E then a click on the Edit title"),
                                    ("12.", alt_h, "Alt+H"),
-                                   ("6.", ctrl_alt_point, "Ctrl+Alt+.")):
+                                   ("6.", ctrl_alt_point, "Ctrl+Alt+."),
+                                   ("9.", alt_alone, "Alt alone")):
             step = f'type "{begun}" in the pool area, {what}, then "5" and Tab'
             program.replace_text(area_field, begun)
             expect_field(area_field, begun, "the pool-area field")

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -658,6 +659,74 @@ TEST_F(ShownWindowTest, AKeyWithAltThatOpensNoMenuTypesNothing) {
             EXPECT_EQ(field->text(), "39.5");
             EXPECT_EQ(stored(), 39.5);
             EXPECT_EQ(isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area, 39.5);
+        }
+    }
+}
+
+// Alt pressed and released alone gives the bar the keyboard, and its first
+// title is drawn as chosen (the application's style drew it as any other). A key the bar does not take (no title's letter, no
+// arrow, Return or Escape) gives the keyboard back to the field, and a key
+// that is no letter goes with it: Qt's bar dropped it, with nothing on screen
+// to show that the bar held the keyboard ("39.", Alt, "5" stayed "39.", and
+// so did a Tab). A letter no title has types nothing, as with Alt held.
+TEST_F(ShownWindowTest, AfterAltAloneAKeyTheBarDoesNotTakeReachesTheField) {
+    QMenuBar* bar = window->menuBar();
+    struct Case {
+        const char* label;
+        std::function<void()> after;  // keys and clicks after Alt
+        const char* shown;            // then, where the field still has the keyboard
+        bool stillInField;
+        double inUse;                 // after "5" and Tab (or the Tab alone)
+    };
+    QWidget* graph = window->Figure1();
+    const Case cases[] = {
+        {"a digit", [] { TypeKeys(QStringLiteral("5")); }, "39.5", true, 39.55},
+        {"a click on the graph, then a digit",
+         [graph] {
+             QTest::mouseClick(graph, Qt::LeftButton, Qt::NoModifier, graph->rect().center());
+             TypeKeys(QStringLiteral("5"));
+         },
+         "39.5", true, 39.55},
+        {"Backspace", [] { PressKey(Qt::Key_Backspace); }, "39", true, 395},
+        {"Tab", [] { PressKey(Qt::Key_Tab); }, "39", false, 39},
+        {"Shift+Tab", [] { PressKey(Qt::Key_Backtab, Qt::ShiftModifier); }, "39", false, 39},
+        {"a letter no title has", [] { TypeKeys(QStringLiteral("h")); }, "39.", true, 39.5},
+        {"Escape", [] { PressKey(Qt::Key_Escape); }, "39.", true, 39.5},
+    };
+    auto* rate = window->Container_3_EstimatedEvapRate();
+    auto* area = window->Container_4_PoolArea();
+
+    // The chosen title is drawn as chosen: the bar's keyboard mode shows.
+    Enter(area->TextField1(), Entry::Typed, QStringLiteral("39."));
+    const QRect file = bar->actionGeometry(window->FileMenu()->menuAction());
+    const QImage before = bar->grab(file).toImage();
+    PressKey(Qt::Key_Alt);
+    ASSERT_TRUE(bar->hasFocus());
+    EXPECT_NE(bar->grab(file).toImage(), before);
+    PressKey(Qt::Key_Escape);
+    ASSERT_TRUE(area->TextField1()->hasFocus());
+    EXPECT_EQ(bar->grab(file).toImage(), before);
+
+    for (const bool isRate : {true, false}) {
+        QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
+        auto stored = [&] { return isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(); };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (isRate ? " in the rate" : " in the area"));
+            Enter(field, Entry::Typed, QStringLiteral("39."));
+            PressKey(Qt::Key_Alt);
+            ASSERT_TRUE(bar->hasFocus());
+            EXPECT_EQ(bar->activeAction(), window->FileMenu()->menuAction());
+            c.after();
+            EXPECT_FALSE(bar->hasFocus());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            ASSERT_EQ(field->hasFocus(), c.stillInField);
+            if (c.stillInField) {
+                EXPECT_EQ(field->text(), c.shown);
+                TypeKeys(QStringLiteral("5"));
+                PressKey(Qt::Key_Tab);
+            }
+            EXPECT_FALSE(field->hasFocus());
+            EXPECT_EQ(stored(), c.inUse);
         }
     }
 }
