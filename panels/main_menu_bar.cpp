@@ -212,6 +212,18 @@ void MainMenuBar::keyPressEvent(QKeyEvent* event) {
     });
 }
 
+// A key bound to a command (Ctrl+V) would run it for the bar, which has
+// nothing to paste into: the bar asks for the key itself, to give it back
+// to the control with the keyboard, where it runs.
+bool MainMenuBar::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && hasFocus() && !QApplication::activePopupWidget() &&
+        !TakesKey(*static_cast<QKeyEvent*>(event)) && mKeyboardFrom && mKeyboardFrom->window() == window()) {
+        event->accept();
+        return true;
+    }
+    return QMenuBar::event(event);
+}
+
 bool MainMenuBar::TakesKey(const QKeyEvent& key) const {
     switch (key.key()) {
     case Qt::Key_Left:
@@ -221,6 +233,12 @@ bool MainMenuBar::TakesKey(const QKeyEvent& key) const {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
+    // Alt again leaves the bar; Shift and the others only ready the next key.
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
         return true;
     default:
         break;

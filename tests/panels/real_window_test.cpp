@@ -692,6 +692,13 @@ TEST_F(ShownWindowTest, AfterAltAloneAKeyTheBarDoesNotTakeReachesTheField) {
         {"Shift+Tab", [] { PressKey(Qt::Key_Backtab, Qt::ShiftModifier); }, "39", false, 39},
         {"a letter no title has", [] { TypeKeys(QStringLiteral("h")); }, "39.", true, 39.5},
         {"Escape", [] { PressKey(Qt::Key_Escape); }, "39.", true, 39.5},
+        {"Alt again", [] { PressKey(Qt::Key_Alt); }, "39.", true, 39.5},
+        {"a paste with Ctrl+V",
+         [] {
+             QApplication::clipboard()->setText(QStringLiteral("25"));
+             PressKey(Qt::Key_V, Qt::ControlModifier);
+         },
+         "39.25", true, 39.255},
     };
     auto* rate = window->Container_3_EstimatedEvapRate();
     auto* area = window->Container_4_PoolArea();
