@@ -64,6 +64,18 @@ protected:
         struct stat st {};
         return ::lstat(file.constData(), &st) == 0 ? st.st_mode : 0;
     }
+    // Makes `file` hold "old", with the owner, group, mode and access list
+    // given (none where `list` is empty), as another user's file to save over.
+    static void OldFile(const QByteArray& file, uid_t owner, gid_t group, mode_t mode, const QByteArray& list) {
+        put(QFile::decodeName(file), "old");
+        ASSERT_TRUE(::removexattr(file.constData(), testsupport::kAccessListAttribute) == 0 || errno == ENODATA);
+        // The owner first: a change of owner clears the set-ID bits.
+        ASSERT_EQ(::chown(file.constData(), owner, group), 0);
+        ASSERT_EQ(::chmod(file.constData(), mode), 0);
+        if (!list.isEmpty()) {
+            ASSERT_EQ(testsupport::SetList(file, testsupport::kAccessListAttribute, list), "");
+        }
+    }
     // Why the test folder's file system takes no access list naming a user;
     // empty where it takes one.
     std::string ListsRefused() const {
@@ -800,6 +812,25 @@ const testsupport::Identity kBothOfS{5555, 5555, {kGroupOfS, kShare}};
 const testsupport::Identity kTeamMember{6060, 6060, {kTeam}};
 const testsupport::Identity kNobody{kStranger, kStranger, {}};
 
+// Saves "new" over `file` as this process: on a file system without unnamed
+// files where `unnamedRefused`, and one that sets no access list where
+// `!lists`. Gives "saved", or the reason the save was refused.
+std::string SaveNewOver(const QByteArray& file, bool unnamedRefused, bool lists) {
+    std::optional<testsupport::WithoutUnnamedFiles> named;
+    if (unnamedRefused)
+        named.emplace();
+    if (!lists) {
+        FileIo::Calls().fsetxattr = [](int, const char*, const void*, size_t, int) {
+            errno = EOPNOTSUPP;
+            return -1;
+        };
+    }
+    QString why;
+    const bool written = AtomicWrite::WriteFile(QFile::decodeName(file), "new", why);
+    FileIo::Calls() = FileIo::RealCalls();
+    return written ? "saved" : why.toStdString();
+}
+
 // How each person may open `file`, asked by opening it as each of them: for
 // reading, for writing, for both at once ("A:rw- D:r-- ...", "b" for both).
 std::string OpensOfEach(const QByteArray& file) {
@@ -932,22 +963,12 @@ TEST_F(AtomicWriteTest, ASaveBySomeoneWhoMayNotKeepTheGroupChangesNobodysAccess)
     for (const bool unnamedRefused : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (unnamedRefused ? ", no unnamed files here" : ""));
-            put(QFile::decodeName(file), "old");
-            ASSERT_EQ(::chown(file.constData(), c.owner, kShare), 0);
-            ASSERT_EQ(::chmod(file.constData(), c.mode), 0);
-            if (!c.list.isEmpty()) {
-                ASSERT_EQ(SetList(file, kAccessListAttribute, c.list), "");
-            }
+            ASSERT_NO_FATAL_FAILURE(OldFile(file, c.owner, kShare, c.mode, c.list));
             const std::string before = OpensOfEach(file);
             ASSERT_EQ(before.find('?'), std::string::npos) << before;
             const auto save = [&](std::string& message) {
-                std::optional<WithoutUnnamedFiles> named;
-                if (unnamedRefused)
-                    named.emplace();
-                QString why;
-                if (!AtomicWrite::WriteFile(QFile::decodeName(file), "new", why))
-                    message = why.toStdString();
-                return message.empty();
+                message = SaveNewOver(file, unnamedRefused, true);
+                return message == "saved";
             };
             if (c.saver) {
                 const ChildOutcome saved = RunAs(*c.saver, save);
@@ -1009,25 +1030,11 @@ TEST_F(AtomicWriteTest, ASaveThatNeedsAListWhereNoneCanBeKeptIsRefused) {
                 continue;
             SCOPED_TRACE(std::string(c.list.isEmpty() ? "no list" : "a list") + ", owner " + std::to_string(c.owner) +
                          (unnamedRefused ? ", no unnamed files here" : ""));
-            put(QFile::decodeName(file), "old");
-            ASSERT_EQ(::chown(file.constData(), c.owner, kShare), 0);
-            ASSERT_EQ(::chmod(file.constData(), c.mode), 0);
-            if (!c.list.isEmpty()) {
-                ASSERT_EQ(SetList(file, kAccessListAttribute, c.list), "");
-            }
+            ASSERT_NO_FATAL_FAILURE(OldFile(file, c.owner, kShare, c.mode, c.list));
             struct stat was {};
             ASSERT_EQ(::stat(file.constData(), &was), 0);
             const ChildOutcome saved = RunAs(kD, [&](std::string& message) {
-                std::optional<WithoutUnnamedFiles> named;
-                if (unnamedRefused)
-                    named.emplace();
-                FileIo::Calls().fsetxattr = [](int, const char*, const void*, size_t, int) {
-                    errno = EOPNOTSUPP;
-                    return -1;
-                };
-                QString why;
-                const bool written = AtomicWrite::WriteFile(QFile::decodeName(file), "new", why);
-                message = written ? "saved" : why.toStdString();
+                message = SaveNewOver(file, unnamedRefused, false);
                 return true;
             });
             ASSERT_TRUE(saved.succeeded) << saved.message;
@@ -1217,12 +1224,7 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
                 SCOPED_TRACE(std::string(c.name) + (lists ? "" : ", no lists here") +
                              (unnamedRefused ? ", no unnamed files here" : ""));
                 const QByteArray file = native(c.setGroupIdFolder ? "sgid/file.txt" : "shared/file.txt");
-                put(QFile::decodeName(file), "old");
-                ASSERT_EQ(::chown(file.constData(), c.owner, kShare), 0);
-                ASSERT_EQ(::chmod(file.constData(), c.mode), 0);
-                if (!c.list.isEmpty()) {
-                    ASSERT_EQ(SetList(file, kAccessListAttribute, c.list), "");
-                }
+                ASSERT_NO_FATAL_FAILURE(OldFile(file, c.owner, kShare, c.mode, c.list));
                 struct stat was {};
                 ASSERT_EQ(::stat(file.constData(), &was), 0);
                 const std::optional<QByteArray> listBefore = ListOf(file);
@@ -1232,18 +1234,7 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
                 const ChildOutcome saved = RunAs(
                     *c.saver,
                     [&](std::string& message) {
-                        std::optional<WithoutUnnamedFiles> named;
-                        if (unnamedRefused)
-                            named.emplace();
-                        if (!lists) {
-                            FileIo::Calls().fsetxattr = [](int, const char*, const void*, size_t, int) {
-                                errno = EOPNOTSUPP;
-                                return -1;
-                            };
-                        }
-                        QString why;
-                        message =
-                            AtomicWrite::WriteFile(QFile::decodeName(file), "new", why) ? "saved" : why.toStdString();
+                        message = SaveNewOver(file, unnamedRefused, lists);
                         return true;
                     },
                     c.accounts ? accounts : std::function<std::string()>());
@@ -1458,13 +1449,8 @@ TEST_F(AtomicWriteTest, ManySavesByManyUsersChangeNobodysOpensOrAreRefused) {
     };
     const auto twinOf = [&](size_t i) { return native("twins") + "/f" + QByteArray::number(qulonglong(i)); };
     const auto make = [&](const QByteArray& file, const SaveSetUp& s) {
-        put(QFile::decodeName(file), "old");
-        ASSERT_EQ(::removexattr(file.constData(), kAccessListAttribute) == 0 || errno == ENODATA, true);
-        ASSERT_EQ(::chown(file.constData(), s.owner, s.group), 0);
-        ASSERT_EQ(::chmod(file.constData(), s.mode), 0);
-        if (!s.list.isEmpty()) {
-            ASSERT_EQ(SetList(file, kAccessListAttribute, s.list), "") << s.text();
-        }
+        SCOPED_TRACE(s.text());
+        OldFile(file, s.owner, s.group, s.mode, s.list);
     };
     struct Was {
         struct stat info {};
@@ -1480,18 +1466,7 @@ TEST_F(AtomicWriteTest, ManySavesByManyUsersChangeNobodysOpensOrAreRefused) {
         was[i].list = ListText(ListOf(fileOf(i)));
         const QByteArray file = fileOf(i);
         const auto save = [&](std::string& message) {
-            std::optional<WithoutUnnamedFiles> named;
-            if (s.unnamedRefused)
-                named.emplace();
-            if (!s.lists) {
-                FileIo::Calls().fsetxattr = [](int, const char*, const void*, size_t, int) {
-                    errno = EOPNOTSUPP;
-                    return -1;
-                };
-            }
-            QString why;
-            message = AtomicWrite::WriteFile(QFile::decodeName(file), "new", why) ? "saved" : why.toStdString();
-            FileIo::Calls() = FileIo::RealCalls();
+            message = SaveNewOver(file, s.unnamedRefused, s.lists);
             return true;
         };
         if (s.saver < 0) {

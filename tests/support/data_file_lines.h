@@ -310,7 +310,8 @@ inline void DecidePlainLevels(std::vector<PlainReading>& readings, bool lastIsFi
     }
 }
 
-inline std::size_t PlainDigitsOf(std::string_view f) {
+// How many digits a text holds, wherever they stand.
+inline std::size_t PlainDigits(std::string_view f) {
     std::size_t n = 0;
     for (const char c : f)
         n += c >= '0' && c <= '9' ? 1 : 0;
@@ -332,7 +333,7 @@ inline std::size_t PlainDigitsBeforeTheMark(std::string_view level) {
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] == '.' || t[i] == ',') {
             const std::string three = t.substr(i + 1, 3);
-            const bool grouping = three.size() == 3 && PlainDigitsOf(three) == 3 &&
+            const bool grouping = three.size() == 3 && PlainDigits(three) == 3 &&
                                   (i + 4 == t.size() || t[i + 4] == t[i]);
             if (!both && !grouping)
                 break;
@@ -395,13 +396,6 @@ inline bool PlainTime(std::string_view f) {
     if (at < f.size() && f[at] == '.' && !digits(++at))
         return false;
     return f.find_first_not_of(' ', at) == std::string_view::npos;
-}
-
-inline std::size_t PlainDigits(std::string_view f) {
-    std::size_t n = 0;
-    for (const char c : f)
-        n += c >= '0' && c <= '9' ? 1 : 0;
-    return n;
 }
 
 // Fields as the unit writes them: a TAB anywhere in the line opens one.
