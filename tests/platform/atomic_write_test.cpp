@@ -1402,7 +1402,7 @@ TEST_F(AtomicWriteTest, ASaveInAStickyFolderOverAnotherUsersFileSaysWhyItIsRefus
 }
 
 // Many set-ups at once, drawn by a seeded generator: an owner in the file's
-// group or not; a mode, odd ones among them, or a list naming users and
+// group or not, or root; a mode, odd ones among them, or a list naming users and
 // groups under a mask narrower or wider than its entries; a plain folder, a
 // set-group-ID one, one with a default list, a drop box; a saver who is the owner, a
 // member of the group (through a group beyond the saver's own), a named
@@ -1500,7 +1500,7 @@ std::vector<SaveSetUp> SaveSetUps(std::uint32_t seed, int count) {
     const auto below = [&rng](size_t n) { return static_cast<size_t>(rng() % n); };
     const auto rights = [&]() { return static_cast<std::uint16_t>(2 * below(4)); };  // ---, -w-, r--, rw-
     const mode_t modes[] = {0660, 0640, 0664, 0646, 0624, 0264, 0466, 0606, 0666, 0600, 0644, 0462, 0620, 0602};
-    const uid_t owners[] = {4242, 4242, 4242, 4545, 5252};
+    const uid_t owners[] = {4242, 4242, 4242, 4545, 5252, 0};
     const gid_t groups[] = {kShare, kShare, kShare, kCrew, kTeam};
     const int savers[] = {-1, 0, 1, 2, 2, 3, 4, 5, 6, 8, 10};
     std::vector<SaveSetUp> out;
