@@ -387,15 +387,15 @@ bool ForCopy(const struct stat& old, const std::optional<QByteArray>& oldList, u
         // The saver's own file: the words speak to the saver as its owner and
         // say what the copy would change for the group it leaves.
         const std::optional<QString> known = KnownGroupName(group);
-        const QString copysGroup = InGroup(group) ? QStringLiteral("your group ") + (known ? *known : QString::number(group))
-                                                  : GroupName(group);
+        const QString copysGroup = InGroup(group)
+                                       ? QStringLiteral("your group ") + (known ? *known : QString::number(group))
+                                       : GroupName(group);
         const std::optional<QString> oldKnown = KnownGroupName(old.st_gid);
         const bool onlyTheOldGroup = now.users.empty() && now.groups.size() == 1 && now.group == now.other;
-        const QString change =
-            onlyTheOldGroup ? QStringLiteral(", and members of %1 %2")
-                                  .arg(oldKnown ? *oldKnown : GroupName(old.st_gid),
-                                       ChangeOfOpens(now.groups.at(old.st_gid), now.other))
-                            : QStringLiteral(" and change who may open it");
+        const QString change = onlyTheOldGroup ? QStringLiteral(", and members of %1 %2")
+                                                     .arg(oldKnown ? *oldKnown : GroupName(old.st_gid),
+                                                          ChangeOfOpens(now.groups.at(old.st_gid), now.other))
+                                               : QStringLiteral(" and change who may open it");
         copy.withoutLists = QStringLiteral(
                                 "it belongs to you and %1, which you are not in: saved by you it would be in %2%3; "
                                 "this file system has no access lists to prevent that; save it under another name")

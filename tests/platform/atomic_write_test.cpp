@@ -1220,8 +1220,7 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
         // of a file of root's: the team file keeps its mode alone wherever,
         // also where the group is kept through a set-group-ID folder; other
         // entries stay, a group named root among them, and need a list.
-        {"root's team file, B saves", 0, 0664, QByteArray(), false, &kB, true, QByteArray(), 0664, kShare, nullptr,
-         ""},
+        {"root's team file, B saves", 0, 0664, QByteArray(), false, &kB, true, QByteArray(), 0664, kShare, nullptr, ""},
         {"root's file, D saves into a set-group-ID folder of share", 0, 0646, QByteArray(), true, &kD, true,
          QByteArray(), 0646, kShare, nullptr, ""},
         {"root's file names root, H and the group root, B saves", 0, 0,
