@@ -108,13 +108,17 @@ QString UserName(uid_t uid) {
         return QString::fromLocal8Bit(found->pw_name);
     return QStringLiteral("user %1").arg(uid);
 }
-QString GroupName(gid_t gid) {
+std::optional<QString> KnownGroupName(gid_t gid) {
     struct group entry {};
     struct group* found = nullptr;
     char buffer[4096];
     if (::getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->gr_name)
-        return QStringLiteral("the group ") + QString::fromLocal8Bit(found->gr_name);
-    return QStringLiteral("group %1").arg(gid);
+        return QString::fromLocal8Bit(found->gr_name);
+    return std::nullopt;
+}
+QString GroupName(gid_t gid) {
+    const std::optional<QString> name = KnownGroupName(gid);
+    return name ? QStringLiteral("the group ") + *name : QStringLiteral("group %1").arg(gid);
 }
 
 // Rights as a message says what they let one do: "read", "write and run".
@@ -127,6 +131,18 @@ QString OpensOf(std::uint16_t rights) {
     if (rights & 1)
         kinds << QStringLiteral("run");
     return kinds.join(QStringLiteral(" and "));
+}
+
+// What members of a group would find changed, were a copy to grant them
+// `now` where they had `had`: "could no longer read and write it", "could
+// read it, which they cannot now", or both.
+QString ChangeOfOpens(std::uint16_t had, std::uint16_t now) {
+    QStringList changes;
+    if (const std::uint16_t lost = had & ~now)
+        changes << QStringLiteral("could no longer %1 it").arg(OpensOf(lost));
+    if (const std::uint16_t gained = now & ~had)
+        changes << QStringLiteral("could %1 it, which they cannot now").arg(OpensOf(gained));
+    return changes.join(QStringLiteral(" and "));
 }
 
 // What the old file granted this process's user, who is not its owner, as the
@@ -307,7 +323,12 @@ bool ForCopy(const struct stat& old, const std::optional<QByteArray>& oldList, u
     now.other = was.other;
     now.users = was.users;
     now.users.erase(owner);
-    if (owner != old.st_uid)
+    // Root opens any file whatever its mode or list says, so a file of
+    // root's names root in no entry: one would grant nothing, and would keep
+    // the copy from taking the mode alone.
+    if (old.st_uid == 0)
+        now.users.erase(0);
+    else if (owner != old.st_uid)
         now.users[old.st_uid] = was.owner;
     now.groups = was.groups;
     if (const auto named = was.groups.find(old.st_gid); !groupKept && named != was.groups.end()) {
@@ -348,10 +369,11 @@ bool ForCopy(const struct stat& old, const std::optional<QByteArray>& oldList, u
         }
     }
 
-    // The mode alone where it says as much: everyone but the owner alike, or
-    // only the old owner named, who is in the copy's group, which grants
-    // exactly what the old owner had.
-    bool plain = SaysNoMoreThanTheMode(now);
+    // The mode alone where it says as much: no one named (the group bits
+    // then those of the copy's group), everyone but the owner alike, or only
+    // the old owner named, who is in the copy's group, which grants exactly
+    // what the old owner had.
+    bool plain = (now.users.empty() && now.groups.empty()) || SaysNoMoreThanTheMode(now);
     const bool onlyTheOldOwner = now.groups.empty() && now.users.size() == 1 && now.users.count(old.st_uid);
     if (!plain && onlyTheOldOwner && now.users.at(old.st_uid) == now.group && AccountIsIn(old.st_uid, group)) {
         now.users.clear();
@@ -361,7 +383,24 @@ bool ForCopy(const struct stat& old, const std::optional<QByteArray>& oldList, u
     if (plain)
         return true;
     copy.list = ListGranting(now);
-    if (!groupKept) {
+    if (!groupKept && owner == old.st_uid) {
+        // The saver's own file: the words speak to the saver as its owner and
+        // say what the copy would change for the group it leaves.
+        const std::optional<QString> known = KnownGroupName(group);
+        const QString copysGroup = InGroup(group)
+                                       ? QStringLiteral("your group ") + (known ? *known : QString::number(group))
+                                       : GroupName(group);
+        const std::optional<QString> oldKnown = KnownGroupName(old.st_gid);
+        const bool onlyTheOldGroup = now.users.empty() && now.groups.size() == 1 && now.group == now.other;
+        const QString change = onlyTheOldGroup ? QStringLiteral(", and members of %1 %2")
+                                                     .arg(oldKnown ? *oldKnown : GroupName(old.st_gid),
+                                                          ChangeOfOpens(now.groups.at(old.st_gid), now.other))
+                                               : QStringLiteral(" and change who may open it");
+        copy.withoutLists = QStringLiteral(
+                                "it belongs to you and %1, which you are not in: saved by you it would be in %2%3; "
+                                "this file system has no access lists to prevent that; save it under another name")
+                                .arg(GroupName(old.st_gid), copysGroup, change);
+    } else if (!groupKept) {
         copy.withoutLists = QStringLiteral(
                                 "it belongs to %1 and %2, which you are not in: saved by you it would change who "
                                 "may open it, and this file system has no access lists to prevent that")

@@ -69,8 +69,9 @@ struct Copy {
 // kept (root's save, or the owner's own where the group is kept) the copy
 // takes the old list and mode as they are. Otherwise the copy belongs to this
 // process's user, and the list is rewritten so that everyone keeps exactly the
-// opens they had, or the mode alone where it says as much. False for an old
-// list in a form this program does not know.
+// opens they had, or the mode alone where it says as much (where it names no
+// one: root, whom no mode or list binds, is never named for a file of root's).
+// False for an old list in a form this program does not know.
 bool ForCopy(const struct stat& old, const std::optional<QByteArray>& oldList, uid_t owner, gid_t group, Copy& copy);
 
 }  // namespace AccessLists

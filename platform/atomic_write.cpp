@@ -191,6 +191,24 @@ void SyncFolder(int dirFd, const QByteArray& name) {
                            .arg(QFile::decodeName(name), SystemReason(err)));
 }
 
+// Why the rename over `name` was refused, where the system's words do not
+// say it: in a folder with the sticky bit (a shared one such as /tmp, or a
+// team's) only a file's owner or the folder's may replace or remove it, and
+// the system says only "Operation not permitted". Empty where that is not
+// the reason.
+QString StickyFolderRefusal(int dirFd, const QByteArray& name, int err) {
+    struct stat folder {};
+    struct stat file {};
+    if (err != EPERM || ::fstat(dirFd, &folder) != 0 || (folder.st_mode & S_ISVTX) == 0 ||
+        ::fstatat(dirFd, name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    const uid_t me = ::geteuid();
+    if (me == folder.st_uid || me == file.st_uid)
+        return {};
+    return QStringLiteral(
+        "in this folder only a file's owner or the folder's owner may replace it; save it under another name");
+}
+
 // The writing itself: `old` is the file being replaced, if there is one.
 bool Replace(int dirFd, const QByteArray& name, const QByteArray& bytes, const Replaced* old, mode_t mode,
              QString& why) {
@@ -239,8 +257,11 @@ bool Replace(int dirFd, const QByteArray& name, const QByteArray& bytes, const R
     }
     if ((err = file.close()) != 0 && err != EINTR)
         return fail(err);
-    if (Calls().renameat(dirFd, temporary.constData(), dirFd, name.constData()) != 0)
-        return fail(errno);
+    if (Calls().renameat(dirFd, temporary.constData(), dirFd, name.constData()) != 0) {
+        err = errno;
+        refusal = StickyFolderRefusal(dirFd, name, err);
+        return fail(err);
+    }
     SyncFolder(dirFd, name);
     return true;
 }

@@ -22,7 +22,9 @@ namespace AtomicWrite {
 // list, or mode alone where it says as much, grants everyone exactly the opens
 // the old file granted them (platform/access_list); where no copy can, or only
 // a list can and the file system keeps none, the write is refused with the
-// reason. A new file gets the usual 0666 less the umask. The
+// reason. In a folder with the sticky bit, a file that neither it nor its
+// folder belongs to the user is refused by the system at the rename; the
+// reason then says so. A new file gets the usual 0666 less the umask. The
 // folder needs only write and search permission, not read; it is opened
 // first, and everything about the file it holds is taken through it, so that
 // a folder exchanged meanwhile cannot lend one file's facts to another.

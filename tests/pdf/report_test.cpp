@@ -25,6 +25,7 @@
 #include "platform/diaglog.h"
 #include "platform/figure_widget.h"
 #include "platform/file_dialogs.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 #include "plot/figure.h"
 #include "plot/graph.h"
@@ -438,6 +439,45 @@ TEST_F(ReportTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     }
     EXPECT_EQ(ReadAll(existing), oldContent);
     EXPECT_EQ(QDir(tmp.filePath("out")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// Over another user's report in a folder with the sticky bit, which an
+// ordinary user who owns neither the file nor the folder may not replace,
+// the message says why; the old report stays, nothing is left beside it, and
+// the graph picture goes to the private folder as ever. Root may replace any
+// file: the rename fails here as the system fails it for that user.
+TEST_F(ReportTest, ExportOverAnotherUsersReportInAStickyFolderSaysWhyItIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder and a file to other users needs root";
+    const QString folder = out("shared");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    const QString pdf = folder + QStringLiteral("/report.pdf");
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old report");
+    old.close();
+    ASSERT_EQ(::chown(QFile::encodeName(pdf).constData(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(pdf).constData(), 0666), 0);
+    struct RealCallsAfter {
+        ~RealCallsAfter() { FileIo::Calls() = FileIo::RealCalls(); }
+    } restore;
+    FileIo::Calls().renameat = [](int fromDirFd, const char* from, int toDirFd, const char* to) {
+        if (std::strcmp(to, "report.pdf") == 0) {
+            errno = EPERM;
+            return -1;
+        }
+        return FileIo::RealCalls().renameat(fromDirFd, from, toDirFd, to);
+    };
+    exportAs(RP::Days, pdf);
+    EXPECT_EQ(alerts.shown, QStringList{"The PDF report was not saved. | File: " + pdf +
+                                        "\nReason: in this folder only a file's owner or the folder's owner may "
+                                        "replace it; save it under another name"});
+    EXPECT_EQ(ReadAll(pdf), "old report");
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"report.pdf"});
+    EXPECT_TRUE(QFileInfo::exists(tempImage()));
 }
 
 // A logo that is missing or cannot be used leaves the report without it; the

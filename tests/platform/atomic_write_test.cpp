@@ -995,7 +995,8 @@ TEST_F(AtomicWriteTest, ASaveBySomeoneWhoMayNotKeepTheGroupChangesNobodysAccess)
 
 // Where the copy would take a list and the file system keeps none (here: the
 // list call refuses as such a file system does), the save is refused with the
-// file's owner named, and the old file stays as it was; where the mode alone
+// file's owner named (the saver, where it is theirs, as "you"), and the old
+// file stays as it was; where the mode alone
 // says who may do what, no list is needed and the save goes on. (A file with
 // a list of its own only where the file system takes one.)
 TEST_F(AtomicWriteTest, ASaveThatNeedsAListWhereNoneCanBeKeptIsRefused) {
@@ -1019,8 +1020,9 @@ TEST_F(AtomicWriteTest, ASaveThatNeedsAListWhereNoneCanBeKeptIsRefused) {
         {kSaverD,
          {},
          0640,
-         "it belongs to user 4545 and group 4343, which you are not in: saved by you it would change who may open "
-         "it, and this file system has no access lists to prevent that"},
+         "it belongs to you and group 4343, which you are not in: saved by you it would be in your group 4646, and "
+         "members of group 4343 could no longer read it; this file system has no access lists to prevent that; save "
+         "it under another name"},
         {kSaverD, {}, 0644, nullptr},
     };
     const QByteArray file = native("shared/file.txt");
@@ -1084,13 +1086,14 @@ std::function<std::string()> WithAccounts(const QByteArray& passwd, const QByteA
 // Someone other than the owner saves a file: a member of its group, a user
 // the list names, someone outside the group in a set-group-ID folder of the
 // group (also over a list whose mask grants nothing, which the system does
-// not look at), someone who may not keep the group. Where the file system keeps
-// lists and where it keeps none (the list call refuses as there), on both
-// ways of writing: afterwards each person opens the file for reading, for
-// writing and for both exactly as before; or the save is refused with its
-// reason, and the old file is byte for byte what it was. The accounts say
-// that A is in share through a group beyond A's own; D is known and not in
-// share.
+// not look at), someone who may not keep the group, a member of the group
+// over a file of root's; and the owner, who is not in the file's group.
+// Where the file system keeps lists and where it keeps none (the list call
+// refuses as there), on both ways of writing: afterwards each person opens
+// the file for reading, for writing and for both exactly as before; or the
+// save is refused with its reason, and the old file is byte for byte what it
+// was. The accounts say that A is in share through a group beyond A's own; D
+// is known and not in share.
 TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
     using namespace testsupport;
     if (::geteuid() != 0)
@@ -1213,14 +1216,67 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
         {"W reads through share and writes through team", kOwnerA, 0,
          AccessList({{kAclUserObj, 6}, {kAclGroupObj, 4}, {kAclGroup, 2, kTeam}, {kAclMask, 6}, {kAclOther, 0}}), false,
          &kW, true, QByteArray(), 0, 0, severalEntries, ""},
+        // Root, whom no mode or list binds, is named in no entry of the copy
+        // of a file of root's: the team file keeps its mode alone wherever,
+        // also where the group is kept through a set-group-ID folder; other
+        // entries stay, a group named root among them, and need a list.
+        {"root's team file, B saves", 0, 0664, QByteArray(), false, &kB, true, QByteArray(), 0664, kShare, nullptr, ""},
+        {"root's file, D saves into a set-group-ID folder of share", 0, 0646, QByteArray(), true, &kD, true,
+         QByteArray(), 0646, kShare, nullptr, ""},
+        {"root's file names root, H and the group root, B saves", 0, 0,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 6, 0},
+                     {kAclUser, 6, kNamedH},
+                     {kAclGroupObj, 6},
+                     {kAclGroup, 4, 0},
+                     {kAclMask, 6},
+                     {kAclOther, 4}}),
+         false, &kB, true,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 6, kNamedH},
+                     {kAclGroupObj, 6},
+                     {kAclGroup, 4, 0},
+                     {kAclMask, 6},
+                     {kAclOther, 4}}),
+         0664, kShare, nullptr,
+         "saved by you it would become yours and change who may open it, and this file system has no access lists "
+         "to prevent that"},
+        // D's own file (dan is no group's name): the refusal speaks to D.
+        {"D's own file of share, which D is not in", kSaverD, 0660, QByteArray(), false, &kD, true,
+         AccessList({{kAclUserObj, 6}, {kAclGroupObj, 0}, {kAclGroup, 6, kShare}, {kAclMask, 6}, {kAclOther, 0}}), 0660,
+         kGroupOfD, nullptr,
+         "it belongs to you and the group share, which you are not in: saved by you it would be in your group crew, "
+         "and members of share could no longer read and write it; this file system has no access lists to prevent "
+         "that; save it under another name"},
+        // The old group's own entry grants less than its entry by name.
+        {"share reads by its own entry and reads and writes by name, D saves", kOwnerA, 0,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 6, kSaverD},
+                     {kAclGroupObj, 4},
+                     {kAclGroup, 6, kShare},
+                     {kAclMask, 6},
+                     {kAclOther, 0}}),
+         false, &kD, true,
+         AccessList({{kAclUserObj, 6},
+                     {kAclUser, 6, kOwnerA},
+                     {kAclGroupObj, 0},
+                     {kAclGroup, 6, kShare},
+                     {kAclMask, 6},
+                     {kAclOther, 0}}),
+         0660, kGroupOfD, nullptr,
+         "it belongs to ann and the group share, which you are not in: saved by you it would change who may open "
+         "it, and this file system has no access lists to prevent that"},
     };
     for (const bool lists : {true, false}) {
         if (lists && !listsHere)
             continue;
         for (const bool unnamedRefused : {false, true}) {
             for (const Case& c : cases) {
-                if (!c.list.isEmpty() && !lists)
-                    continue;  // a file system without lists holds no file with one
+                // A file system without lists holds no file with one; the
+                // list call refusing stands for one only where a row says
+                // what that refusal is.
+                if (!c.list.isEmpty() && !lists && c.withoutLists.empty())
+                    continue;
                 SCOPED_TRACE(std::string(c.name) + (lists ? "" : ", no lists here") +
                              (unnamedRefused ? ", no unnamed files here" : ""));
                 const QByteArray file = native(c.setGroupIdFolder ? "sgid/file.txt" : "shared/file.txt");
@@ -1270,8 +1326,82 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
     }
 }
 
+// In a folder with the sticky bit (a shared one, a team's, a team's drop box)
+// only a file's owner or the folder's may replace it: another user's file
+// that S may write is refused at the rename, with why in words, and the old
+// file stays; nothing is left beside it. Where the rename is refused for
+// another reason (here the system's refusal made to happen), in a folder
+// without the sticky bit, in one of S's own or over a file of S's, the
+// system's words stand. On both ways of writing.
+TEST_F(AtomicWriteTest, ASaveInAStickyFolderOverAnotherUsersFileSaysWhyItIsRefused) {
+    using namespace testsupport;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make the files and folders of other users";
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
+    const std::string stickyWords =
+        "in this folder only a file's owner or the folder's owner may replace it; save it under another name";
+    const std::string systemWords = std::strerror(EPERM);
+    struct Case {
+        const char* folder;
+        mode_t mode;
+        uid_t folderOwner;
+        gid_t folderGroup;
+        uid_t fileOwner;
+        bool renameRefused;  // the rename fails as the system would refuse it; else the system decides
+        const std::string& words;
+    };
+    const Case cases[] = {
+        {"public", 01777, 0, 0, kOwnerA, false, stickyWords},
+        {"team", 01770, 0, kTeam, kOwnerA, false, stickyWords},
+        {"team-sgid", 03770, 0, kTeam, kOwnerA, false, stickyWords},
+        {"team-drop-box", 01730, kOwnerA, kTeam, kOwnerA, false, stickyWords},
+        {"plain", 0777, 0, 0, kOwnerA, true, systemWords},
+        {"S's own", 01777, kSaverS, 0, kOwnerA, true, systemWords},
+        {"public, S's file", 01777, 0, 0, kSaverS, true, systemWords},
+    };
+    for (const bool unnamedRefused : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.folder) + (unnamedRefused ? ", no unnamed files here" : ""));
+            const QByteArray folder = native(c.folder);
+            ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+            ASSERT_EQ(::chown(folder.constData(), c.folderOwner, c.folderGroup), 0);
+            ASSERT_EQ(::chmod(folder.constData(), c.mode), 0);
+            const QByteArray file = folder + "/file.txt";
+            ASSERT_NO_FATAL_FAILURE(OldFile(file, c.fileOwner, kShare, 0666, QByteArray()));
+            struct stat was {};
+            ASSERT_EQ(::stat(file.constData(), &was), 0);
+            const ChildOutcome saved = RunAs(kS, [&](std::string& message) {
+                if (c.renameRefused) {
+                    FileIo::Calls().renameat = [](int, const char*, int, const char*) {
+                        errno = EPERM;
+                        return -1;
+                    };
+                }
+                std::optional<WithoutUnnamedFiles> named;
+                if (unnamedRefused)
+                    named.emplace();
+                QString why;
+                message = AtomicWrite::WriteFile(QFile::decodeName(file), "new", why) ? "saved" : why.toStdString();
+                FileIo::Calls() = FileIo::RealCalls();
+                return true;
+            });
+            ASSERT_TRUE(saved.succeeded) << saved.message;
+            EXPECT_EQ(saved.message, c.words);
+            struct stat now {};
+            ASSERT_EQ(::stat(file.constData(), &now), 0);
+            EXPECT_EQ(ReadAll(QFile::decodeName(file)), "old");
+            EXPECT_EQ(now.st_ino, was.st_ino);
+            EXPECT_EQ(now.st_mode, was.st_mode);
+            EXPECT_EQ(now.st_uid, was.st_uid);
+            EXPECT_EQ(QDir(QFile::decodeName(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"file.txt"});
+            ASSERT_EQ(::unlink(file.constData()), 0);
+        }
+    }
+}
+
 // Many set-ups at once, drawn by a seeded generator: an owner in the file's
-// group or not; a mode, odd ones among them, or a list naming users and
+// group or not, or root; a mode, odd ones among them, or a list naming users and
 // groups under a mask narrower or wider than its entries; a plain folder, a
 // set-group-ID one, one with a default list, a drop box; a saver who is the owner, a
 // member of the group (through a group beyond the saver's own), a named
@@ -1369,7 +1499,7 @@ std::vector<SaveSetUp> SaveSetUps(std::uint32_t seed, int count) {
     const auto below = [&rng](size_t n) { return static_cast<size_t>(rng() % n); };
     const auto rights = [&]() { return static_cast<std::uint16_t>(2 * below(4)); };  // ---, -w-, r--, rw-
     const mode_t modes[] = {0660, 0640, 0664, 0646, 0624, 0264, 0466, 0606, 0666, 0600, 0644, 0462, 0620, 0602};
-    const uid_t owners[] = {4242, 4242, 4242, 4545, 5252};
+    const uid_t owners[] = {4242, 4242, 4242, 4545, 5252, 0};
     const gid_t groups[] = {kShare, kShare, kShare, kCrew, kTeam};
     const int savers[] = {-1, 0, 1, 2, 2, 3, 4, 5, 6, 8, 10};
     std::vector<SaveSetUp> out;
