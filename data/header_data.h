@@ -17,8 +17,9 @@ struct HeaderData {
 
 // A header line's words: the line without the TABs and blanks at its end. A
 // spreadsheet pads every row it writes to its widest one, so the unit's
-// "Haddad Pool" comes back as "Haddad Pool\t\t\t"; the padding is no part of
-// the title. What stands before the words is left as it is.
+// "Backyard Pool" comes back as "Backyard Pool\t\t\t"; the padding is no
+// part of a title, save slot or date. What stands before the words is left
+// as it is.
 inline QString HeaderWords(QString line) {
     qsizetype end = line.size();
     while (end > 0 && (line[end - 1] == QLatin1Char(' ') || line[end - 1] == QLatin1Char('\t')))
