@@ -1,8 +1,8 @@
 #include "data/saved_header.h"
 
-#include <algorithm>
 #include <string_view>
 
+#include "data/header_data.h"
 #include "platform/macroman.h"
 #include "platform/numbers.h"
 
@@ -27,10 +27,8 @@ constexpr bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Ch
 
 // Where the value of line `index` begins: after blanks and tabs, the prefix's
 // word and colon in any letter case, and one blank or one tab, if any (an
-// editor may have dropped the blank or turned it into a tab). A value of
-// nothing but blanks and tabs is empty unless the prefix's own blank stands
-// before it, as the save writes it. -1 when the line does not carry the
-// prefix.
+// editor may have dropped the blank or turned it into a tab). -1 when the
+// line does not carry the prefix.
 qsizetype PrefixLength(QStringView line, std::size_t index) {
     const QLatin1StringView word = kPrefixes.at(index).chopped(1);  // up to the colon
     qsizetype at = 0;
@@ -39,13 +37,9 @@ qsizetype PrefixLength(QStringView line, std::size_t index) {
     if (!StartsWithAnyCase(line.sliced(at), word))
         return -1;
     at += word.size();
-    if (at == line.size())
-        return at;
-    const bool savedBlank = line[at] == QLatin1Char(' ');
-    if (IsBlank(line[at]))
+    if (at < line.size() && IsBlank(line[at]))
         ++at;
-    const bool allBlank = std::all_of(line.begin() + at, line.end(), IsBlank);
-    return allBlank && !savedBlank ? line.size() : at;
+    return at;
 }
 
 template <class Lines>
@@ -76,14 +70,15 @@ bool Begins(const Lines& lines) {
 
 // A title or subtitle as the file gets it: one line (a pasted line break must
 // not shift the header), no other control character but tab (a pasted NUL or
-// escape is not text), and composed, so that a letter typed with a combining
-// accent is written as the accented letter Mac Roman has.
+// escape is not text), composed, so that a letter typed with a combining
+// accent is written as the accented letter Mac Roman has, and its words
+// alone: TABs and blanks at its end would be no part of it when read.
 QString HeaderText(const QString& typed) {
     QString text = typed.normalized(QString::NormalizationForm_C);
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
-    return text;
+    return HeaderWords(text);
 }
 
 void AppendLine(QByteArray& out, QLatin1StringView prefix, const QString& value) {
@@ -103,7 +98,7 @@ int FirstLineWithoutItsPrefix(const macroman::TextList& lines) { return FirstWit
 
 QString Value(const QString& line, std::size_t index) {
     const qsizetype length = PrefixLength(line, index);
-    return length < 0 ? QString() : line.sliced(length);
+    return length < 0 ? QString() : HeaderWords(line.sliced(length));
 }
 
 std::optional<double> AreaAsWritten(const QString& value) {

@@ -49,8 +49,9 @@ int FirstLineWithoutItsPrefix(const std::vector<QString>& lines);
 int FirstLineWithoutItsPrefix(const macroman::TextList& lines);
 
 // The value that line `index` (0 to 3) of a saved header carries after its
-// prefix (and the one blank or tab after its colon), matched as above; a
-// line without the prefix carries none and gives empty text.
+// prefix (and the one blank or tab after its colon), matched as above: its
+// words, without the TABs and blanks at its end (HeaderWords); a line
+// without the prefix carries none and gives empty text.
 QString Value(const QString& line, std::size_t index);
 
 // The pool area that a saved header's value stands for, judged by its own
@@ -67,8 +68,9 @@ double AreaNumber(const QString& value);
 
 // Appends the four lines, Mac Roman with LF line ends. A line break inside
 // the title or subtitle is written as a blank (it must not shift the header),
-// other control characters but tab are dropped, and the text is composed
-// (NFC) before it is encoded.
+// other control characters but tab are dropped, TABs and blanks at the end
+// are dropped (the words alone, as a load reads them), and the text is
+// composed (NFC) before it is encoded.
 void Append(QByteArray& out, const QString& title, const QString& subTitle, const QString& rate,
             const QString& area);
 

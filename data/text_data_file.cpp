@@ -1061,19 +1061,20 @@ void TextDataFile::ParseHeaderSection(HeaderData& header, std::vector<QString>& 
         header.new_SubTitle = savedheader::Value(top[1], 1);
         header.new_EER = savedheader::Value(top[2], 2);
         header.new_PoolArea = savedheader::Value(top[3], 3);
-        // Below them the unit's five lines, as read.
+        // Below them the unit's five lines, as read; the fields take their
+        // words, the line list keeps the lines.
         for (int i = 0; i < 5; ++i)
             lines.push_back(ReadHeaderLine());
         const QString* unit = &lines[lines.size() - 5];
-        header.original_Title = unit[0];
-        header.original_SaveSet = unit[1];
-        header.original_SavedTimeStamp = unit[2];
+        header.original_Title = HeaderWords(unit[0]);
+        header.original_SaveSet = HeaderWords(unit[1]);
+        header.original_SavedTimeStamp = HeaderWords(unit[2]);
         return;
     }
     lines.push_back(ReadHeaderLine());
-    header.original_Title = units::FilterString(top[0]);
-    header.original_SaveSet = units::FilterString(top[1]);
-    header.original_SavedTimeStamp = units::FilterString(top[2]);
+    header.original_Title = HeaderWords(units::FilterString(top[0]));
+    header.original_SaveSet = HeaderWords(units::FilterString(top[1]));
+    header.original_SavedTimeStamp = HeaderWords(units::FilterString(top[2]));
 }
 
 void TextDataFile::ParseDataSection(std::vector<std::int64_t>& markNumbers,

@@ -102,8 +102,12 @@ TEST(SavedHeader, ValueIsTheTextAfterItsOwnPrefixOnly) {
     EXPECT_EQ(savedheader::Value(QStringLiteral("SUBTITLE: Week 2"), 1), QStringLiteral("Week 2"));
     EXPECT_EQ(savedheader::Value(QStringLiteral("pool area: 450.0"), 3), QStringLiteral("450.0"));
     EXPECT_EQ(savedheader::Value(QStringLiteral("SubTitle:"), 1), QString());
-    EXPECT_EQ(savedheader::Value(QStringLiteral("subtitle: \t"), 1), QStringLiteral("\t"));
+    // TABs and blanks at the end are no part of a value, which may then be
+    // empty; what stands before it stays.
+    EXPECT_EQ(savedheader::Value(QStringLiteral("subtitle: \t"), 1), QString());
     EXPECT_EQ(savedheader::Value(QStringLiteral("SubTitle:\t "), 1), QString());
+    EXPECT_EQ(savedheader::Value(QStringLiteral("Title: Haddad Pool\t\t\t"), 0), QStringLiteral("Haddad Pool"));
+    EXPECT_EQ(savedheader::Value(QStringLiteral("Pool Area:  450.0 \t "), 3), QStringLiteral(" 450.0"));
     // One blank, one tab or nothing after the colon; a value's own further
     // blanks stay part of it.
     EXPECT_EQ(savedheader::Value(QStringLiteral("Title:Smith"), 0), QStringLiteral("Smith"));
@@ -113,6 +117,18 @@ TEST(SavedHeader, ValueIsTheTextAfterItsOwnPrefixOnly) {
     // A line without its prefix carries no value, wherever the prefix stands.
     EXPECT_EQ(savedheader::Value(QStringLiteral("2 Pool Area: 450"), 3), QString());
     EXPECT_EQ(savedheader::Value(QStringLiteral("Pool Area: 450"), 2), QString());
+}
+
+// The title and subtitle are written as their words alone, as the next load
+// reads them: a TAB or blank typed or pasted at their end (a spreadsheet's
+// padded cell) is dropped, also where a line break became one; one inside
+// stays.
+TEST(SavedHeader, WritesTheTitleAndSubtitleWithoutPaddingAtTheirEnd) {
+    QByteArray out;
+    savedheader::Append(out, QStringLiteral("Haddad Pool\t\t\t"), QStringLiteral(" Week\t2 \t\r\n"),
+                        QStringLiteral(".1875"), QStringLiteral("300.0"));
+    EXPECT_EQ(out, QByteArray("Title: Haddad Pool\nSubTitle:  Week\t2\nEstimated Evaporation Rate: .1875\n"
+                              "Pool Area: 300.0\n"));
 }
 
 TEST(SavedHeader, WritesFourMacRomanLinesThatReadBackAsASavedHeader) {

@@ -76,6 +76,15 @@ HeaderData marked() {
     return h;
 }
 
+// The four fields of a saved header, in the order new_Title, new_SubTitle,
+// new_EER, new_PoolArea.
+void ExpectNewFields(const HeaderData& h, const std::vector<const char*>& expected) {
+    EXPECT_EQ(h.new_Title, expected.at(0));
+    EXPECT_EQ(h.new_SubTitle, expected.at(1));
+    EXPECT_EQ(h.new_EER, expected.at(2));
+    EXPECT_EQ(h.new_PoolArea, expected.at(3));
+}
+
 struct HeaderCase {
     const char* name;
     std::string bytes;
@@ -119,10 +128,7 @@ TEST(TextDataFile, HeaderFormsAndFields) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Loaded r = load(c.bytes, marked());
-        EXPECT_EQ(r.header.new_Title, c.expectFields.at(0));
-        EXPECT_EQ(r.header.new_SubTitle, c.expectFields.at(1));
-        EXPECT_EQ(r.header.new_EER, c.expectFields.at(2));
-        EXPECT_EQ(r.header.new_PoolArea, c.expectFields.at(3));
+        ExpectNewFields(r.header, c.expectFields);
         EXPECT_EQ(r.header.original_Title, c.expectOriginals.at(0));
         EXPECT_EQ(r.header.original_SaveSet, c.expectOriginals.at(1));
         EXPECT_EQ(r.header.original_SavedTimeStamp, c.expectOriginals.at(2));
@@ -161,10 +167,10 @@ TEST(TextDataFile, ASavedHeaderAnEditorTouchedIsStillRead) {
          {"Title: My Pool", "SubTitle:", "Estimated Evaporation Rate: .2500", "Pool Area: 450.0"},
          {"My Pool", "", ".2500", "450.0"},
          "Backyard Pool"},
-        {"empty title and subtitle trimmed, blanks left",
+        {"empty title and subtitle trimmed, blanks at the end no words",
          "",
          {"Title:", "SubTitle:   ", "Estimated Evaporation Rate: .2500", "Pool Area: 450.0"},
-         {"", "  ", ".2500", "450.0"},
+         {"", "", ".2500", "450.0"},
          "Backyard Pool"},
         {"byte-order mark",
          bom,
@@ -206,10 +212,7 @@ TEST(TextDataFile, ASavedHeaderAnEditorTouchedIsStillRead) {
                 bytes += l + end;
 
             const Loaded r = load(bytes, marked());
-            EXPECT_EQ(r.header.new_Title, c.expectFields.at(0));
-            EXPECT_EQ(r.header.new_SubTitle, c.expectFields.at(1));
-            EXPECT_EQ(r.header.new_EER, c.expectFields.at(2));
-            EXPECT_EQ(r.header.new_PoolArea, c.expectFields.at(3));
+            ExpectNewFields(r.header, c.expectFields);
             EXPECT_EQ(r.header.original_Title, c.expectOriginalTitle);
             EXPECT_EQ(r.header.original_SaveSet, "SAVE 03");
             EXPECT_EQ(r.values, (std::vector<double>{1000, 994, 989}));
@@ -220,6 +223,62 @@ TEST(TextDataFile, ASavedHeaderAnEditorTouchedIsStillRead) {
                 EXPECT_EQ(r.lines.at(i), QString::fromStdString(lines.at(i)));
         }
     }
+}
+
+// A spreadsheet pads every row it writes to its widest one: the unit's
+// header lines come back with TABs (or, from an editor, blanks) after their
+// words. The fields hold the words alone, in either header form; what stands
+// before them stays, and the line list keeps every line as read.
+TEST(TextDataFile, PaddingAfterAHeaderLinesWordsIsNoPartOfThem) {
+    const std::vector<std::string> samples = {"1\t0:00\t1000\t7", "2\t30:00\t994\t7"};
+    const struct {
+        const char* name;
+        std::vector<std::string> top;           // the lines above the unit's five, padded alike
+        std::vector<const char*> expectFields;  // new_Title, new_SubTitle, new_EER, new_PoolArea
+    } forms[] = {
+        {"the unit's form", {}, {"keep", "keep", "keep", "keep"}},
+        {"the saved form",
+         {"Title: Smith", "SubTitle: Week 2", "Estimated Evaporation Rate: .2500", "Pool Area: 450.0"},
+         {"Smith", "Week 2", ".2500", "450.0"}},
+        {"a saved form of empty title and subtitle",
+         {"Title: ", "SubTitle:", "Estimated Evaporation Rate: .2500", "Pool Area: 450.0"},
+         {"", "", ".2500", "450.0"}},
+    };
+    const char* paddings[] = {"\t\t\t", "   ", " \t\t ", "\t "};
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        for (const auto& form : forms) {
+            for (const char* padding : paddings) {
+                SCOPED_TRACE(std::string(form.name) + " " + testing::PrintToString(std::string(padding)) + " " +
+                             testing::PrintToString(std::string(end)));
+                std::vector<std::string> lines;
+                for (const std::string& l : form.top)
+                    lines.push_back(l + padding);
+                for (const char* l : {" Haddad Pool", "SAVE SET 12", "Saved: 2026-12-01 10:22", "Interval: 10 min"})
+                    lines.push_back(l + std::string(padding));
+                lines.push_back("Pt\tTime\tLevel\tMark");
+                lines.insert(lines.end(), samples.begin(), samples.end());
+                std::string bytes;
+                for (const std::string& l : lines)
+                    bytes += l + end;
+
+                const Loaded r = load(bytes, marked());
+                ExpectNewFields(r.header, form.expectFields);
+                EXPECT_EQ(r.header.original_Title, " Haddad Pool");
+                EXPECT_EQ(r.header.original_SaveSet, "SAVE SET 12");
+                EXPECT_EQ(r.header.original_SavedTimeStamp, "Saved: 2026-12-01 10:22");
+                EXPECT_EQ(r.values, (std::vector<double>{1000, 994}));
+                ASSERT_EQ(r.lines.size(), lines.size());
+                for (size_t i = 0; i < lines.size(); ++i)
+                    EXPECT_EQ(r.lines.at(i), QString::fromStdString(lines.at(i)));
+            }
+        }
+    }
+    // The unit's NULs go before its padding is judged: a NUL among the TABs
+    // does not keep them.
+    const Loaded r = load(bin("Haddad Pool\t\0\t\nSAVE SET 12 \0\nSaved: 2026-12-01\0\t\nL4\nL5\n"));
+    EXPECT_EQ(r.header.original_Title, "Haddad Pool");
+    EXPECT_EQ(r.header.original_SaveSet, "SAVE SET 12");
+    EXPECT_EQ(r.header.original_SavedTimeStamp, "Saved: 2026-12-01");
 }
 
 TEST(TextDataFile, LineListKeepsEveryLineAsDecodedNulsIncluded) {

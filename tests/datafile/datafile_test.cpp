@@ -51,6 +51,8 @@
 #include "platform/file_dialogs.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
+#include "plot/figure.h"
+#include "plot/graph.h"
 #include "report/table_html.h"
 #include "report/table_strings.h"
 #include "support/access_list.h"
@@ -510,6 +512,78 @@ TEST_F(DataFileTest, TheDateLosesOnlyTheFirstSavedPrefix) {
         EXPECT_EQ(w->p_data_FileHeader_SavedTimeStamp, QString::fromLatin1(c.date));
         EXPECT_EQ(w->p_table_data_Current_2_Column_Table_Contents->header_Date, QString::fromLatin1(c.date));
         EXPECT_EQ(w->p_table_data_Current_4_Column_Table_Contents->header_Date, QString::fromLatin1(c.date));
+    }
+}
+
+// A spreadsheet pads every row it writes to its widest one, so each header
+// line comes back with TABs after its words. The title, subtitle and date
+// are the words alone wherever they show (fields, graph title, table, hence
+// the PDF) and in the save's own lines; the file's lines are saved as read.
+TEST_F(DataFileTest, ASpreadsheetsPaddingAfterTheHeadersWordsIsNoPartOfThem) {
+    const QByteArray unitLines[] = {"Haddad Pool", "SAVE SET 12", "Saved: 2026-12-01 10:22", "Interval: 10 min"};
+    const QByteArray readings = "Pt\tTime\tLevel\tMark\n1\t0:00\t1000\t7\n2\t30:00\t994\t7\n3\t60:00\t989\t8\n";
+    const struct {
+        const char* name;
+        QByteArray padding;
+        const char* end;
+        QByteArray savedTop;  // the lines a save wrote on top, padded alike; none for the unit's file
+        const char* title;
+        const char* subtitle;
+        const char* rate;  // as the save writes it
+    } cases[] = {
+        {"the unit's file, TABs, CRLF", "\t\t\t", "\r\n", "", "Haddad Pool", "SAVE SET 12", ".1875"},
+        {"the unit's file, blanks and TABs, LF", " \t \t", "\n", "", "Haddad Pool", "SAVE SET 12", ".1875"},
+        {"a saved file, TABs, CRLF",
+         "\t\t\t",
+         "\r\n",
+         "Title: Smith\nSubTitle: Week 2\nEstimated Evaporation Rate: .2500\nPool Area: 450.0\n",
+         "Smith",
+         "Week 2",
+         ".2500"},
+        {"a saved file of empty title and subtitle, blanks, CR",
+         "   ",
+         "\r",
+         "Title: \nSubTitle: \nEstimated Evaporation Rate: .2500\nPool Area: 450.0\n",
+         "Haddad Pool",
+         "SAVE SET 12",
+         ".2500"},
+    };
+    const QString in = tmpPath("padded.txt");
+    const QString out = tmpPath("saved.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray header = c.savedTop;
+        for (const QByteArray& line : unitLines)
+            header += line + "\n";
+        header.replace("\n", c.padding + "\n");
+        writeBytes(in, QByteArray(header + readings).replace("\n", c.end));
+        alerts.shown.clear();
+        load(in);
+        ASSERT_TRUE(inLoadState(true));
+        EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+
+        EXPECT_EQ(title(), QString::fromLatin1(c.title));
+        EXPECT_EQ(subtitle(), QString::fromLatin1(c.subtitle));
+        EXPECT_EQ(w->Figure1()->figure().Graph(0)->Title,
+                  QString::fromLatin1(c.title) + QStringLiteral(" - (padded.txt) - ") + QString::fromLatin1(c.subtitle) +
+                      QStringLiteral(" - ") + w->p_pub_InputFileCreationDateTime);
+        const auto expectHeader = [&c](const auto& table) {
+            EXPECT_EQ(table.header_Title, QString::fromLatin1(c.title));
+            EXPECT_EQ(table.header_SubTItle, QString::fromLatin1(c.subtitle));
+            EXPECT_EQ(table.header_Date, QStringLiteral("2026-12-01 10:22"));
+        };
+        expectHeader(*w->p_table_data_Current_2_Column_Table_Contents);
+        expectHeader(*w->p_table_data_Current_4_Column_Table_Contents);
+        EXPECT_EQ(w->p_data_Values, (std::vector<double>{1000, 994, 989}));
+
+        save(out);
+        ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
+        QByteArray unitAsRead;
+        for (const QByteArray& line : unitLines)
+            unitAsRead += line + c.padding + "\n";
+        EXPECT_EQ(readBytes(out), QByteArray("Title: ") + c.title + "\nSubTitle: " + c.subtitle +
+                                      "\nEstimated Evaporation Rate: " + c.rate + "\nPool Area: " +
+                                      (c.savedTop.isEmpty() ? "300.0" : "450.0") + "\n" + unitAsRead + readings);
     }
 }
 

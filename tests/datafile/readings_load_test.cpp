@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/window1.h"
+#include "data/header_data.h"
 #include "data/load_notes.h"
 #include "data/text_data_file.h"
 #include "panels/proto_container_1_title.h"
@@ -627,14 +628,13 @@ TEST_F(ReadingsLoad, ItsOwnSaveOfAnyTitleLoadsAgainWithoutAWord) {
         EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join(u'\n').toStdString();
         EXPECT_EQ(w->p_data_Values, own);
         // The field keeps a pasted line break, which the save writes as a
-        // blank; an empty title gives way to the unit's own.
-        const auto asSaved = [](QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')); };
-        if (!title.isEmpty()) {
-            EXPECT_EQ(w->Container_1_Title()->GetTextFieldValue(), asSaved(title));
-        }
-        if (!subtitle.isEmpty()) {
-            EXPECT_EQ(w->Container_2_SubTitle()->GetTextFieldValue(), asSaved(subtitle));
-        }
+        // blank, and blanks at its end, which are no words; a title without
+        // words gives way to the unit's own.
+        const auto asSaved = [](QString text) { return HeaderWords(text.replace(QLatin1Char('\n'), QLatin1Char(' '))); };
+        EXPECT_EQ(w->Container_1_Title()->GetTextFieldValue(),
+                  asSaved(title).isEmpty() ? QStringLiteral("Backyard Pool") : asSaved(title));
+        EXPECT_EQ(w->Container_2_SubTitle()->GetTextFieldValue(),
+                  asSaved(subtitle).isEmpty() ? QStringLiteral("SAVE 03") : asSaved(subtitle));
     }
 }
 

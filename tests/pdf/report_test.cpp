@@ -1,5 +1,6 @@
 // The exported PDF report in both layouts, checked with the real PDF tools,
 // and what an export does when something goes wrong.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -290,6 +291,38 @@ TEST_F(ReportTest, LoadedFileExportsTheCurrentTable) {
         EXPECT_EQ(TextItems(pdf), expected);
         EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join('\n').toStdString();
     }
+}
+
+// A unit's file through a spreadsheet: TABs pad each header line to the
+// readings' width. Its report, graph picture included, is the report of the
+// file as the unit wrote it.
+TEST_F(ReportTest, APaddedHeaderGivesTheReportOfItsWords) {
+    const QString file = tmp.filePath(QStringLiteral("SAVE12.TXT"));
+    const QByteArray readings = "Pt\tTime\tLevel\tMark\r\n1\t0:00\t1000\t7\r\n2\t30:00\t994\t7\r\n3\t60:00\t989\t8\r\n";
+    const QByteArray header = "Haddad Pool\r\nSAVE SET 12\r\nSaved: 2026-12-01 10:22\r\nInterval: 10 min\r\n";
+    QByteArray reports[2];
+    for (const bool padded : {false, true}) {
+        SCOPED_TRACE(padded);
+        {
+            // The same file both times, of the same date: the graph's title shows both.
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write((padded ? QByteArray(header).replace("\r\n", "\t\t\t\r\n") : header) + readings);
+            ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 1), QTime(10, 30)), QFileDevice::FileModificationTime));
+        }
+        dialogs.answers.push_back(file);
+        w->button_LoadDataFile_Action();
+        ASSERT_TRUE(w->p_data_FileLoaded);
+        w->cp_ui_radiobutton_ReportRates(RP::Both);
+        w->m_pub_misc_NotificationCenter(BasinscopeEnums::Notification::RatePeriodChanged, QString());
+        const QString pdf = out(padded ? QStringLiteral("padded.pdf") : QStringLiteral("words.pdf"));
+        dialogs.answers.push_back(pdf);
+        w->button_ExportPDF_Action();
+        ASSERT_TRUE(alerts.shown.isEmpty()) << alerts.shown.join('\n').toStdString();
+        EXPECT_EQ(TextItems(pdf).mid(0, 3), (QStringList{"Haddad Pool", "SAVE SET 12", "2026-12-01 10:22"}));
+        reports[padded] = ReadAll(pdf);
+    }
+    EXPECT_TRUE(reports[true] == reports[false]);
 }
 
 // The rules of the grid, each a path of its own, top to bottom, then left to
