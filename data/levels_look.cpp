@@ -243,7 +243,11 @@ void LevelsLook::Decide(std::vector<double>& values, std::size_t from, std::size
         }
     }
     TellFarOffLast(values, from, end, lastLine, found, notes, text);
-    if (shown[1] > 0 && shown[2] > 0)
+    // Both ways by the levels' own text, all kept, is told where a level
+    // written the other way stays among the unit's, or beside the levels
+    // that read two ways and are told. A round trip that writes its levels
+    // the other way keeps the unit's own "342.6" as text: that is no news.
+    if (shown[1] > 0 && shown[2] > 0 && (mFileWay == 1 || notes.twoWays.count > 0))
         TellBothWays(notes, text);
 }
 

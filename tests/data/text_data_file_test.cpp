@@ -756,11 +756,9 @@ TEST(TextDataFile, LevelsAreReadInLineWithTheirNeighbourElseAsTheFileShows) {
         {"German grouping beside the unit's decimal points",
          {"944", "996", "1.024", "1.070", "1082.2", "1.122"},
          {944, 996, 1024, 1070, 1082.2, 1122}},
-        // Both ways shown by the levels' own text, all kept: told.
         {"German decimals beside the unit's decimal points",
          {"0,000", "49,000", "342.6", "1.024,000"},
-         {0, 49, 342.6, 1024},
-         {0, 0, "", 0, 0, 1, 8, 2, 6}},
+         {0, 49, 342.6, 1024}},
         {"a hand-typed point between thousands", {"998", "1.024", "1082"}, {998, 1024, 1082}},
         {"a column divided by 1000", {"0.998", "1.024", "1.050"}, {0.998, 1.024, 1.05}},
         {"no level before it: the one after decides", {"1,024", "998"}, {1024, 998}},
@@ -808,6 +806,12 @@ TEST(TextDataFile, LevelsAreReadInLineWithTheirNeighbourElseAsTheFileShows) {
          {"200,000", "200,000", "235,000"},
          {200000, 200000, 235000},
          {3, 6, "1\t0:00\t200,000\t7", 200000, 200}},
+        // Both ways shown by the levels' own text, a level written the other
+        // way kept among the unit's: told, with nothing that reads two ways.
+        {"a decimal comma kept among decimal points",
+         {"996", "998.5", "1,5", "2.5"},
+         {996, 998.5, 1.5, 2.5},
+         {0, 0, "", 0, 0, 2, 7, 1, 8}},
         {"shown both ways by levels with two separators",
          {"1.082,2", "1,082.2", "99,5", "1.024"},
          {1082.2, 1082.2, 99.5, 1.024},
