@@ -242,6 +242,13 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
          {"The file's last line, line 9, \"25\t240:00\t12\", was taken for a reading cut short and left out of the "
           "report: its level is out of line with the readings before it, and its digits begin a level in line with "
           "them."}},
+        {"German grouped levels, the last one cut and ended since",
+         Join(kHeader, "\r\n") + "22\t210:00\t1.300\t1\r\n23\t220:00\t1.340\t1\r\n24\t230:00\t1.381\t1\r\n"
+                                   "25\t240:00\t1.43\r\n",
+         {1.3, 1.34, 1.381},
+         {"The file's last line, line 9, \"25\t240:00\t1.43\", was taken for a reading cut short",
+          "3 levels can be read two ways", "The first is line 6: \"22\t210:00\t1.300\t1\", read as 1.3; it could also "
+          "be 1300."}},
         {"one reading",
          UnitFile({kReadings[1]}),
          {994},
