@@ -61,48 +61,51 @@ int DigitsAfterTheSeparator(double asRead, bool comma) {
     return comma ? static_cast<int>(std::fmod(a, 1000)) : static_cast<int>(std::llround(a * 1000) % 1000);
 }
 
+// The number a decimal text means, as near as a double comes.
+double DecimalValue(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 // Whether `text`, the separators that group thousands (`grouping`) aside, is
 // the start of a number within three steps of `level`, a decimal mark in it
 // standing where that number's would: the text's digits followed by more
 // digits, or by none but decimals. A level cut short keeps its first digits.
+// The numbers that begin so run from the text followed by zeros to the text
+// followed by nines.
 bool BeginsALevelNear(std::string_view text, double level, double step, char grouping) {
     const std::string_view t = Trimmed(text);
     const bool negative = !t.empty() && t.front() == '-';
     std::string digits;
-    int decimals = -1;  // digits after a decimal mark, where the text has one
+    bool mark = false;
     for (const char c : Unsigned(t)) {
         if (c == grouping)
             continue;
         if (IsDigit(c)) {
             digits += c;
-            decimals += decimals >= 0 ? 1 : 0;
-        } else if ((c == '.' || c == ',') && decimals < 0) {
-            decimals = 0;
+        } else if ((c == '.' || c == ',') && !mark) {
+            digits += '.';
+            mark = true;
         } else {
             return false;
         }
     }
-    if (digits.empty() || digits.size() > 17)
+    if (digits.find_first_of("0123456789") == std::string::npos)
         return false;
-    double start = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), start);
+    if (level != 0 && (level < 0) != negative)
+        return false;
     const double reach = 3 * step * kLong;
     const double low = std::fabs(level) - reach;
     const double high = std::fabs(level) + reach;
-    if ((level < 0) != negative && level != 0)
-        return false;
-    // [from, to): the numbers that begin with the text.
-    const auto meets = [&](double from, double to) { return from <= high && to > low; };
-    if (decimals >= 0) {
-        const double unit = std::pow(10.0, -decimals);
-        start *= unit;
-        return meets(start, start + unit);
-    }
-    for (double scale = 1; start * scale <= high; scale *= 10) {
-        if (meets(start * scale, (start + 1) * scale))
-            return true;
-        if (start == 0)
+    if (mark)
+        return DecimalValue(digits) <= high && DecimalValue(digits + std::string(20, '9')) >= low;
+    for (std::string more; more.size() <= 330; more += '0') {
+        const double from = DecimalValue(digits + more);
+        if (from > high)
             break;
+        if (DecimalValue(digits + std::string(more.size(), '9') + ".999999") >= low)
+            return true;
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -491,20 +492,19 @@ inline bool PlainBeginsNear(std::string_view text, double level, double reach, c
     if (level != 0 && (level < 0) != negative)
         return false;
     std::replace(t.begin(), t.end(), ',', '.');
+    const auto value = [](const std::string& digits) {
+        double v = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        return v;
+    };
     const double low = std::fabs(level) - reach;
     const double high = std::fabs(level) + reach;
-    if (t.find('.') != std::string::npos) {
-        // The numbers from the text to the text followed by nines.
-        const double from = std::strtod(t.c_str(), nullptr);
-        const double to = std::strtod((t + std::string(20, '9')).c_str(), nullptr);
-        return from <= high && to >= low;
-    }
-    for (std::string zeros; zeros.size() <= 20; zeros += '0') {
-        const double from = std::strtod((t + zeros).c_str(), nullptr);
-        const double to = std::strtod((t + std::string(zeros.size(), '9') + ".999999").c_str(), nullptr);
-        if (from > high)
+    if (t.find('.') != std::string::npos)
+        return value(t) <= high && value(t + std::string(20, '9')) >= low;
+    for (std::string zeros; zeros.size() <= 330; zeros += '0') {
+        if (value(t + zeros) > high)
             break;
-        if (to >= low)
+        if (value(t + std::string(zeros.size(), '9') + ".999999") >= low)
             return true;
     }
     return false;
