@@ -592,8 +592,6 @@ Cut LevelsLook::CutUnder(const std::vector<double>& values, std::size_t from, st
     // The line lost its mark, and digits with it.
     if (last.noMark)
         return Cut::NoMark;
-    if (last.marksBefore)
-        return Cut::None;
     // Two readings show no steps: fewer digits in a line without its end,
     // or a hundred times below.
     if (end - from == 1) {

@@ -66,13 +66,13 @@ std::size_t DigitsBeforeTheMark(std::string_view level);
 std::size_t DigitsBeforeTheMark(double level);
 
 // The file's last reading, where it may be a level cut short: no mark after
-// its level (a level with its mark after it is whole).
+// its level (a level with its mark after it is whole), and either no mark
+// after the reading before's either, or one it lost.
 struct LastReading {
     std::string_view level;  // the level's text
     double value = 0;        // as read
     bool unended = false;    // the line has no line end
     bool noMark = false;     // the reading before has a mark, this one none
-    bool marksBefore = false;  // the reading before has a mark
 };
 
 // Why a last reading was taken for a level cut short, if it was.

@@ -430,13 +430,13 @@ public:
         if (mLastReading.data() != nullptr) {
             const size_t written = Fields::Written(p.raw, WithoutTrailingPadding(p.raw));
             const size_t writtenBefore = Fields::Written(mLastReading, WithoutTrailingPadding(mLastReading));
-            if (written <= 3) {
+            const bool noMark = written < writtenBefore;
+            if (written <= 3 && (noMark || writtenBefore <= 3)) {
                 levels::LastReading last;
                 last.level = p.read.level;
                 last.value = p.read.value;
                 last.unended = p.unended;
-                last.noMark = written < writtenBefore;
-                last.marksBefore = writtenBefore > 3;
+                last.noMark = noMark;
                 cut = mLevels.CutAt(mColumns.values, mFirstValue, mColumns.values.size(), last, TextOf());
             }
         }

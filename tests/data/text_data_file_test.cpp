@@ -696,6 +696,8 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
          {998.9, 999.4, 999.1, 999.8, 1000.3, 999.9, 1000.6, 1000.2, 1000.9, 1000.4, 999.8}},
         {"a whole level below a hundred", "21\t200:00\t80\n22\t210:00\t88.5\n23\t220:00\t95\n24\t230:00\t102.5",
          "25\t240:00\t98", "", {80, 88.5, 95, 102.5, 98}},
+        {"no marks before, a mark after the last level", rising, "25\t240:00\t12\t1", "\n",
+         {1202, 1212, 1222, 1232, 12}, farOff, "25\t240:00\t12\t1"},
         {"out of line, but its digits begin no level in line", rising, "25\t240:00\t9.8", "", {1202, 1212, 1222, 1232, 9.8},
          farOff, "25\t240:00\t9.8"},
         {"its digits begin a level in line, but in line itself", falling, "25\t240:00\t9", "\n",
