@@ -251,7 +251,7 @@ void LevelsLook::Decide(std::vector<double>& values, std::size_t from, std::size
     // that read two ways and are told. A round trip that writes its levels
     // the other way keeps the unit's own "342.6" as text: that is no news.
     if (shown[1] > 0 && shown[2] > 0 && (mFileWay == 1 || notes.twoWays.count > 0))
-        TellBothWays(notes, text);
+        TellBothWays(values, notes, text);
 }
 
 // Only a level that shows a separator against the file's way can be a stray,
@@ -261,9 +261,10 @@ void LevelsLook::Decide(std::vector<double>& values, std::size_t from, std::size
 // way and is no neighbour.
 void LevelsLook::FindStrays(const std::vector<double>& values, std::size_t from, std::size_t end,
                             bool unitWayShown, DataSectionNotes& notes, const TextOfLine& text) {
+    // A 0 is 0 whichever way it is written: never a stray.
     std::vector<std::size_t> candidates;
     for (std::size_t k = 0; k < mCount; ++k) {
-        if (!mEntries[k].twoWays() && mEntries[k].way() == mAgainst)
+        if (!mEntries[k].twoWays() && mEntries[k].way() == mAgainst && values[mEntries[k].index] != 0)
             candidates.push_back(k);
     }
     // The nearest level on each side that can judge: levels without a
@@ -279,10 +280,10 @@ void LevelsLook::FindStrays(const std::vector<double>& values, std::size_t from,
         next = e.index + 1;
         if (e.twoWays())
             continue;
-        if (e.way() == mAgainst)
-            before[c++] = judge;
-        else
+        if (e.way() != mAgainst)
             judge = e.index;
+        else if (values[e.index] != 0)
+            before[c++] = judge;
     }
     judge = kNowhere;
     std::size_t upper = end;
@@ -293,10 +294,10 @@ void LevelsLook::FindStrays(const std::vector<double>& values, std::size_t from,
         upper = e.index;
         if (e.twoWays())
             continue;
-        if (e.way() == mAgainst)
-            after[--c] = judge;
-        else
+        if (e.way() != mAgainst)
             judge = e.index;
+        else if (values[e.index] != 0)
+            after[--c] = judge;
     }
     // The series' steps, looked at only where a level is a hundred times
     // off a level that judges it.
@@ -491,12 +492,13 @@ bool LevelsLook::FixedThreeDecimals(std::vector<double>& values) {
 }
 
 // Levels that read one way by their own text and show both ways, all kept:
-// how many show each, and the first line of each.
-void LevelsLook::TellBothWays(DataSectionNotes& notes, const TextOfLine& text) const {
+// how many show each, and the first line of each. A 0 is 0 either way.
+void LevelsLook::TellBothWays(const std::vector<double>& values, DataSectionNotes& notes,
+                              const TextOfLine& text) const {
     DataSectionNotes::Lines ways[3];
     for (std::size_t k = 0; k < mCount; ++k) {
         const Entry& e = mEntries[k];
-        if (e.twoWays() || e.stray)
+        if (e.twoWays() || e.stray || values[e.index] == 0)
             continue;
         DataSectionNotes::Lines& way = ways[e.way()];
         if (way.count++ == 0)

@@ -138,7 +138,7 @@ private:
     void DecideByTheFile(std::vector<double>& values, std::size_t from, std::size_t end, DataSectionNotes& notes,
                          const TextOfLine& text);
     bool FixedThreeDecimals(std::vector<double>& values);
-    void TellBothWays(DataSectionNotes& notes, const TextOfLine& text) const;
+    void TellBothWays(const std::vector<double>& values, DataSectionNotes& notes, const TextOfLine& text) const;
     bool OnlySmallLevelsBeside(const std::vector<double>& values, std::size_t from, std::size_t end) const;
     char GroupingOf(std::size_t index, bool otherReading);
     Cut CutUnder(const std::vector<double>& values, std::size_t from, std::size_t end, std::size_t before,

@@ -900,6 +900,7 @@ TEST(TextDataFile, LevelsFarOffTheLevelsAroundThemAreLeftOut) {
         {"in line with a 0 beside it, by the series' steps", {"0", "0,01", "50", "50.5", "51", "51.5"},
          {0, 0.01, 50, 50.5, 51, 51.5}},
         {"far off only levels that show the same", {"1,5", "998,5", "999,5"}, {1.5, 998.5, 999.5}},
+        {"a 0 written the other way is 0", {"0,000", "342.6", "343.5", "344.1"}, {0, 342.6, 343.5, 344.1}},
         {"far off inside the test, without a separator", {"1232", "12", "1231", "1230"}, {1232, 12, 1231, 1230}},
         {"the last level less than a hundred times off", {"1232", "13"}, {1232, 13}},
         // Kept and told.

@@ -257,7 +257,7 @@ inline int PlainDigitsAfter(std::string_view level) {
 // the way against the file's is a stray (taken out) where it is far off (a
 // hundred times or more, and more than three steps, the median difference of
 // neighbouring levels that do not touch such a level or one that reads two
-// ways; with no step, the hundred times alone) the nearest levels on each
+// ways; with no step, the hundred times alone), unless it is 0, the nearest levels on each
 // side (or its one side) that read one way and do not show as it does; but
 // not where it is the first or last level, judged on that one side, and no
 // level shows the unit's way. A level that reads two ways means the reading
@@ -286,7 +286,7 @@ inline PlainDecision DecidePlainLevels(std::vector<PlainReading>& readings) {
     });
     std::vector<bool> stray(n, false);
     for (std::size_t i = 0; i < n; ++i) {
-        if (PlainShows(readings[i]) != against)
+        if (PlainShows(readings[i]) != against || readings[i].level == 0)
             continue;
         const auto judges = [&](std::size_t j) { return !readings[j].twoWays && PlainShows(readings[j]) != against; };
         std::optional<std::size_t> before, after;
