@@ -372,6 +372,7 @@ TEST_F(ReadingsLoad, RoundTripsOfTheUnitsFileGiveItsOwnReport) {
     } cases[] = {
         {"German, levels as #.##0", "roundtrip/german_grouped.txt", 25, {}},
         {"German, levels as #.##0,000", "roundtrip/german_decimals.txt", 25, {}},
+        {"German, levels under 1000 as #.##0,000", "roundtrip/fixed_decimals.txt", 19, {}, {0, 7, 14}},
         {"no marks, the last line unended", "roundtrip/no_marks_unended.txt", 9, {}},
         {"blanks for TABs, a note after the mark", "roundtrip/blanks_notes.txt", 25, {}},
         {"French, levels as # ##0",
