@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <functional>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
