@@ -1,6 +1,9 @@
 // Reading and parsing a unit's data file, and one least-squares fit, at
-// 1e4, 1e5 and 1e6 samples; and reading a spreadsheet's file whose every
-// level but the first reads two ways ("1.024"), each judged by its neighbour.
+// 1e4, 1e5 and 1e6 samples; reading a spreadsheet's file whose every level
+// but the first reads two ways ("1.024"), each judged by its neighbour; a
+// unit's file with one level in five written with its decimal ("342.6");
+// and levels that alternate between the unit's way and the other ("342.6",
+// "1,5"), every other one a stray, at 1e6 and 2e6 samples.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -20,19 +23,29 @@
 
 namespace {
 
+// How a file writes its levels.
+enum class Levels : int {
+    kWhole,     // the unit's whole levels ("998")
+    kTwoWays,   // the first plain ("998"), every other grouped as a German spreadsheet does ("1.024")
+    kDecimals,  // one in five with the unit's decimal ("342.6")
+    kBothWays,  // the unit's "342.6" and a German "1,5" in turn
+};
+
 // A unit file: five header lines, then "point TAB mm:ss TAB level TAB mark".
-// With `twoWays`, the first level is plain ("998") and every other is
-// written as a German spreadsheet groups thousands ("1.024").
-std::string unitFile(std::int64_t samples, bool twoWays) {
+std::string unitFile(std::int64_t samples, Levels levels) {
     std::string s = "POOL TEST\r\nSAVE 03\r\nSaved: 2024-05-01 09:30\r\nUnits: .001 in\r\nInterval: 30 s\r\n";
     s.reserve(static_cast<size_t>(samples) * 24 + s.size());
     for (std::int64_t i = 0; i < samples; ++i) {
         const std::int64_t seconds = i * 30;
         const std::int64_t level = 1000 - i / 7 + (i % 5);
         std::string written = std::to_string(level);
-        if (twoWays) {
+        if (levels == Levels::kTwoWays) {
             const std::int64_t grouped = 1000 + (i * 7) % 900;
             written = i == 0 ? "998" : std::to_string(grouped / 1000) + '.' + std::to_string(grouped % 1000 + 1000).substr(1);
+        } else if (levels == Levels::kDecimals && i % 5 == 0) {
+            written += ".6";
+        } else if (levels == Levels::kBothWays) {
+            written = i % 2 == 0 ? "342.6" : "1,5";
         }
         s += std::to_string(i + 1) + '\t' + std::to_string(seconds / 60) + ':' +
              (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60) + '\t' + written + '\t' +
@@ -47,13 +60,13 @@ struct FileOnDisk {
     std::int64_t bytes = 0;
 };
 
-const FileOnDisk& fileFor(std::int64_t samples, bool twoWays = false) {
-    static std::map<std::pair<std::int64_t, bool>, std::unique_ptr<FileOnDisk>> files;
-    auto& slot = files[{samples, twoWays}];
+const FileOnDisk& fileFor(std::int64_t samples, Levels levels) {
+    static std::map<std::pair<std::int64_t, Levels>, std::unique_ptr<FileOnDisk>> files;
+    auto& slot = files[{samples, levels}];
     if (!slot) {
         slot = std::make_unique<FileOnDisk>();
         slot->path = slot->dir.filePath(QStringLiteral("SAVE03.TXT"));
-        const std::string content = unitFile(samples, twoWays);
+        const std::string content = unitFile(samples, levels);
         QFile f(slot->path);
         if (f.open(QIODevice::WriteOnly))
             f.write(content.data(), static_cast<qint64>(content.size()));
@@ -62,9 +75,9 @@ const FileOnDisk& fileFor(std::int64_t samples, bool twoWays = false) {
     return *slot;
 }
 
-void ReadAndParse(benchmark::State& state, bool twoWays) {
+void ReadAndParse(benchmark::State& state, Levels levels) {
     DiagLog::setSyslogEnabled(false);
-    const FileOnDisk& file = fileFor(state.range(0), twoWays);
+    const FileOnDisk& file = fileFor(state.range(0), levels);
     for (auto _ : state) {
         // The lists the main window keeps.
         macroman::TextList lines;
@@ -82,11 +95,17 @@ void ReadAndParse(benchmark::State& state, bool twoWays) {
     state.SetBytesProcessed(state.iterations() * file.bytes);
 }
 
-void BM_ReadAndParse(benchmark::State& state) { ReadAndParse(state, false); }
+void BM_ReadAndParse(benchmark::State& state) { ReadAndParse(state, Levels::kWhole); }
 BENCHMARK(BM_ReadAndParse)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_ReadAndParseTwoWays(benchmark::State& state) { ReadAndParse(state, true); }
+void BM_ReadAndParseTwoWays(benchmark::State& state) { ReadAndParse(state, Levels::kTwoWays); }
 BENCHMARK(BM_ReadAndParseTwoWays)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndParseDecimals(benchmark::State& state) { ReadAndParse(state, Levels::kDecimals); }
+BENCHMARK(BM_ReadAndParseDecimals)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndParseBothWays(benchmark::State& state) { ReadAndParse(state, Levels::kBothWays); }
+BENCHMARK(BM_ReadAndParseBothWays)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
 void dataFor(std::int64_t n, std::vector<double>& x, std::vector<double>& y) {
     x.resize(static_cast<size_t>(n));

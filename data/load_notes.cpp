@@ -218,21 +218,35 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
                                         "blank, a no-break space or an apostrophe (1 024, 1'024), which are not read "
                                         "as numbers, and were left out of the report."));
     }
+    if (notes.otherSeparator.count > 0) {
+        const QString c = QString(QLatin1Char(notes.separator));
+        found << Counted(notes.otherSeparator,
+                         QStringLiteral("1 line after the header has its fields separated by \"%1\" instead of "
+                                        "TABs, as another program saves text; it would be a reading so split, but "
+                                        "was left out of the report.")
+                             .arg(c),
+                         QStringLiteral("%2 lines after the header have their fields separated by \"%1\" instead "
+                                        "of TABs, as another program saves text; they would be readings so split, "
+                                        "but were left out of the report.")
+                             .arg(c, QStringLiteral("%1")));
+    }
     if (const DataSectionNotes::Lines& l = notes.cutShort; l.count > 0) {
         // Only a line that stops before a whole reading is cut for certain;
-        // a level with fewer digits may be whole, so the words say why.
+        // a level may be whole, so the words say why it was taken for a cut.
         QString why;
         if (notes.cutUnfinished) {
             why = QStringLiteral("it begins like a reading but stops before a whole one");
+        } else if (notes.cutNoMark) {
+            why = QStringLiteral("its mark is missing, though the readings before it have one, and its level has "
+                                 "fewer digits before the decimal mark than the level before it");
+        } else if (notes.cutOutOfLine) {
+            why = QStringLiteral("its level is out of line with the readings before it, and its digits begin a "
+                                 "level in line with them");
         } else {
-            why = QStringLiteral("its level has fewer digits before the decimal mark than the level of the "
-                                 "reading before it, and the line ");
-            if (notes.cutNoEnd && notes.cutNoMark)
-                why += QStringLiteral("has no line end and lacks the mark that the reading before it has");
-            else if (notes.cutNoEnd)
-                why += QStringLiteral("has no line end");
-            else
-                why += QStringLiteral("lacks the mark that the reading before it has");
+            why = QStringLiteral("its level has fewer digits before the decimal mark than the level of the one "
+                                 "reading before it, and ");
+            why += notes.cutNoEnd ? QStringLiteral("the line has no line end")
+                                  : QStringLiteral("it is a hundred times or more below it");
         }
         found << QStringLiteral(
                      "The file's last line, line %1, %2, was taken for a reading cut short and left out of the "
@@ -241,36 +255,41 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
     }
     if (notes.strays.count > 0) {
         found << Counted(notes.strays,
-                         QStringLiteral("1 level is a hundred times or more off the levels around it (a level cut "
-                                        "short and ended since, or written the other way, such as 1,5 among levels "
-                                        "like 998.5) and was left out of the report."),
-                         QStringLiteral("%1 levels are a hundred times or more off the levels around them (levels "
-                                        "cut short and ended since, or written the other way, such as 1,5 among "
-                                        "levels like 998.5) and were left out of the report."));
+                         QStringLiteral("1 level is written the other way from the file's levels (such as 1,5 among "
+                                        "levels like 998.5) and is far off the levels around it, so it was left out "
+                                        "of the report."),
+                         QStringLiteral("%1 levels are written the other way from the file's levels (such as 1,5 "
+                                        "among levels like 998.5) and are far off the levels around them, so they "
+                                        "were left out of the report."));
+    }
+    if (notes.farOff.count > 0) {
+        found << Counted(notes.farOff,
+                         QStringLiteral("1 level is far off the levels beside it (a hundred times or more, and more "
+                                        "than three of the series' steps); it is in the report as written."),
+                         QStringLiteral("%1 levels are far off the levels beside them (a hundred times or more, and "
+                                        "more than three of the series' steps); they are in the report as "
+                                        "written."));
+    }
+    if (const DataSectionNotes::Lines& point = notes.showsPointDecimal, &comma = notes.showsCommaDecimal;
+        point.count > 0 && comma.count > 0) {
+        // All places filled in one pass, as the lines may hold a "%1".
+        found << QStringLiteral(
+                     "The file's levels show both ways of writing numbers: %1 a point as the decimal mark or a "
+                     "comma between thousands, the first in line %2: %3; %4 a comma as the decimal mark or a point "
+                     "between thousands, the first in line %5: %6. All are in the report as read.")
+                     .arg(QString::number(point.count), QString::number(point.firstLine), Quoted(point.firstText),
+                          QString::number(comma.count), QString::number(comma.firstLine), Quoted(comma.firstText));
     }
     if (const DataSectionNotes::Lines& l = notes.twoWays; l.count > 0) {
-        const DataSectionNotes::Lines& point = notes.showsPointDecimal;
-        const DataSectionNotes::Lines& comma = notes.showsCommaDecimal;
-        QString which = QStringLiteral("no other level of the file shows which");
-        if (point.count > 0 && comma.count > 0) {
-            // All places filled in one pass, as the lines may hold a "%1".
-            which = QStringLiteral(
-                        "the file's other levels show both ways: %1 a point as the decimal mark or a comma "
-                        "between thousands, the first in line %2: %3; %4 a comma as the decimal mark or a point "
-                        "between thousands, the first in line %5: %6")
-                        .arg(QString::number(point.count), QString::number(point.firstLine), Quoted(point.firstText),
-                             QString::number(comma.count), QString::number(comma.firstLine),
-                             Quoted(comma.firstText));
-        }
         const QString lead = l.count == 1 ? QStringLiteral(
                                                 "1 level can be read two ways (its point or comma may "
-                                                "group thousands or mark the decimals), and %1. It is line")
-                                                .arg(which)
+                                                "group thousands or mark the decimals), and the file's other levels "
+                                                "do not show which. It is line")
                                           : QStringLiteral(
                                                 "%1 levels can be read two ways (a point or comma in "
-                                                "each may group thousands or mark the decimals), and %2. The "
-                                                "first is line")
-                                                .arg(QString::number(l.count), which);
+                                                "each may group thousands or mark the decimals), and the file's "
+                                                "other levels do not show which. The first is line")
+                                                .arg(QString::number(l.count));
         // All places filled in one pass, as the line may hold a "%1".
         found << lead + QStringLiteral(" %1: %2, read as %3; it could also be %4.")
                             .arg(QString::number(l.firstLine), Quoted(l.firstText), num::PlainText(notes.twoWaysRead),

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <functional>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "data/levels_look.h"
 #include "data/saved_header.h"
 #include "data/units.h"
 #include "platform/diaglog.h"
@@ -19,22 +16,13 @@
 
 namespace {
 
-// Blanks, tabs, NULs and the other control characters: what an editor, a
-// mail gateway or a half-written stick leaves around a line and what no field
-// is made of.
-constexpr bool IsPadding(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u <= 0x20 || u == 0x7F;
-}
-
-// The line without the padding at its end (a Ctrl-Z or NULs glued to the last
-// reading, a blank an editor left): empty for a blank line.
-std::string_view WithoutTrailingPadding(std::string_view line) {
-    size_t n = line.size();
-    while (n > 0 && IsPadding(line[n - 1]))
-        --n;
-    return line.substr(0, n);
-}
+using levels::IsDigit;
+using levels::IsPadding;
+using levels::Note;
+using levels::ThreeDigitsAt;
+using levels::Trimmed;
+using levels::Unsigned;
+using levels::WithoutTrailingPadding;
 
 // The fields of one data line: split on TABs where the line holds one (each
 // TAB ends a field, so fields may be empty), else on runs of blanks, which an
@@ -143,27 +131,6 @@ std::optional<double> ReadingSeconds(std::string_view field) {
     if (i != n)
         return std::nullopt;
     return minutes * 60 + seconds;
-}
-
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Whether `text` from `at` on begins with exactly three digits.
-bool ThreeDigitsAt(std::string_view text, size_t at) {
-    return text.size() >= at + 3 && IsDigit(text[at]) && IsDigit(text[at + 1]) && IsDigit(text[at + 2]) &&
-           (text.size() == at + 3 || !IsDigit(text[at + 3]));
-}
-
-// The text without the blanks around it.
-std::string_view Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
-}
-
-// The text without a sign before it.
-std::string_view Unsigned(std::string_view text) {
-    return !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
 }
 
 // In a line split on blanks, a level written with a blank between its
@@ -321,54 +288,26 @@ struct LineRead {
     return r;
 }
 
-// How many digits a level has before its decimal mark, by its text: where
-// both a point and a comma stand, the last separator is the decimal mark;
-// else a separator followed by exactly three digits (and the end or the
-// same separator) groups thousands, and any other is the decimal mark
-// ("1.232" and "1082.2" have 4, "1.23" and "1,02" 1). A level cut short has
-// fewer than the level before it.
-size_t DigitsBeforeTheMark(std::string_view level) {
-    const std::string_view t = Unsigned(Trimmed(level));
-    const bool both = t.find('.') != std::string_view::npos && t.find(',') != std::string_view::npos;
-    const size_t lastSeparator = t.find_last_of(".,");
-    size_t digits = 0;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (IsDigit(t[i])) {
-            ++digits;
+// The character, ";" or ",", at which a line that is no reading would be
+// one, split there with the blanks around its fields dropped (another
+// program's text save); 0 for none.
+char ReadingSplitAt(std::string_view line) {
+    for (const char c : {';', ','}) {
+        if (line.find(c) == std::string_view::npos)
             continue;
+        std::string split;
+        for (std::string_view rest = line;;) {
+            const size_t at = rest.find(c);
+            split += Trimmed(rest.substr(0, at));
+            if (at == std::string_view::npos)
+                break;
+            split += '\t';
+            rest.remove_prefix(at + 1);
         }
-        const bool groups =
-            both ? i != lastSeparator : ThreeDigitsAt(t, i + 1) && (i + 4 == t.size() || t[i + 4] == t[i]);
-        if (!groups)
-            break;
+        if (ReadLine(split).kind == LineRead::Kind::Reading)
+            return c;
     }
-    return digits;
-}
-
-// The same for a level as finally read: "1.024" read as 1.024 has 1, read
-// as 1024 has 4. Counted from its exact decimal digits.
-size_t DigitsBeforeTheMark(double level) {
-    char text[400];
-    const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text, std::floor(std::fabs(level)), std::chars_format::fixed);
-    return r.ec == std::errc() ? static_cast<size_t>(r.ptr - text) : sizeof text;
-}
-
-// A line the reader did not take as it stands, for the load to tell: as the
-// reader took it, without the padding it dropped.
-void Note(DataSectionNotes::Lines& note, size_t lineNumber, std::string_view bytes) {
-    if (note.count++ == 0) {
-        note.firstLine = lineNumber;
-        note.firstText = macroman::Decode(WithoutTrailingPadding(bytes));
-    }
-}
-
-// The same for a line of which only its number and text are at hand.
-void Note(DataSectionNotes::Lines& note, size_t lineNumber, const std::function<QString(size_t)>& text) {
-    if (note.count++ == 0) {
-        note.firstLine = lineNumber;
-        note.firstText = text(lineNumber);
-    }
+    return 0;
 }
 
 // UTF-16 text, which an editor may save in place of the unit's plain text:
@@ -385,348 +324,6 @@ bool IsUtf16(const QByteArray& bytes) {
     };
     return bytes.size() >= 2 && allNul(0) != allNul(1);
 }
-
-// The second look at the levels, once all are read. The water level moves
-// slowly: a level a hundred times or more off the levels around it is not
-// what the unit measured (a stray: no sample), and a level that reads two
-// ways ("1.024", "1,024": one reading a thousand times the other) means the
-// reading that is in line with the level beside it. Where that does not
-// decide, it means what the file's other levels show, as one spreadsheet
-// column is written: the same decimals on every level, and where thousands
-// are grouped, every level of 1000 or more grouped and no smaller one. A
-// level whose meaning the file does not show stays as read (a point is the
-// decimal mark, a comma groups) and is told.
-class LevelsLook {
-public:
-    using TextOfLine = std::function<QString(std::size_t)>;
-
-    // A level with a point or a comma, just taken as values[index], in line `line`.
-    void Take(const num::Separators& shown, std::size_t index, std::size_t line) {
-        Entry e;
-        e.index = static_cast<std::uint32_t>(index);
-        // Beyond any file within the reader's limits, only the line a
-        // finding names could be off; the levels are read alike.
-        e.line = static_cast<std::uint32_t>(std::min<std::size_t>(line, kLastLine));
-        e.separator = shown.twoWays == '.' ? 1 : shown.twoWays == ',' ? 2 : 0;
-        e.mask = (shown.pointDecimal ? kPointDecimal : 0) | (shown.commaGroups ? kCommaGroups : 0) |
-                 (shown.commaDecimal ? kCommaDecimal : 0) | (shown.pointGroups ? kPointGroups : 0);
-        mOneWayShown = mOneWayShown || e.mask != 0;
-        mAnyTwoWays = mAnyTwoWays || e.separator != 0;
-        mEntries.push_back(e);
-    }
-
-    // Whether values[index] reads two ways; its other reading in `other`.
-    bool TwoWaysAt(const std::vector<double>& values, std::size_t index, double& other) const {
-        const auto e = std::lower_bound(mEntries.begin(), mEntries.end(), index,
-                                        [](const Entry& x, std::size_t i) { return x.index < i; });
-        if (e == mEntries.end() || e->index != index || !e->twoWays())
-            return false;
-        other = Other(values[index], e->twoWays() == ',');
-        return true;
-    }
-
-    // Decides the levels in values[from, end): gives each that reads two ways
-    // its meaning, tells in `notes` what it cannot decide, and appends the
-    // strays' indices to `strays`, in order. `lastLine` is the line of
-    // values[end - 1] where that is the file's last level, else 0. May run
-    // again over the same levels as read.
-    void Decide(std::vector<double>& values, std::size_t from, std::size_t end, std::size_t lastLine,
-                DataSectionNotes& notes, std::vector<std::size_t>& strays, const TextOfLine& text) {
-        mCount = mEntries.size();
-        while (mCount > 0 && mEntries[mCount - 1].index >= end)
-            --mCount;
-        if (mDecided) {
-            for (std::size_t k = 0; k < mCount; ++k) {
-                mEntries[k].stray = false;
-                mEntries[k].meaning = kUndecided;
-            }
-        }
-        mDecided = true;
-        mLastStray = false;
-        mAnyStray = false;
-        if (mOneWayShown)
-            FindStraysBetween(values, from, end);
-        if (lastLine != 0 && end > from)
-            mLastStray = LastIsStray(values, from, end);
-        // Each level is given its meaning where it is decided; the file's
-        // levels are looked at only for those their neighbours leave open.
-        if (mAnyTwoWays && DecideByNeighbours(values, from, end) > 0)
-            DecideByTheFile(values, from, end, notes, text);
-        for (std::size_t k = 0; mAnyStray && k < mCount; ++k) {
-            if (mEntries[k].stray) {
-                strays.push_back(mEntries[k].index);
-                Note(notes.strays, mEntries[k].line, text);
-            }
-        }
-        const bool lastPlain = mCount == 0 || mEntries[mCount - 1].index != end - 1;
-        if (mLastStray && lastPlain) {
-            strays.push_back(end - 1);
-            Note(notes.strays, lastLine, text);
-        }
-    }
-
-private:
-    enum : std::uint8_t { kPointDecimal = 1, kCommaGroups = 2, kCommaDecimal = 4, kPointGroups = 8 };
-    enum : std::uint8_t { kUndecided, kAsRead, kOther };
-    // Eight bytes, as a column of a million such levels is one of them each.
-    static constexpr std::size_t kLastLine = (std::size_t(1) << 22) - 1;
-    static_assert(TextDataFile::kMaxLines < kLastLine);
-    struct Entry {
-        std::uint32_t index;
-        std::uint32_t line : 22;
-        std::uint32_t separator : 2;  // of a level that reads two ways: 1 a point, 2 a comma
-        std::uint32_t mask : 4;       // what a level that reads one way shows
-        std::uint32_t stray : 1 = 0;
-        std::uint32_t meaning : 2 = kUndecided;  // of a level that reads two ways
-
-        char twoWays() const { return separator == 1 ? '.' : separator == 2 ? ',' : 0; }
-    };
-    static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-
-    // The value read the other way: the digits as read are exact, so "1.024"
-    // read as 1.024 gives back 1024 exactly (a level that reads two ways is
-    // below 1000 so read), and "1,024" gives 1.024 as the general reader
-    // reads it.
-    static double Other(double asRead, bool comma) {
-        if (comma)
-            return asRead / 1000;
-        const double scaled = asRead * 1000;
-        return static_cast<double>(static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5)));
-    }
-    // The same, near enough to judge it against a neighbour.
-    static double RoughlyOther(double asRead, bool comma) { return comma ? asRead / 1000 : asRead * 1000; }
-    // Levels are decimal texts: two that are exactly ten or a hundred times
-    // apart ("10.01" and "1.001", "110" and "1,1") may come out a rounding
-    // error inside those ends in binary, which would decide them the other
-    // way. The ends are judged with that error allowed; texts a rounding
-    // error off the ends need a dozen digits or more.
-    static constexpr double kShort = 1 - 1e-12;
-    static constexpr double kLong = 1 + 1e-12;
-    static bool Far(double a, double b) { return a >= 100 * b * kShort || b >= 100 * a * kShort; }
-    static bool InLine(double level, double neighbour) {
-        const double a = std::fabs(level);
-        return a <= 10 * neighbour * kLong && neighbour <= 10 * a * kLong;
-    }
-    // The way a level's separators show: 0 none, 1 a point as the decimal
-    // mark or a comma between thousands ("342.6", "1,024.0"), 2 the other way
-    // ("342,6", "1.024,0"). Levels that show one way alike show the same,
-    // whichever of its two characters they hold.
-    static std::uint8_t Way(const Entry* e) {
-        if (!e || e->mask == 0)
-            return 0;
-        return (e->mask & (kPointDecimal | kCommaGroups)) != 0 ? 1 : 2;
-    }
-
-    // Walks values[from, end) in file order (or backwards) with the entry of
-    // each level at hand (nullptr for a level without a separator).
-    template <class F>
-    void Walk(std::size_t from, std::size_t end, bool backwards, F&& f) {
-        if (!backwards) {
-            std::size_t k = 0;
-            for (std::size_t i = from; i < end; ++i) {
-                Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
-                f(i, e, k);
-            }
-            return;
-        }
-        std::size_t k = mCount;
-        while (k > 0 && mEntries[k - 1].index >= end)
-            --k;
-        for (std::size_t i = end; i-- > from;) {
-            Entry* e = k > 0 && mEntries[k - 1].index == i ? &mEntries[--k] : nullptr;
-            f(i, e, k);
-        }
-    }
-
-    // A level that reads one way and shows a separator, a hundred times or
-    // more off the nearest levels on both sides (on its one side, where the
-    // other has none) that read one way, are not 0 and do not show the same
-    // way. Only a level whose way the file's other such levels show as often
-    // or more can be one: a "1,5" typed among levels that show a point is odd
-    // one out, and the levels it is far off are not (else each level at the
-    // file's ends, with a lone "1,5" as the nearest that differs, would be).
-    void FindStraysBetween(const std::vector<double>& values, std::size_t from, std::size_t end) {
-        // The latest level passed, and the latest whose way differs from
-        // that one's: the nearest that differs from any is one of them.
-        struct Seen {
-            double level = kNone;
-            std::uint8_t way = 0;
-        };
-        std::vector<double> before(mCount, kNone);
-        std::size_t shown[3] = {0, 0, 0};  // the levels that show each way
-        for (const bool backwards : {false, true}) {
-            Seen latest, differing;
-            Walk(from, end, backwards, [&](std::size_t i, Entry* e, std::size_t k) {
-                if ((e && e->twoWays()) || values[i] == 0)
-                    return;
-                const double level = std::fabs(values[i]);
-                const std::uint8_t way = Way(e);
-                if (!backwards)
-                    ++shown[way];
-                if (way != 0) {
-                    const double nearest = latest.way != way ? latest.level : differing.level;
-                    const std::size_t at = backwards ? k : k - 1;
-                    if (!backwards) {
-                        before[at] = nearest;
-                    } else {
-                        const double other = before[at];
-                        const bool any = !std::isnan(nearest) || !std::isnan(other);
-                        const std::size_t others = shown[0] + shown[1] + shown[2] - shown[way];
-                        e->stray = any && shown[way] <= others && (std::isnan(nearest) || Far(level, nearest)) &&
-                                   (std::isnan(other) || Far(level, other));
-                        mAnyStray = mAnyStray || e->stray;
-                    }
-                }
-                if (latest.way != way)
-                    differing = latest;
-                latest = {level, way};
-            });
-        }
-    }
-
-    // Whether the file's last level, read one way and not 0, is a hundred
-    // times or more off the nearest such level before it: a level cut short
-    // that an editor has ended.
-    bool LastIsStray(const std::vector<double>& values, std::size_t from, std::size_t end) {
-        std::size_t k = mCount;
-        Entry* last = k > 0 && mEntries[k - 1].index == end - 1 ? &mEntries[k - 1] : nullptr;
-        if ((last && last->twoWays()) || values[end - 1] == 0)
-            return false;
-        bool stray = false;
-        bool found = false;
-        // A stray before it is no level to judge it by.
-        Walk(from, end - 1, true, [&](std::size_t i, Entry* e, std::size_t) {
-            if (found || (e && (e->twoWays() || e->stray)) || values[i] == 0)
-                return;
-            found = true;
-            stray = Far(std::fabs(values[end - 1]), std::fabs(values[i]));
-        });
-        if (stray && last) {
-            last->stray = true;
-            mAnyStray = true;
-        }
-        return stray;
-    }
-
-    bool Neighbour(const std::vector<double>& values, std::size_t i, const Entry* e, std::size_t end) const {
-        return !(e && (e->twoWays() || e->stray)) && values[i] != 0 && !(mLastStray && i == end - 1);
-    }
-
-    // Each level that reads two ways, judged by its neighbour: the nearest
-    // level before it (else after it) that reads one way, is not 0 and is no
-    // stray. The reading within ten times of it, where only one is, decides.
-    // Returns how many such levels it leaves undecided.
-    std::size_t DecideByNeighbours(std::vector<double>& values, std::size_t from, std::size_t end) {
-        double first = kNone;  // the neighbour of the levels before any
-        for (std::size_t i = from, k = 0; i < end && std::isnan(first); ++i) {
-            const Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
-            if (Neighbour(values, i, e, end))
-                first = std::fabs(values[i]);
-        }
-        double latest = kNone;
-        std::size_t undecided = 0;
-        for (std::size_t i = from, k = 0; i < end; ++i) {
-            Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
-            if (!e || !e->twoWays()) {
-                if (Neighbour(values, i, e, end))
-                    latest = std::fabs(values[i]);
-                continue;
-            }
-            const double neighbour = std::isnan(latest) ? first : latest;
-            const bool comma = e->twoWays() == ',';
-            const bool asRead = InLine(values[i], neighbour);  // false beside no neighbour (NaN)
-            if (asRead == InLine(RoughlyOther(values[i], comma), neighbour)) {
-                ++undecided;
-                continue;
-            }
-            e->meaning = asRead ? kAsRead : kOther;
-            if (!asRead)
-                values[i] = Other(values[i], comma);
-        }
-        return undecided;
-    }
-
-    // The levels that read two ways and are still undecided take what the
-    // file's levels show: a point as the decimal mark or a comma grouping
-    // (as read), or the other way; where they show neither, levels beside
-    // them all below 1000 show a point groups them. Else they stay as read
-    // and are told.
-    void DecideByTheFile(std::vector<double>& values, std::size_t from, std::size_t end,
-                         DataSectionNotes& notes, const TextOfLine& text) {
-        DataSectionNotes::Lines pointWay;
-        DataSectionNotes::Lines commaWay;
-        bool undecided = false;
-        for (std::size_t k = 0; k < mCount; ++k) {
-            const Entry& e = mEntries[k];
-            undecided = undecided || (e.twoWays() && e.meaning == kUndecided);
-            if (e.stray)
-                continue;
-            const bool point = e.twoWays() ? e.meaning == kAsRead : (e.mask & (kPointDecimal | kCommaGroups)) != 0;
-            const bool comma = e.twoWays() ? e.meaning == kOther : (e.mask & (kCommaDecimal | kPointGroups)) != 0;
-            for (auto [shows, way] : {std::pair{point, &pointWay}, std::pair{comma, &commaWay}}) {
-                if (shows && way->count++ == 0)
-                    way->firstLine = e.line;
-            }
-        }
-        if (!undecided)
-            return;
-        const bool pointShown = pointWay.count > 0;
-        const bool commaShown = commaWay.count > 0;
-        bool otherPoint = false;
-        bool otherComma = false;
-        bool tell = false;
-        if (pointShown != commaShown)
-            otherPoint = otherComma = commaShown;
-        else if (!commaShown && OnlySmallLevelsBeside(values, from, end))
-            otherPoint = true;
-        else
-            tell = true;
-        for (std::size_t k = 0; k < mCount; ++k) {
-            Entry& e = mEntries[k];
-            if (!e.twoWays() || e.meaning != kUndecided)
-                continue;
-            if (!tell) {
-                const bool comma = e.twoWays() == ',';
-                e.meaning = (comma ? otherComma : otherPoint) ? kOther : kAsRead;
-                if (e.meaning == kOther)
-                    values[e.index] = Other(values[e.index], comma);
-                continue;
-            }
-            if (notes.twoWays.count == 0) {
-                notes.twoWaysRead = values[e.index];
-                notes.twoWaysOther = Other(values[e.index], e.twoWays() == ',');
-            }
-            Note(notes.twoWays, e.line, text);
-        }
-        if (tell && pointShown && commaShown) {
-            notes.showsPointDecimal = {pointWay.count, pointWay.firstLine, text(pointWay.firstLine)};
-            notes.showsCommaDecimal = {commaWay.count, commaWay.firstLine, text(commaWay.firstLine)};
-        }
-    }
-
-    // Whether there is a level without a separator and each is below 1000
-    // (the levels that read two ways are 1000 or more when grouped, by
-    // their form, and any other separator shows a way).
-    bool OnlySmallLevelsBeside(const std::vector<double>& values, std::size_t from, std::size_t end) {
-        bool any = false;
-        bool small = true;
-        Walk(from, end, false, [&](std::size_t i, Entry* e, std::size_t) {
-            if (e || (mLastStray && i == end - 1))
-                return;
-            small = small && std::fabs(values[i]) < 1000;
-            any = true;
-        });
-        return any && small;
-    }
-
-    std::vector<Entry> mEntries;  // in file order
-    std::size_t mCount = 0;       // the entries of the levels being decided
-    bool mOneWayShown = false;    // a level that reads one way shows a separator
-    bool mAnyTwoWays = false;
-    bool mLastStray = false;      // the last level being decided is a stray
-    bool mAnyStray = false;
-    bool mDecided = false;        // the entries hold a decision to clear first
-};
 
 // The four columns of a data section's readings.
 struct Columns {
@@ -803,40 +400,50 @@ public:
                 Note(mNotes.grouped, mLineNumber, raw);
                 break;
             case Kind::Other:
-                Note(mNotes.leftOut, mLineNumber, raw);
+                if (const char c = ReadingSplitAt(line)) {
+                    if (mNotes.otherSeparator.count == 0)
+                        mNotes.separator = c;
+                    Note(mNotes.otherSeparator, mLineNumber, raw);
+                } else {
+                    Note(mNotes.leftOut, mLineNumber, raw);
+                }
                 break;
             }
         }
     }
 
     // The file's last reading, where its line is the last that is not blank,
-    // may be part of one that an editor ended since: its level has fewer
-    // digits before its decimal mark than the level before it, as that one
-    // is finally read, and it is the last field written (a mark after it
-    // shows it whole), and the line lacks its end, or the mark that the
-    // reading before has. Such a line is no sample and told with why.
+    // may be part of one that a stick pulled while the unit wrote, or that
+    // an editor ended since: only where no mark follows its level, and the
+    // levels before say a cut could leave it (LevelsLook::CutAt). Such a
+    // line is no sample and told with why.
     void DecideLastLine() {
         if (!mPending)
             return;
         const Pending p = *mPending;
         mPending.reset();
-        bool noMark = false;
-        bool cut = false;
+        levels::Cut cut = levels::Cut::None;
         if (mLastReading.data() != nullptr) {
             const size_t written = Fields::Written(p.raw, WithoutTrailingPadding(p.raw));
-            noMark = written < Fields::Written(mLastReading, WithoutTrailingPadding(mLastReading));
-            if (written <= 3 && (p.unended || noMark)) {
-                const size_t digits = DigitsBeforeTheMark(p.read.level);
-                cut = digits < DigitsBefore(digits);
+            const size_t writtenBefore = Fields::Written(mLastReading, WithoutTrailingPadding(mLastReading));
+            const bool noMark = written < writtenBefore;
+            if (written <= 3 && (noMark || writtenBefore <= 3)) {
+                levels::LastReading last;
+                last.level = p.read.level;
+                last.value = p.read.value;
+                last.unended = p.unended;
+                last.noMark = noMark;
+                cut = mLevels.CutAt(mColumns.values, mFirstValue, mColumns.values.size(), last, TextOf());
             }
         }
-        if (!cut) {
+        if (cut == levels::Cut::None) {
             Take(p.read, p.raw, p.line);
             return;
         }
         Note(mNotes.cutShort, p.line, p.raw);
         mNotes.cutNoEnd = p.unended;
-        mNotes.cutNoMark = noMark;
+        mNotes.cutNoMark = cut == levels::Cut::NoMark;
+        mNotes.cutOutOfLine = cut == levels::Cut::OutOfLine;
         mLastLineUnended = mLastLineUnended || p.unended;
     }
 
@@ -887,27 +494,8 @@ private:
             mLevels.Take(read.shown, mColumns.values.size() - 1, lineNumber);
     }
 
-    // The digits before the decimal mark of the reading before the last
-    // line, as it is finally read; the second look is taken early only
-    // where its meaning decides the cut.
-    size_t DigitsBefore(size_t lastDigits) {
-        const std::vector<double>& values = mColumns.values;
-        const std::size_t before = values.size() - 1;
-        double other = 0;
-        if (!mLevels.TwoWaysAt(values, before, other))
-            return DigitsBeforeTheMark(values[before]);
-        const size_t asRead = DigitsBeforeTheMark(values[before]);
-        if ((lastDigits < asRead) == (lastDigits < DigitsBeforeTheMark(other)))
-            return asRead;
-        std::vector<double> decided = values;
-        DataSectionNotes unused;
-        std::vector<std::size_t> strays;
-        mLevels.Decide(decided, mFirstValue, decided.size(), 0, unused, strays, TextOf());
-        return DigitsBeforeTheMark(decided[before]);
-    }
-
     // The text of a line of this section, as a note quotes it.
-    LevelsLook::TextOfLine TextOf() const {
+    levels::TextOfLine TextOf() const {
         return [this](std::size_t line) {
             return mLines.visit(mLinesBase + (line - mFirstLine), [](auto text) {
                 if constexpr (std::is_same_v<decltype(text), std::string_view>) {
@@ -947,7 +535,7 @@ private:
     const std::size_t mFirstValue;  // the section's first level in the values
     bool mLastLineUnended;
     std::optional<Pending> mPending;  // the last line that is not blank, a reading
-    LevelsLook mLevels;
+    levels::LevelsLook mLevels;
     // The reading before, and the times so far.
     std::string_view mLastReading;
     std::size_t mLastReadingLine = 0;

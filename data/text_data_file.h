@@ -53,20 +53,34 @@ struct DataSectionNotes {
     // no-break space or an apostrophe ("1 024", "1'024"): no sample.
     Lines grouped;
     Lines timeBack;  // readings earlier than the reading before them: still samples
+    // Lines that would be readings with their fields separated by `separator`
+    // (";" or ",") instead of TABs: a text save of another program. No
+    // sample. The first such line's character.
+    Lines otherSeparator;
+    char separator = 0;
     // The last line that is not blank, taken for a reading cut short: no
-    // sample. Why: it stops before a whole reading, or its level has fewer
-    // digits before its decimal mark than the level before and the line has
-    // no end, or lacks the mark the reading before has.
+    // sample. Why: it stops before a whole reading (cutUnfinished); or its
+    // level has fewer digits before its decimal mark than the level before
+    // and it lost the mark the readings before have (cutNoMark); or, in a
+    // file without marks, it is out of line with the readings before and
+    // its digits begin a level in line with them (cutOutOfLine); or, the
+    // second of two readings without marks, it has fewer digits than the
+    // first and the line has no end (cutNoEnd) or is a hundred times below.
     Lines cutShort;
     bool cutUnfinished = false;
     bool cutNoEnd = false;
     bool cutNoMark = false;
+    bool cutOutOfLine = false;
     // Readings that end the header's lines (a header line missing, or a line
     // like a reading added to the header): no sample.
     Lines inHeader;
-    // Levels a hundred times or more off the levels around them (a cut level
-    // an editor ended, "1,5" typed among levels like "998.5"): no sample.
+    // Levels written the other way from the file's and far off the levels
+    // around them ("1,5" typed among levels like "998.5"): no sample.
     Lines strays;
+    // Levels kept though far off the levels beside them (a pump restarted or
+    // a refill at the last reading, a small first level of a file that shows
+    // nothing of the unit's own way): samples as written.
+    Lines farOff;
     // Levels that read two ways ("1,024": 1024 or 1.024) where neither the
     // level beside them nor the file's other levels show which: samples as
     // read (a point is the decimal mark, a comma groups thousands). The first
@@ -74,9 +88,9 @@ struct DataSectionNotes {
     Lines twoWays;
     double twoWaysRead = 0;
     double twoWaysOther = 0;
-    // Where twoWays is told and the file shows both ways of writing numbers:
-    // the levels that show a point as the decimal mark or a comma grouping,
-    // and those that show the other way.
+    // Where the levels that read one way by their own text show both ways of
+    // writing numbers and all are kept: those that show a point as the
+    // decimal mark or a comma grouping, and those that show the other way.
     Lines showsPointDecimal;
     Lines showsCommaDecimal;
     bool utf16 = false;  // the file is UTF-16 text, no plain text: nothing of it is a reading
@@ -139,19 +153,18 @@ public:
     // digits (a sign aside) is followed by a field that begins with exactly
     // three digits ("1 024") is no reading: a number grouped with a blank,
     // told apart, as a level grouped with a no-break space or an apostrophe.
-    // Once all are read, the levels are read in line with each other: a
+    // A line that is no reading but would be one with its fields split at
+    // ";" or "," is told apart. Once all are read, the levels are judged in
+    // line with each other (data/levels_look.h): a level written against
+    // the file's way and far off the series is a stray, no sample, told; a
     // level that reads two ways ("1.024") means the reading within ten times
     // of its neighbour, else what the file's other levels show, else it is
-    // told; a level a hundred times or more off the levels around it is a
-    // stray, no sample, told.
-    // The file's last line that is not blank, with or without its end, is
-    // cut short and no sample when it is no reading but begins like one (a
-    // point number, then a time or the start of one, or a whole time and a
-    // level that ends in its decimal mark), or when it is a reading whose
-    // level has fewer digits before its decimal mark than the reading
-    // before's as finally read, ends the line, and either the line has no
-    // end or fewer fields than the reading before (fields as the unit writes
-    // them: every TAB opens one).
+    // told. The file's last line that is not blank, with or without its end,
+    // is cut short and no sample when it is no reading but begins like one
+    // (a point number, then a time or the start of one, or a whole time and
+    // a level that ends in its decimal mark), or when it is a reading
+    // without a mark after its level that a cut could leave (LevelsLook::
+    // CutAt).
     // Note the order of the first two columns (mark numbers before point
     // numbers). The lists keep the lines and time stamps as ranges of the
     // file's bytes, which they share with this reader; the vector form hands

@@ -115,15 +115,15 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          "",
          "",
          {"3 levels can be read two ways (a point or comma in each may group thousands or mark the decimals), and "
-          "no other level of the file shows which. The first is line 6: \"1\t0:00\t1,024\t7\", read as 1024; it "
+          "the file's other levels do not show which. The first is line 6: \"1\t0:00\t1,024\t7\", read as 1024; it "
           "could also be 1.024."}},
         {"one level that reads two ways",
          {.twoWays = Lines(1, 14, "9\t240:00\t1.232\t9"), .twoWaysRead = 1.232, .twoWaysOther = 1232, .readings = 5},
          kUnitHeader,
          "",
          "",
-         {"1 level can be read two ways (its point or comma may group thousands or mark the decimals), and no "
-          "other level of the file shows which. It is line 14: \"9\t240:00\t1.232\t9\", read as 1.232; it could "
+         {"1 level can be read two ways (its point or comma may group thousands or mark the decimals), and the "
+          "file's other levels do not show which. It is line 14: \"9\t240:00\t1.232\t9\", read as 1.232; it could "
           "also be 1232."}},
         {"a saved area that reads two ways",
          {.readings = 5},
@@ -216,33 +216,59 @@ TEST(LoadNotes, TheReadersFindingsInWholeSentences) {
           "2 lines after the header have levels whose thousands are grouped with a blank, a no-break space or an "
           "apostrophe (1 024, 1'024), which are not read as numbers, and were left out of the report. The first is "
           "line 9: " + q("4\t90:00\t1'024\t8") + "."}},
-        {"a last line with fewer digits and no end",
-         {.cutShort = Lines(1, 14, "9\t80:00\t999"), .cutNoEnd = true, .readings = 8},
-         {"The file's last line, line 14, " + q("9\t80:00\t999") +
-          ", was taken for a reading cut short and left out of the report: its level has fewer digits before the "
-          "decimal mark than the level of the reading before it, and the line has no line end."}},
-        {"a last line with fewer digits and no mark",
+        {"the second of two readings with fewer digits and no end",
+         {.cutShort = Lines(1, 7, "2\t10:00\t999"), .cutNoEnd = true, .readings = 1},
+         {"The file holds 1 reading only: a rate needs readings at two different times, so the table shows n/a.",
+          "The file's last line, line 7, " + q("2\t10:00\t999") +
+              ", was taken for a reading cut short and left out of the report: its level has fewer digits before "
+              "the decimal mark than the level of the one reading before it, and the line has no line end."}},
+        {"the second of two readings with fewer digits, a hundred times below",
+         {.cutShort = Lines(1, 7, "2\t10:00\t12"), .readings = 1},
+         {"The file holds 1 reading only: a rate needs readings at two different times, so the table shows n/a.",
+          "The file's last line, line 7, " + q("2\t10:00\t12") +
+              ", was taken for a reading cut short and left out of the report: its level has fewer digits before "
+              "the decimal mark than the level of the one reading before it, and it is a hundred times or more "
+              "below it."}},
+        {"a last line that lost its mark",
          {.cutShort = Lines(1, 30, "25\t240:00\t1.23"), .cutNoMark = true, .readings = 24},
          {"The file's last line, line 30, " + q("25\t240:00\t1.23") +
-          ", was taken for a reading cut short and left out of the report: its level has fewer digits before the "
-          "decimal mark than the level of the reading before it, and the line lacks the mark that the reading "
-          "before it has."}},
-        {"a last line with fewer digits, no end and no mark",
-         {.cutShort = Lines(1, 30, "25\t240:00\t12"), .cutNoEnd = true, .cutNoMark = true, .readings = 24},
+          ", was taken for a reading cut short and left out of the report: its mark is missing, though the "
+          "readings before it have one, and its level has fewer digits before the decimal mark than the level "
+          "before it."}},
+        {"a last line out of line, without its end",
+         {.cutShort = Lines(1, 30, "25\t240:00\t12"), .cutNoEnd = true, .cutOutOfLine = true, .readings = 24},
          {"The file's last line, line 30, " + q("25\t240:00\t12") +
-          ", was taken for a reading cut short and left out of the report: its level has fewer digits before the "
-          "decimal mark than the level of the reading before it, and the line has no line end and lacks the mark "
-          "that the reading before it has."}},
+          ", was taken for a reading cut short and left out of the report: its level is out of line with the "
+          "readings before it, and its digits begin a level in line with them."}},
         {"a stray",
          {.strays = Lines(1, 8, "3\t20:00\t1,5\t1"), .readings = 24},
-         {"1 level is a hundred times or more off the levels around it (a level cut short and ended since, or "
-          "written the other way, such as 1,5 among levels like 998.5) and was left out of the report. It is line "
-          "8: " + q("3\t20:00\t1,5\t1") + "."}},
+         {"1 level is written the other way from the file's levels (such as 1,5 among levels like 998.5) and is "
+          "far off the levels around it, so it was left out of the report. It is line 8: " +
+          q("3\t20:00\t1,5\t1") + "."}},
         {"strays",
          {.strays = Lines(2, 8, "3\t20:00\t1,5\t1"), .readings = 24},
-         {"2 levels are a hundred times or more off the levels around them (levels cut short and ended since, or "
-          "written the other way, such as 1,5 among levels like 998.5) and were left out of the report. The first "
-          "is line 8: " + q("3\t20:00\t1,5\t1") + "."}},
+         {"2 levels are written the other way from the file's levels (such as 1,5 among levels like 998.5) and are "
+          "far off the levels around them, so they were left out of the report. The first is line 8: " +
+          q("3\t20:00\t1,5\t1") + "."}},
+        {"a level far off, kept",
+         {.farOff = Lines(1, 30, "25\t240:00\t2600\t1"), .readings = 25},
+         {"1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "
+          "steps); it is in the report as written. It is line 30: " + q("25\t240:00\t2600\t1") + "."}},
+        {"levels far off, kept",
+         {.farOff = Lines(2, 6, "1\t0:00\t0,5"), .readings = 25},
+         {"2 levels are far off the levels beside them (a hundred times or more, and more than three of the "
+          "series' steps); they are in the report as written. The first is line 6: " + q("1\t0:00\t0,5") + "."}},
+        {"readings with their fields split at a semicolon",
+         {.otherSeparator = Lines(25, 6, "1;0:00;0;2"), .separator = ';'},
+         {"The file holds no readings: there is nothing to report.",
+          "25 lines after the header have their fields separated by \";\" instead of TABs, as another program "
+          "saves text; they would be readings so split, but were left out of the report. The first is line 6: " +
+          q("1;0:00;0;2") + "."}},
+        {"one reading with its fields split at a comma",
+         {.otherSeparator = Lines(1, 9, "4,30:00,998,1"), .separator = ',', .readings = 3},
+         {"1 line after the header has its fields separated by \",\" instead of TABs, as another program saves "
+          "text; it would be a reading so split, but was left out of the report. It is line 9: " +
+          q("4,30:00,998,1") + "."}},
         {"readings at the end of the header",
          {.inHeader = Lines(2, 4, "Start 0:00 0"), .readings = 24},
          {"2 lines at the end of the header (the first 5 lines, or 9 in a saved file) read like readings and were "
@@ -255,23 +281,21 @@ TEST(LoadNotes, TheReadersFindingsInWholeSentences) {
           .showsPointDecimal = Lines(2, 7, "2\t30:00\t85.5\t7"),
           .showsCommaDecimal = Lines(1, 6, "1\t0:00\t342,6\t7"),
           .readings = 5},
-         {"1 level can be read two ways (its point or comma may group thousands or mark the decimals), and the "
-          "file's other levels show both ways: 2 a point as the decimal mark or a comma between thousands, the "
-          "first in line 7: " + q("2\t30:00\t85.5\t7") + "; 1 a comma as the decimal mark or a point between "
-          "thousands, the first in line 6: " + q("1\t0:00\t342,6\t7") + ". It is line 9: " +
-          q("4\t90:00\t1,024\t7") + ", read as 1024; it could also be 1.024."}},
-        {"levels that read two ways in a file that shows both",
-         {.twoWays = Lines(16, 6, "1\t0:00\t49,000\t7"),
-          .twoWaysRead = 49000,
-          .twoWaysOther = 49,
-          .showsPointDecimal = Lines(3, 13, "8\t70:00\t342.6\t1"),
+         {"The file's levels show both ways of writing numbers: 2 a point as the decimal mark or a comma between "
+          "thousands, the first in line 7: " + q("2\t30:00\t85.5\t7") + "; 1 a comma as the decimal mark or a "
+          "point between thousands, the first in line 6: " + q("1\t0:00\t342,6\t7") + ". All are in the report "
+          "as read.",
+          "1 level can be read two ways (its point or comma may group thousands or mark the decimals), and the "
+          "file's other levels do not show which. It is line 9: " + q("4\t90:00\t1,024\t7") +
+              ", read as 1024; it could also be 1.024."}},
+        {"levels shown both ways, none that reads two ways",
+         {.showsPointDecimal = Lines(3, 13, "8\t70:00\t342.6\t1"),
           .showsCommaDecimal = Lines(5, 5, "1\t0:00\t0,000\t2"),
           .readings = 25},
-         {"16 levels can be read two ways (a point or comma in each may group thousands or mark the decimals), and "
-          "the file's other levels show both ways: 3 a point as the decimal mark or a comma between thousands, the "
-          "first in line 13: " + q("8\t70:00\t342.6\t1") + "; 5 a comma as the decimal mark or a point between "
-          "thousands, the first in line 5: " + q("1\t0:00\t0,000\t2") + ". The first is line 6: " +
-          q("1\t0:00\t49,000\t7") + ", read as 49000; it could also be 49."}},
+         {"The file's levels show both ways of writing numbers: 3 a point as the decimal mark or a comma between "
+          "thousands, the first in line 13: " + q("8\t70:00\t342.6\t1") + "; 5 a comma as the decimal mark or a "
+          "point between thousands, the first in line 5: " + q("1\t0:00\t0,000\t2") + ". All are in the report "
+          "as read."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

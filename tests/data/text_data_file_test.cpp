@@ -499,6 +499,8 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
         Kind inHeader = {};
         const char* sameTime = "";
         Kind grouped = {};
+        Kind otherSeparator = {};
+        char separator = 0;
     } cases[] = {
         {"the unit's own file", file({}), 3, {}, {}, {}},
         {"a note line and a clock time",
@@ -584,6 +586,12 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
         // A number an editor split at a blank is no reading, told as such.
         {"a level split at a blank", file({"4 90:00 1 024 8", "5 120:00 1 024,5"}), 3, {}, {}, {}, false, {}, "",
          {2, 9, "4 90:00 1 024 8"}},
+        // Another program's text save: fields split at ";" or ",", named.
+        {"fields split at semicolons",
+         UnitFile("", {"1;0:00;0;2", "2 ; 10:00 ; 3 ; 2", "3;20:00;4,5;2", "pump; off"}, "\r\n"), 0,
+         {1, 9, "pump; off"}, {}, {}, false, {}, "", {}, {3, 6, "1;0:00;0;2"}, ';'},
+        {"fields split at commas", file({"4,90:00,980,9", "5,120:00"}), 3, {1, 10, "5,120:00"}, {}, {}, false, {}, "",
+         {}, {1, 9, "4,90:00,980,9"}, ','},
         // Readings that leave no rate to fit.
         {"one reading", UnitFile("", {test[0]}, "\n"), 1, {}, {}, {}},
         {"readings of one time",
@@ -602,7 +610,8 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
             {r.notes.timeBack, c.timeBack},
             {r.notes.cutShort, c.cutShort},
             {r.notes.inHeader, c.inHeader},
-            {r.notes.grouped, c.grouped}};
+            {r.notes.grouped, c.grouped},
+            {r.notes.otherSeparator, c.otherSeparator}};
         for (const auto& [got, want] : kinds) {
             EXPECT_EQ(got.count, want.count);
             EXPECT_EQ(got.firstLine, want.line);
@@ -610,17 +619,22 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
         }
         EXPECT_EQ(r.lastLineUnended, c.asRead);
         EXPECT_EQ(r.notes.sameTime, QString::fromLatin1(c.sameTime));
+        EXPECT_EQ(r.notes.separator, c.separator);
     }
 }
 
 // A stick pulled while the unit wrote leaves part of the last reading; an
 // editor may have ended that line since, or added blank lines. Only the
 // file's last line that is not blank can be cut: told with why, no sample,
-// and saved as read where it has no end. Digits are counted before the
-// decimal mark, the level before as it is finally read. A level cut to as
-// many digits as the one before cannot be told from a whole one; in a file
-// without marks a cut level ended since is left to the level's own rule (a
-// hundred times off the level before: a stray).
+// and saved as read where it has no end. A level with its mark after it is
+// whole; one that lost the mark the readings before have is cut where it has
+// fewer digits before its decimal mark than the level before, as finally
+// read. In a file without marks a cut only shortens a level: the last level
+// is cut where it is out of line with the series' steps and its digits begin
+// a level in line with them (ended since only where it is a hundred times
+// off); of two readings, where it has fewer digits and no line end, or is a
+// hundred times below. A last reading kept though far off the series is
+// told as used as written.
 TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
     const std::string marks = "24\t230:00\t1233\t1";  // the reading before, with its mark
     const std::string noMarks = "24\t230:00\t1233";
@@ -630,7 +644,17 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
     const Kind leftOut = &DataSectionNotes::leftOut;
     const Kind grouped = &DataSectionNotes::grouped;
     const Kind stray = &DataSectionNotes::strays;
-    enum Why { kNone, kUnfinished, kNoEnd, kNoMark, kNoEndNoMark };
+    const Kind farOff = &DataSectionNotes::farOff;
+    // Two readings without marks: fewer digits and no line end, or a hundred
+    // times below.
+    enum Why { kNone, kUnfinished, kNoMark, kOutOfLine, kNoEnd, kFarBelow };
+    // A series without marks, rising by 10 or 26, falling by 100.
+    const std::string rising = "21\t200:00\t1202\n22\t210:00\t1212\n23\t220:00\t1222\n24\t230:00\t1232";
+    const std::string refill = "21\t200:00\t820\n22\t210:00\t846\n23\t220:00\t872\n24\t230:00\t898";
+    const std::string falling = "20\t190:00\t500\n21\t200:00\t400\n22\t210:00\t300\n23\t220:00\t200\n"
+                                "24\t230:00\t100";
+    const std::string small = "21\t200:00\t22\n22\t210:00\t23\n23\t220:00\t24\n24\t230:00\t25";
+    const std::string germanGrouped = "22\t210:00\t1.300\n23\t220:00\t1.340\n24\t230:00\t1.381";
     const struct {
         const char* name;
         std::string before;  // the readings before the last line, if any
@@ -642,7 +666,7 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
         Why why = kNone;
         bool asRead = false;  // saved without a line end
     } cases[] = {
-        {"cut inside the level", marks, "25\t240:00\t12", "", {1233}, cut, "25\t240:00\t12", kNoEndNoMark, true},
+        {"cut inside the level", marks, "25\t240:00\t12", "", {1233}, cut, "25\t240:00\t12", kNoMark, true},
         {"cut inside the level, ended since", marks, "25\t240:00\t12", "\n", {1233}, cut, "25\t240:00\t12", kNoMark},
         {"cut inside the level, ended, blank lines after it", marks, "25\t240:00\t12", "\r\n\r\n \t\r\n", {1233}, cut,
          "25\t240:00\t12", kNoMark},
@@ -664,11 +688,24 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
          "25\t240:00\t1082,", kUnfinished, true},
         {"no marks: cut inside the level", noMarks, "25\t240:00\t12", "", {1233}, cut, "25\t240:00\t12", kNoEnd,
          true},
+        {"no marks: cut inside the level, ended since", noMarks, "25\t240:00\t12", "\n", {1233}, cut,
+         "25\t240:00\t12", kFarBelow},
+        {"no marks: cut in a rising series, ended since", rising, "25\t240:00\t12", "\n", {1202, 1212, 1222, 1232},
+         cut, "25\t240:00\t12", kOutOfLine},
+        {"no marks: cut in a rising series", rising, "25\t240:00\t124", "", {1202, 1212, 1222, 1232}, cut,
+         "25\t240:00\t124", kOutOfLine, true},
+        {"no marks: a German grouped level cut after its point, ended since", germanGrouped, "25\t240:00\t1.43", "\n",
+         {1.3, 1.34, 1.381}, cut, "25\t240:00\t1.43", kOutOfLine},
+        {"a German grouped level cut after its point, its mark lost",
+         "22\t210:00\t1.300\t1\n23\t220:00\t1.340\t1\n24\t230:00\t1.381\t1", "25\t240:00\t1.43", "\n",
+         {1.3, 1.34, 1.381}, cut, "25\t240:00\t1.43", kNoMark},
         {"no marks, unended: fewer digits than a whole level before", "24\t230:00\t1000", "25\t240:00\t999", "",
          {1000}, cut, "25\t240:00\t999", kNoEnd, true},
         {"no marks: the first reading cut", "", "25\t240:0", "\n", {}, cut, "25\t240:0", kUnfinished},
         {"no marks: cut after the point", "24\t230:00\t342", "25\t240:00\t3.42", "", {342}, cut, "25\t240:00\t3.42",
          kNoEnd, true},
+        {"no marks: of two readings, a hundred times below, ended since", "24\t230:00\t1000", "25\t240:00\t9.9", "\n",
+         {1000}, cut, "25\t240:00\t9.9", kFarBelow},
         {"a German level cut after its point", "23\t220:00\t998\t1\n24\t230:00\t1.232\t1", "25\t240:00\t1.23", "\n",
          {998, 1232}, cut, "25\t240:00\t1.23", kNoMark},
         // Whole readings, and lines that are no part of one.
@@ -697,10 +734,35 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
         // The cuts that read as whole readings, and those the level's own
         // rule takes out.
         {"cut to as many digits as the level before", "24\t230:00\t999\t1", "25\t240:00\t100", "", {999, 100}},
-        {"no marks: cut inside the level, ended since", noMarks, "25\t240:00\t12", "\n", {1233}, stray,
-         "25\t240:00\t12"},
         {"no marks: a German level cut after its point, ended since", "23\t220:00\t998\n24\t230:00\t1.232",
-         "25\t240:00\t1.23", "\n", {998, 1232}, stray, "25\t240:00\t1.23"},
+         "25\t240:00\t1.23", "\n", {998, 1232}, cut, "25\t240:00\t1.23", kOutOfLine},
+        // No cut could leave these: kept, and told where far off the series.
+        {"a two-reading test", "1\t0:00\t2", "2\t10:00\t212", "", {2, 212}},
+        {"a two-reading test, ended", "1\t0:00\t1", "2\t10:00\t150", "\n", {1, 150}},
+        {"a pump restarted at the last reading", small, "25\t240:00\t2600", "", {22, 23, 24, 25, 2600}, farOff,
+         "25\t240:00\t2600"},
+        {"a pump restarted, with decimals", small, "25\t240:00\t2600.5", "\n", {22, 23, 24, 25, 2600.5}, farOff,
+         "25\t240:00\t2600.5"},
+        {"a refill at the last reading", refill, "25\t240:00\t6", "", {820, 846, 872, 898, 6}, farOff,
+         "25\t240:00\t6"},
+        {"the small last level of a falling series", falling, "25\t240:00\t0.9", "", {500, 400, 300, 200, 100, 0.9}},
+        {"the small last level of a falling series, with marks", "23\t220:00\t200\t1\n24\t230:00\t100\t1",
+         "25\t240:00\t0.9\t1", "", {200, 100, 0.9}},
+        {"a whole level below a power of ten",
+         "15\t140:00\t998.9\n16\t150:00\t999.4\n17\t160:00\t999.1\n18\t170:00\t999.8\n19\t180:00\t1000.3\n"
+         "20\t190:00\t999.9\n21\t200:00\t1000.6\n22\t210:00\t1000.2\n23\t220:00\t1000.9\n24\t230:00\t1000.4",
+         "25\t240:00\t999.8", "",
+         {998.9, 999.4, 999.1, 999.8, 1000.3, 999.9, 1000.6, 1000.2, 1000.9, 1000.4, 999.8}},
+        {"a whole level below a hundred", "21\t200:00\t80\n22\t210:00\t88.5\n23\t220:00\t95\n24\t230:00\t102.5",
+         "25\t240:00\t98", "", {80, 88.5, 95, 102.5, 98}},
+        {"no marks before, a mark after the last level", rising, "25\t240:00\t12\t1", "\n",
+         {1202, 1212, 1222, 1232, 12}, farOff, "25\t240:00\t12\t1"},
+        {"out of line, but its digits begin no level in line", rising, "25\t240:00\t9.8", "", {1202, 1212, 1222, 1232, 9.8},
+         farOff, "25\t240:00\t9.8"},
+        {"its digits begin a level in line, but in line itself", falling, "25\t240:00\t9", "\n",
+         {500, 400, 300, 200, 100, 9}},
+        {"a cut's digits, ended, less than a hundred times off", rising, "25\t240:00\t123", "\n",
+         {1202, 1212, 1222, 1232, 123}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -710,7 +772,7 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
         EXPECT_EQ(r.values, c.values);
         EXPECT_EQ(r.notes.readings, c.values.size());
         const size_t lastLine = 6 + (c.before.empty() ? 0 : 1 + std::count(c.before.begin(), c.before.end(), '\n'));
-        for (const Kind kind : {cut, leftOut, grouped, stray}) {
+        for (const Kind kind : {cut, leftOut, grouped, stray, farOff}) {
             const DataSectionNotes::Lines& got = r.notes.*kind;
             const bool told = kind == c.kind;
             EXPECT_EQ(got.count, told ? 1u : 0u);
@@ -719,8 +781,10 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
         }
         const Why why = !r.notes.cutShort.count ? kNone
                         : r.notes.cutUnfinished ? kUnfinished
-                        : r.notes.cutNoEnd      ? (r.notes.cutNoMark ? kNoEndNoMark : kNoEnd)
-                                                : (r.notes.cutNoMark ? kNoMark : kNone);
+                        : r.notes.cutNoMark     ? kNoMark
+                        : r.notes.cutOutOfLine  ? kOutOfLine
+                        : r.notes.cutNoEnd      ? kNoEnd
+                                                : kFarBelow;
         EXPECT_EQ(why, c.why);
         EXPECT_EQ(r.lastLineUnended, c.asRead);
     }
@@ -788,6 +852,27 @@ TEST(TextDataFile, LevelsAreReadInLineWithTheirNeighbourElseAsTheFileShows) {
          {"342,6", "85.5", "1,024", "86.5", "1.232"},
          {342.6, 85.5, 1024, 86.5, 1.232},
          {2, 8, "3\t60:00\t1,024\t7", 1024, 1.024, 2, 7, 1, 6}},
+        // A spreadsheet's fixed three decimals: "000" after the separator of
+        // three different levels makes it the decimal mark of every level
+        // whose digits end in "00".
+        {"fixed three decimals after a decimal comma",
+         {"200,000", "235,000", "270,000", "235,500", "305,000"},
+         {200, 235, 270, 235.5, 305}},
+        {"fixed three decimals after a decimal point", {"200.000", "235.000", "270.000"}, {200, 235, 270}},
+        {"fixed three decimals beside a level that stays told",
+         {"200,000", "235,000", "270,000", "1,024"},
+         {200, 235, 270, 1024},
+         {1, 9, "4\t90:00\t1,024\t7", 1024, 1.024}},
+        {"only two different levels with three zeros",
+         {"200,000", "200,000", "235,000"},
+         {200000, 200000, 235000},
+         {3, 6, "1\t0:00\t200,000\t7", 200000, 200}},
+        // Both ways shown by the levels' own text, a level written the other
+        // way kept among the unit's: told, with nothing that reads two ways.
+        {"a decimal comma kept among decimal points",
+         {"996", "998.5", "1,5", "2.5"},
+         {996, 998.5, 1.5, 2.5},
+         {0, 0, "", 0, 0, 2, 7, 1, 8}},
         {"shown both ways by levels with two separators",
          {"1.082,2", "1,082.2", "99,5", "1.024"},
          {1082.2, 1082.2, 99.5, 1.024},
@@ -819,12 +904,16 @@ TEST(TextDataFile, LevelsAreReadInLineWithTheirNeighbourElseAsTheFileShows) {
     }
 }
 
-// A level that reads one way, not 0, and a hundred times or more off the
-// levels around it is not what the unit measured: the file's last level
-// against the nearest such level before it (a cut level an editor ended), or
-// a level with a separator against the nearest such levels on both sides
-// that do not show the same (a German "1,5" among English levels). Left out
-// and told; no neighbour for a level that reads two ways.
+// A level that shows its separator against the file's way (the unit's way,
+// a point as the decimal mark, unless levels that show the other way
+// outnumber the others) and is far off the nearest levels on both sides (on
+// its one side at the file's ends) that read one way and do not show the
+// same is not what the unit measured: left out and told. Far off is a
+// hundred times or more and more than three of the series' steps, 0s
+// included; a level that reads two ways is no judge. A level with its mark
+// after it is whole: kept, and told where it ends the file far off the
+// series; so is a small first level of a file that shows nothing of the
+// unit's own way.
 TEST(TextDataFile, LevelsFarOffTheLevelsAroundThemAreLeftOut) {
     const struct {
         const char* name;
@@ -832,28 +921,52 @@ TEST(TextDataFile, LevelsFarOffTheLevelsAroundThemAreLeftOut) {
         std::vector<double> values;
         size_t count = 0;  // strays, the first in line `line`
         size_t line = 0;
+        size_t farOff = 0;  // kept though far off, the first in line `farLine`
+        size_t farLine = 0;
     } cases[] = {
         {"a decimal comma among decimal points", {"996", "998.5", "1,5", "1000", "1002"}, {996, 998.5, 1000, 1002},
          1, 8},
+        {"typed in place of a level", {"992.5", "994", "3,4", "998", "1000.5"}, {992.5, 994, 998, 1000.5}, 1, 8},
         {"two of them", {"996", "998.5", "1,5", "2,5", "1000", "1002"}, {996, 998.5, 1000, 1002}, 2, 8},
         {"on its one side", {"1,5", "996", "998.5", "1000"}, {996, 998.5, 1000}, 1, 6},
-        {"a level cut after its point, ended since", {"1000.5", "1082.2", "1.23"}, {1000.5, 1082.2}, 1, 8},
-        {"a level cut to two digits, ended since", {"1222", "1232", "12"}, {1222, 1232}, 1, 8},
+        {"the last level", {"996", "998.5", "1000", "1,5"}, {996, 998.5, 1000}, 1, 9},
         {"a stray is no neighbour", {"998", "1,5", "1.024"}, {998, 1024}, 1, 7},
         {"among levels that all show a point", {"996.0", "998.5", "1,5", "1,000.0", "1,002.0"}, {996, 998.5, 1000, 1002},
          1, 8},
         {"a point among levels that all show a comma", {"996,0", "998,5", "1.5", "1.000,0"}, {996, 998.5, 1000}, 1, 8},
+        {"a point at the start of levels that show a comma", {"1.5", "996,0", "998,5"}, {996, 998.5}, 1, 6},
         {"the last level is not judged by a stray", {"998", "1,5", "1000"}, {998, 1000}, 1, 7},
         {"a hundred times off, ends included, though not so in binary", {"110", "1,1", "112"}, {110, 112}, 1, 7},
+        {"a flat series", {"1000", "1000", "1,5", "1000", "1000"}, {1000, 1000, 1000, 1000}, 1, 8},
+        // The unit's own way is never a stray where the file writes it; a
+        // stray shows nothing of the file's way.
+        {"a tie goes to the unit's way", {"342.6", "343.1", "1,5", "1,6"}, {342.6, 343.1}, 2, 8},
+        {"judged by the levels that are no strays", {"342.6", "1,5", "343", "344", "345"}, {342.6, 343, 344, 345}, 1,
+         7},
+        {"the unit's way after a stray", {"342", "343", "344", "1,5", "345.5"}, {342, 343, 344, 345.5}, 1, 9},
+        {"beside a level that reads two ways and stays undecided", {"32.5", "0,1", "1.024", "33.5"},
+         {32.5, 1.024, 33.5}, 1, 7},
         // No strays.
         {"a test that starts 0, 1, 150", {"0", "1", "150", "160", "170"}, {0, 1, 150, 160, 170}},
+        {"the unit's one decimal beside a 0 start", {"0", "1.5", "150", "160", "170"}, {0, 1.5, 150, 160, 170}},
+        {"the unit's one decimal crossing zero", {"40", "30", "20", "10", "0.1", "-10", "-20"},
+         {40, 30, 20, 10, 0.1, -10, -20}},
+        {"the unit's one decimal at the start", {"0.5", "75", "76"}, {0.5, 75, 76}},
         {"the same with a decimal comma, a point between thousands",
          {"0,0", "1,0", "150,0", "1.024,0"},
          {0, 1, 150, 1024}},
         {"in line on one side", {"996", "998.5", "1,5", "2.5"}, {996, 998.5, 1.5, 2.5}},
+        {"in line with a 0 beside it, by the series' steps", {"0", "0,01", "50", "50.5", "51", "51.5"},
+         {0, 0.01, 50, 50.5, 51, 51.5}},
         {"far off only levels that show the same", {"1,5", "998,5", "999,5"}, {1.5, 998.5, 999.5}},
+        {"a 0 written the other way is 0", {"0,000", "342.6", "343.5", "344.1"}, {0, 342.6, 343.5, 344.1}},
         {"far off inside the test, without a separator", {"1232", "12", "1231", "1230"}, {1232, 12, 1231, 1230}},
         {"the last level less than a hundred times off", {"1232", "13"}, {1232, 13}},
+        // Kept and told.
+        {"a small first level where no level shows the unit's way", {"0,5", "75", "76"}, {0.5, 75, 76}, 0, 0, 1, 6},
+        {"a last level with its mark after it, a point in it", {"1000.5", "1082.2", "1.23"}, {1000.5, 1082.2, 1.23}, 0,
+         0, 1, 8},
+        {"a last level with its mark after it, two digits", {"1222", "1232", "12"}, {1222, 1232, 12}, 0, 0, 1, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -869,11 +982,15 @@ TEST(TextDataFile, LevelsFarOffTheLevelsAroundThemAreLeftOut) {
         EXPECT_EQ(r.notes.strays.count, c.count);
         EXPECT_EQ(r.notes.strays.firstLine, c.line);
         EXPECT_EQ(r.notes.strays.firstText, c.count ? r.lines.at(c.line - 1) : QString());
+        EXPECT_EQ(r.notes.farOff.count, c.farOff);
+        EXPECT_EQ(r.notes.farOff.firstLine, c.farLine);
+        EXPECT_EQ(r.notes.farOff.firstText, c.farOff ? r.lines.at(c.farLine - 1) : QString());
+        EXPECT_EQ(r.notes.twoWays.count, 0u);
+        EXPECT_EQ(r.notes.cutShort.count, 0u);
         // The samples left are those of the lines of the levels left.
         for (size_t i = 0; i < r.points.size(); ++i) {
             const std::int64_t point = r.points[i];
             EXPECT_EQ(r.stamps[i], QString::number(30 * (point - 1)) + ":00");
-            EXPECT_EQ(r.notes.twoWays.count, 0u);
         }
     }
 }

@@ -229,14 +229,27 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
          UnitFile(kReadings).chopped(5),
          {own.values.begin(), own.values.end() - 1},
          {"The file's last line, line 15, \"10\t270:00\t95\", was taken for a reading cut short and left out of the "
-          "report: its level has fewer digits before the decimal mark than the level of the reading before it, and "
-          "the line has no line end and lacks the mark that the reading before it has."}},
+          "report: its mark is missing, though the readings before it have one, and its level has fewer digits "
+          "before the decimal mark than the level before it."}},
         {"a last line cut short, ended since by an editor",
          Join(kHeader, "\n") + "22\t210:00\t1235\t1\n23\t220:00\t1234\t1\n24\t230:00\t1233\t1\n25\t240:00\t12\n",
          {1235, 1234, 1233},
          {"The file's last line, line 9, \"25\t240:00\t12\", was taken for a reading cut short and left out of the "
-          "report: its level has fewer digits before the decimal mark than the level of the reading before it, and "
-          "the line lacks the mark that the reading before it has."}},
+          "report: its mark is missing, though the readings before it have one, and its level has fewer digits "
+          "before the decimal mark than the level before it."}},
+        {"a last line cut short without marks, ended since by an editor",
+         Join(kHeader, "\n") + "22\t210:00\t1212\n23\t220:00\t1222\n24\t230:00\t1232\n25\t240:00\t12\n",
+         {1212, 1222, 1232},
+         {"The file's last line, line 9, \"25\t240:00\t12\", was taken for a reading cut short and left out of the "
+          "report: its level is out of line with the readings before it, and its digits begin a level in line with "
+          "them."}},
+        {"German grouped levels, the last one cut and ended since",
+         Join(kHeader, "\r\n") + "22\t210:00\t1.300\t1\r\n23\t220:00\t1.340\t1\r\n24\t230:00\t1.381\t1\r\n"
+                                   "25\t240:00\t1.43\r\n",
+         {1.3, 1.34, 1.381},
+         {"The file's last line, line 9, \"25\t240:00\t1.43\", was taken for a reading cut short",
+          "3 levels can be read two ways", "The first is line 6: \"22\t210:00\t1.300\t1\", read as 1.3; it could also "
+          "be 1300."}},
         {"one reading",
          UnitFile({kReadings[1]}),
          {994},
@@ -274,7 +287,17 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
              return out;
          })),
          {},
-         {"10 lines after the header are not readings", "The file holds no readings"}},
+         {"10 lines after the header have their fields separated by \",\" instead of TABs", "The file holds no readings",
+          "The first is line 6: \"1,0:00,1,000,7\"."}},
+        {"semicolon-separated values",
+         UnitFile(Changed([](const std::string& l) {
+             std::string out = l;
+             for (char& c : out)
+                 c = c == '\t' ? ';' : c;
+             return out;
+         })),
+         {},
+         {"10 lines after the header have their fields separated by \";\" instead of TABs", "The file holds no readings"}},
         {"an empty save slot", Join(kHeader, "\r\n"), {}, {"The file holds no readings"}},
         {"a saved header that lost a line",
          "Title: Smith Residence\nSubTitle: Second test\nPool Area: 450.0\n" + UnitFile(kReadings, "\n"),
@@ -350,6 +373,7 @@ TEST_F(ReadingsLoad, RoundTripsOfTheUnitsFileGiveItsOwnReport) {
     } cases[] = {
         {"German, levels as #.##0", "roundtrip/german_grouped.txt", 25, {}},
         {"German, levels as #.##0,000", "roundtrip/german_decimals.txt", 25, {}},
+        {"German, levels under 1000 as #.##0,000", "roundtrip/fixed_decimals.txt", 19, {}, {0, 7, 14}},
         {"no marks, the last line unended", "roundtrip/no_marks_unended.txt", 9, {}},
         {"blanks for TABs, a note after the mark", "roundtrip/blanks_notes.txt", 25, {}},
         {"French, levels as # ##0",
@@ -364,9 +388,8 @@ TEST_F(ReadingsLoad, RoundTripsOfTheUnitsFileGiveItsOwnReport) {
          "roundtrip/no_marks_cut.txt",
          20,
          {QStringLiteral("The file's last line, line 26, ") + loadnotes::Quoted(QStringLiteral("21\t200:00\t107")) +
-          QStringLiteral(", was taken for a reading cut short and left out of the report: its level has fewer "
-                         "digits before the decimal mark than the level of the reading before it, and the line has "
-                         "no line end.")}},
+          QStringLiteral(", was taken for a reading cut short and left out of the report: its level is out of line "
+                         "with the readings before it, and its digits begin a level in line with them.")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,8 +429,30 @@ TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
         std::vector<double> values;
         std::vector<const char*> said;  // nothing: no box
         double area = -1;               // a saved file's area as the panel shows it
+        bool only = false;              // the box says that and nothing else
     } cases[] = {
         {"German levels", levels({"998", "1.024", "1.232"}), {998, 1024, 1232}, {}},
+        // The unit's own levels, and what a spreadsheet's fixed three
+        // decimals make of levels below 1000, without a word.
+        {"the unit's one decimal beside a 0 start", levels({"0", "1.5", "150", "160", "170"}), {0, 1.5, 150, 160, 170},
+         {}},
+        {"a two-reading test", levels({"2", "212"}), {2, 212}, {}},
+        {"a two-reading test from 1", levels({"1", "150"}), {1, 150}, {}},
+        {"the small last level of a falling series", levels({"500", "400", "300", "200", "100", "0.9"}),
+         {500, 400, 300, 200, 100, 0.9}, {}},
+        {"a decimal comma and a point grouping, fixed three decimals",
+         levels({"200,000", "235,000", "270,000", "305,000", "340,000"}), {200, 235, 270, 305, 340}, {}},
+        {"a decimal point and a comma grouping, fixed three decimals", levels({"200.000", "235.000", "270.000"}),
+         {200, 235, 270}, {}},
+        // Kept, and told as used as written.
+        {"a pump restarted at the last reading", levels({"2", "3", "4", "5", "6", "2600"}), {2, 3, 4, 5, 6, 2600},
+         {"1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "
+          "steps); it is in the report as written. It is line 11: \"6\t150:00\t2600\t7\"."},
+         -1, true},
+        {"a refill at the last reading", levels({"820", "846", "872", "898", "6"}), {820, 846, 872, 898, 6},
+         {"1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "
+          "steps); it is in the report as written. It is line 10: \"5\t120:00\t6\t7\"."},
+         -1, true},
         {"German levels with decimals", levels({"1.232,5", "1.024,0", "998,5"}), {1232.5, 1024, 998.5}, {}},
         {"an English spreadsheet beside levels below 1000", levels({"998", "1,024"}), {998, 1024}, {}},
         {"every level reads two ways",
@@ -455,6 +500,11 @@ TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
         for (const char* s : c.said)
             EXPECT_TRUE(alerts.shown.at(0).contains(QString::fromUtf8(s)))
                 << s << "\nshown: " << alerts.shown.at(0).toStdString();
+        if (c.only) {
+            EXPECT_EQ(alerts.shown.at(0),
+                      QStringLiteral("The data file was loaded, but not all of it could be used as it stands. | ") +
+                          QString::fromUtf8(c.said.at(0)));
+        }
     }
 }
 

@@ -191,9 +191,12 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
         {{.leftOut = lines(1, "pump off"),
           .grouped = lines(1, "4 90:00 1 024 8"),
           .timeBack = lines(1, "1\t0:00\t1000"),
+          .otherSeparator = lines(1, "1;0:00;0;2"),
+          .separator = ';',
           .cutShort = lines(1, "6\t2:3"),
           .inHeader = lines(1, "1\t0:00\t1000"),
           .strays = lines(1, "3\t20:00\t1,5"),
+          .farOff = lines(1, "25\t240:00\t2600"),
           .twoWays = lines(1, "1\t0:00\t1,024")},
          partial,
          "",
@@ -201,8 +204,11 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
         {{.leftOut = lines(3, "pump off"),
           .grouped = lines(2, "4 90:00 1 024 8"),
           .timeBack = lines(2, "1\t0:00\t1000"),
+          .otherSeparator = lines(10, "1,0:00,1,000,7"),
+          .separator = ',',
           .inHeader = lines(2, "1\t0:00\t1000"),
           .strays = lines(2, "3\t20:00\t1,5"),
+          .farOff = lines(2, "1\t0:00\t0,5"),
           .twoWays = lines(3, "1\t0:00\t1,024")},
          saved,
          "1/4",
@@ -240,7 +246,7 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
         tooLarge.text = QStringLiteral("3\t60:00\t1000");
         quoted(loadnotes::Compose({.readings = 5}, macroman::TextList(unit), "", "", tooLarge));
     }
-    EXPECT_EQ(findings, 25);
+    EXPECT_EQ(findings, 30);
 }
 
 // Both texts flow to the window's width: each paragraph is one line of the

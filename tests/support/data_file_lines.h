@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -202,74 +203,115 @@ inline std::optional<double> PlainLevel(std::string_view field, PlainReading& r)
     return num::PlainNumber(plain, num::Comma::Decimal);
 }
 
-// The file's levels read in line with each other. A level that reads one
-// way and is not 0 is a stray (taken out) where it is the last level
-// (`lastIsFinal`) and a hundred times or more off the nearest such level
-// before it that is no stray, or where it shows a separator, no more such
-// levels show its way than do not, and it is so off the nearest such levels
-// on each side (or its one side) that do not show the same way. A level
-// that reads two ways means the reading within ten times of its neighbour
-// (the nearest such level before it, else after it, no stray), where only
-// one is; else the other way where the other levels (no strays, those
-// decided included) show only it; else, where they show neither, a point
-// groups where each level without a separator (one at least, no stray) is
-// below 1000; else as read.
-inline void DecidePlainLevels(std::vector<PlainReading>& readings, bool lastIsFinal) {
-    const auto oneWay = [&](std::size_t i) { return !readings[i].twoWays && readings[i].level != 0; };
-    // The way a level shows: a point as the decimal mark or a comma between
-    // thousands, the other way, or nothing.
-    const auto shows = [&](std::size_t i) {
-        const PlainReading& r = readings[i];
-        return r.pointDecimal || r.commaGroups ? std::string("point")
-               : r.commaDecimal || r.pointGroups ? std::string("comma")
-                                                 : std::string("----");
-    };
-    // Ten and a hundred times, ends included, as the decimal texts mean them.
-    const auto far = [](double a, double b) {
-        a = std::fabs(a);
-        b = std::fabs(b);
-        return a >= 100 * b * (1 - 1e-12) || b >= 100 * a * (1 - 1e-12);
-    };
+// Ten and a hundred times, ends included, as the decimal texts mean them.
+inline bool PlainHundredTimesOff(double a, double b) {
+    a = std::fabs(a);
+    b = std::fabs(b);
+    return a != b && (a >= 100 * b * (1 - 1e-12) || b >= 100 * a * (1 - 1e-12));
+}
+
+// The way a level shows by its own text: a point as the decimal mark or a
+// comma between thousands, the other way, or nothing (no separator, or a
+// level that reads two ways).
+inline std::string PlainShows(const PlainReading& r) {
+    if (r.twoWays)
+        return "two ways";
+    return r.pointDecimal || r.commaGroups ? "point" : r.commaDecimal || r.pointGroups ? "comma" : "----";
+}
+
+// The median of the differences between neighbouring levels, the lower of
+// the two middle ones, leaving out each difference that touches a level for
+// which `skip` holds; 0 where none is left.
+template <class Skip>
+inline double PlainStep(const std::vector<PlainReading>& readings, Skip skip) {
+    std::vector<double> d;
+    for (std::size_t i = 1; i < readings.size(); ++i)
+        if (!skip(i - 1) && !skip(i))
+            d.push_back(std::fabs(readings[i].level - readings[i - 1].level));
+    if (d.empty())
+        return 0;
+    std::sort(d.begin(), d.end());
+    return d[(d.size() - 1) / 2];
+}
+
+// More than three steps apart; with no step, a hundred times.
+inline bool PlainOutOfLine(double a, double b, double step) {
+    return step > 0 ? std::fabs(a - b) > 3 * step * (1 + 1e-12) : PlainHundredTimesOff(a, b);
+}
+
+// The file's way and the meanings DecidePlainLevels gave.
+struct PlainDecision {
+    std::string fileWay;          // "point" (the unit's) or "comma"
+    std::vector<int> meaning;     // of a level that reads two ways: 0 undecided, 1 as read, 2 the other way
+};
+
+// The three digits after the separator of a level that reads two ways.
+inline int PlainDigitsAfter(std::string_view level) {
+    const std::size_t at = level.find_first_of(".,");
+    return std::stoi(std::string(level.substr(at + 1, 3)));
+}
+
+// The file's levels read in line with each other. The file's way is the
+// unit's (a point as the decimal mark) unless the levels that show the other
+// way outnumber those that show the unit's way or nothing. A level that shows
+// the way against the file's is a stray (taken out) where it is far off (a
+// hundred times or more, and more than three steps, the median difference of
+// neighbouring levels that do not touch such a level or one that reads two
+// ways; with no step, the hundred times alone), unless it is 0, the nearest levels on each
+// side (or its one side) that read one way and do not show as it does; but
+// not where it is the first or last level, judged on that one side, and no
+// level shows the unit's way. A level that reads two ways means the reading
+// within ten times of its neighbour (the nearest level before it, else after
+// it, that reads one way, is not 0 and no stray), where only one is; else the
+// other way where the other levels (no strays, those decided included) show
+// only it; else, where they show neither, a point groups where each level
+// without a separator (one at least, no stray) is below 1000; else, where
+// three different undecided levels have "000" after their separator, it is
+// the decimal mark of each undecided one whose digits after it end in "00";
+// else as read.
+inline PlainDecision DecidePlainLevels(std::vector<PlainReading>& readings) {
     const std::size_t n = readings.size();
+    PlainDecision out;
+    std::size_t unit = 0, other = 0, points = 0;
+    for (const PlainReading& r : readings) {
+        const std::string way = PlainShows(r);
+        unit += way == "point" || way == "----" ? 1 : 0;
+        other += way == "comma" ? 1 : 0;
+        points += way == "point" ? 1 : 0;
+    }
+    out.fileWay = other > unit ? "comma" : "point";
+    const std::string against = out.fileWay == "point" ? "comma" : "point";
+    const double step = PlainStep(readings, [&](std::size_t i) {
+        return readings[i].twoWays || PlainShows(readings[i]) == against;
+    });
     std::vector<bool> stray(n, false);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!oneWay(i) || shows(i) == "----")
+        if (PlainShows(readings[i]) != against || readings[i].level == 0)
             continue;
-        // Only a level whose way the file's other levels show as often or more.
-        std::size_t same = 0, others = 0;
-        for (std::size_t j = 0; j < n; ++j)
-            if (oneWay(j))
-                ++(shows(j) == shows(i) ? same : others);
-        if (same > others)
-            continue;
-        std::optional<double> before, after;
-        for (std::size_t j = i; j-- > 0;)
-            if (oneWay(j) && shows(j) != shows(i)) {
-                before = readings[j].level;
-                break;
-            }
-        for (std::size_t j = i + 1; j < n; ++j)
-            if (oneWay(j) && shows(j) != shows(i)) {
-                after = readings[j].level;
-                break;
-            }
-        stray[i] = (before || after) && (!before || far(readings[i].level, *before)) &&
-                   (!after || far(readings[i].level, *after));
+        const auto judges = [&](std::size_t j) { return !readings[j].twoWays && PlainShows(readings[j]) != against; };
+        std::optional<std::size_t> before, after;
+        for (std::size_t j = i; j-- > 0 && !before;)
+            if (judges(j))
+                before = j;
+        for (std::size_t j = i + 1; j < n && !after; ++j)
+            if (judges(j))
+                after = j;
+        const auto far = [&](std::optional<std::size_t> j) {
+            return !j || (PlainHundredTimesOff(readings[i].level, readings[*j].level) &&
+                          (step == 0 || std::fabs(readings[i].level - readings[*j].level) > 3 * step * (1 + 1e-12)));
+        };
+        const bool atAnEnd = (!before && i == 0) || (!after && i + 1 == n);
+        stray[i] = (before || after) && far(before) && far(after) && !(atAnEnd && points == 0);
     }
-    if (lastIsFinal && n > 0 && oneWay(n - 1)) {
-        for (std::size_t j = n - 1; j-- > 0;)
-            if (oneWay(j) && !stray[j]) {
-                stray[n - 1] = stray[n - 1] || far(readings[n - 1].level, readings[j].level);
-                break;
-            }
-    }
-    const auto neighbour = [&](std::size_t i) { return oneWay(i) && !stray[i]; };
+    const auto neighbour = [&](std::size_t i) {
+        return !readings[i].twoWays && readings[i].level != 0 && !stray[i];
+    };
     const auto inLine = [](double level, double by) {
         return std::fabs(level) <= 10 * std::fabs(by) * (1 + 1e-12) &&
                std::fabs(by) <= 10 * std::fabs(level) * (1 + 1e-12);
     };
-    enum { kUndecided, kAsRead, kOther };
-    std::vector<int> meaning(n, kUndecided);
+    std::vector<int>& meaning = out.meaning;
+    meaning.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         if (!readings[i].twoWays)
             continue;
@@ -281,7 +323,7 @@ inline void DecidePlainLevels(std::vector<PlainReading>& readings, bool lastIsFi
             if (neighbour(j))
                 by = readings[j].level;
         if (by && inLine(readings[i].level, *by) != inLine(readings[i].other, *by))
-            meaning[i] = inLine(readings[i].level, *by) ? kAsRead : kOther;
+            meaning[i] = inLine(readings[i].level, *by) ? 1 : 2;
     }
     bool english = false;
     bool otherWay = false;
@@ -291,23 +333,30 @@ inline void DecidePlainLevels(std::vector<PlainReading>& readings, bool lastIsFi
         const PlainReading& r = readings[i];
         if (stray[i])
             continue;
-        english = english || r.pointDecimal || r.commaGroups || meaning[i] == kAsRead;
-        otherWay = otherWay || r.commaDecimal || r.pointGroups || meaning[i] == kOther;
-        if (!r.twoWays && shows(i) == "----")
+        english = english || r.pointDecimal || r.commaGroups || meaning[i] == 1;
+        otherWay = otherWay || r.commaDecimal || r.pointGroups || meaning[i] == 2;
+        if (PlainShows(r) == "----")
             (std::fabs(r.level) < 1000 ? small : large) = true;
     }
+    const bool told = english == otherWay && !(!english && small && !large);
+    std::vector<double> zeros;
+    for (std::size_t i = 0; i < n && told; ++i)
+        if (readings[i].twoWays && meaning[i] == 0 && PlainDigitsAfter(readings[i].fields[2]) == 0 &&
+            std::find(zeros.begin(), zeros.end(), readings[i].level) == zeros.end())
+            zeros.push_back(readings[i].level);
     for (std::size_t i = 0; i < n; ++i) {
         PlainReading& r = readings[i];
         r.stray = stray[i];
         if (!r.twoWays)
             continue;
-        const bool flip = meaning[i] != kUndecided                    ? meaning[i] == kOther
-                          : otherWay && !english                       ? true
-                          : !otherWay && !english && small && !large ? r.twoWays == '.'
-                                                                     : false;
-        if (flip)
-            r.level = r.other;
+        if (meaning[i] == 0 && !told)
+            meaning[i] = otherWay ? 2 : english ? 1 : r.twoWays == '.' ? 2 : 1;
+        if (meaning[i] == 0 && zeros.size() >= 3 && PlainDigitsAfter(r.fields[2]) % 100 == 0)
+            meaning[i] = r.twoWays == ',' ? 2 : 1;
+        if (meaning[i] == 2)
+            std::swap(r.level, r.other);
     }
+    return out;
 }
 
 // How many digits a text holds, wherever they stand.
@@ -424,6 +473,100 @@ inline bool PlainBeginsLikeAReading(std::string_view line) {
     return PlainTime(f[1]) && std::regex_match(std::string(f[2]), level);
 }
 
+// Whether the text of a level, the character `grouping` aside, begins a
+// number within `reach` of `level`: its digits followed by more digits, or
+// by decimals where the text has none; where it has a decimal mark, that
+// mark stands where the number's does.
+inline bool PlainBeginsNear(std::string_view text, double level, double reach, char grouping) {
+    std::string t(text);
+    t.erase(0, t.find_first_not_of(' '));
+    t.erase(t.find_last_not_of(' ') + 1);
+    const bool negative = !t.empty() && t[0] == '-';
+    if (!t.empty() && (t[0] == '-' || t[0] == '+'))
+        t.erase(0, 1);
+    std::erase(t, grouping);
+    if (t.empty() || t.find_first_not_of("0123456789.,") != std::string::npos ||
+        std::count_if(t.begin(), t.end(), [](char c) { return c == '.' || c == ','; }) > 1 ||
+        t.find_first_of("0123456789") == std::string::npos)
+        return false;
+    if (level != 0 && (level < 0) != negative)
+        return false;
+    std::replace(t.begin(), t.end(), ',', '.');
+    const auto value = [](const std::string& digits) {
+        double v = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        return v;
+    };
+    const double low = std::fabs(level) - reach;
+    const double high = std::fabs(level) + reach;
+    if (t.find('.') != std::string::npos)
+        return value(t) <= high && value(t + std::string(20, '9')) >= low;
+    for (std::string zeros; zeros.size() <= 330; zeros += '0') {
+        if (value(t + zeros) > high)
+            break;
+        if (value(t + std::string(zeros.size(), '9') + ".999999") >= low)
+            return true;
+    }
+    return false;
+}
+
+// Whether the file's last reading `last`, no mark after its level, is cut
+// short, judged by the readings before it decided without it: the level
+// before (the nearest no stray), as decided, or either way where it reads
+// two ways and stays undecided. It is cut where its level has fewer digits
+// before its decimal mark than that level and it lost the mark the reading
+// before has; or, without marks, where of two readings its line has no end
+// or it is a hundred times below, and of more where it is out of line by
+// more than three steps (the median difference of neighbouring levels, no
+// stray's and none against the file's way; with no step, a hundred times),
+// its digits begin a level within three steps of that level (a point or
+// comma that groups in that level grouping here too), and its line has no
+// end or it is a hundred times off.
+inline bool PlainIsCut(const std::vector<PlainReading>& readings, const PlainReading& last, bool unended,
+                       bool noMark) {
+    std::vector<PlainReading> before = readings;
+    const PlainDecision decision = DecidePlainLevels(before);
+    std::size_t by = before.size();
+    while (by > 0 && before[by - 1].stray)
+        --by;
+    if (by == 0)
+        return false;
+    --by;
+    const std::string against = decision.fileWay == "point" ? "comma" : "point";
+    for (const bool otherWay : {false, true}) {
+        std::vector<PlainReading> levels = before;
+        if (otherWay) {
+            if (!(levels[by].twoWays && decision.meaning[by] == 0))
+                break;
+            for (std::size_t i = 0; i < levels.size(); ++i)
+                if (levels[i].twoWays && decision.meaning[i] == 0)
+                    std::swap(levels[i].level, levels[i].other);
+        }
+        const double level = levels[by].level;
+        if (PlainDigitsBeforeTheMark(last.fields[2]) >= PlainDigitsBeforeTheMark(level))
+            continue;
+        if (noMark)
+            return true;
+        if (levels.size() == 1) {
+            if (unended || std::fabs(level) >= 100 * std::fabs(last.level) * (1 - 1e-12))
+                return true;
+            continue;
+        }
+        const double step = PlainStep(levels, [&](std::size_t i) {
+            return levels[i].stray || PlainShows(levels[i]) == against;
+        });
+        const PlainReading& r = levels[by];
+        const bool pointGroups = r.twoWays ? (decision.meaning[by] == 2 || (decision.meaning[by] == 0 && otherWay))
+                                 : PlainShows(r) == "----" ? decision.fileWay == "comma"
+                                                           : PlainShows(r) == "comma";
+        if (PlainOutOfLine(last.level, level, step) &&
+            PlainBeginsNear(last.fields[2], level, 3 * step * (1 + 1e-12), pointGroups ? '.' : ',') &&
+            (unended || PlainHundredTimesOff(last.level, level)))
+            return true;
+    }
+    return false;
+}
+
 // Where the file's lines stop being readings: the readings and the index of
 // the line cut short (npos for none).
 struct PlainRead {
@@ -485,18 +628,18 @@ inline PlainRead PlainReadFile(const QByteArray& file) {
         const std::size_t i = lastReading->line;
         const std::size_t written = PlainWrittenFields(lines[i]);
         bool cut = false;
-        if (!out.readings.empty() && written == 3 &&
-            ((unended && i + 1 == lines.size()) || written < PlainWrittenFields(lines[out.readings.back().line]))) {
-            std::vector<PlainReading> before = out.readings;
-            DecidePlainLevels(before, false);
-            cut = PlainDigitsBeforeTheMark(lastReading->fields[2]) < PlainDigitsBeforeTheMark(before.back().level);
+        if (!out.readings.empty() && written == 3) {
+            const std::size_t writtenBefore = PlainWrittenFields(lines[out.readings.back().line]);
+            const bool noMark = written < writtenBefore;
+            if (noMark || writtenBefore <= 3)
+                cut = PlainIsCut(out.readings, *lastReading, unended && i + 1 == lines.size(), noMark);
         }
         if (cut)
             out.cut = i;
         else
             out.readings.push_back(std::move(*lastReading));
     }
-    DecidePlainLevels(out.readings, true);
+    DecidePlainLevels(out.readings);
     std::erase_if(out.readings, [](const PlainReading& r) { return r.stray; });
     return out;
 }

@@ -1,0 +1,612 @@
+#include "data/levels_look.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+#include "platform/macroman.h"
+
+namespace levels {
+
+namespace {
+
+constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
+// Levels are decimal texts: two that are exactly ten or a hundred times apart
+// ("10.01" and "1.001", "110" and "1,1"), or exactly three steps apart, may
+// come out a rounding error inside those ends in binary, which would judge
+// them the other way. The ends are judged with that error allowed; texts a
+// rounding error off the ends need a dozen digits or more.
+constexpr double kShort = 1 - 1e-12;
+constexpr double kLong = 1 + 1e-12;
+
+// A hundred times or more apart, ends included: near zero every ratio is
+// huge, so this alone says little of a slow series.
+bool HundredTimesOff(double a, double b) {
+    a = std::fabs(a);
+    b = std::fabs(b);
+    return a != b && (a >= 100 * b * kShort || b >= 100 * a * kShort);
+}
+
+bool InLine(double level, double neighbour) {
+    const double a = std::fabs(level);
+    return a <= 10 * neighbour * kLong && neighbour <= 10 * a * kLong;
+}
+
+// More than three of the series' steps apart; where the series shows no
+// step, a hundred times apart.
+bool OutOfLine(double level, double by, double step) {
+    return step > 0 ? std::fabs(level - by) > 3 * step * kLong : HundredTimesOff(level, by);
+}
+
+// The value read the other way: the digits as read are exact, so "1.024"
+// read as 1.024 gives back 1024 exactly (a level that reads two ways is
+// below 1000 so read), and "1,024" gives 1.024 as the general reader reads
+// it.
+double Other(double asRead, bool comma) {
+    if (comma)
+        return asRead / 1000;
+    const double scaled = asRead * 1000;
+    return static_cast<double>(static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5)));
+}
+// The same, near enough to judge it against a neighbour.
+double RoughlyOther(double asRead, bool comma) { return comma ? asRead / 1000 : asRead * 1000; }
+
+// The three digits after the separator of a level that reads two ways, as
+// a number: "200,000" and "1.250" give 0 and 250.
+int DigitsAfterTheSeparator(double asRead, bool comma) {
+    const double a = std::fabs(asRead);
+    return comma ? static_cast<int>(std::fmod(a, 1000)) : static_cast<int>(std::llround(a * 1000) % 1000);
+}
+
+// The number a decimal text means, as near as a double comes.
+double DecimalValue(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// Whether `text`, the separators that group thousands (`grouping`) aside, is
+// the start of a number within three steps of `level`, a decimal mark in it
+// standing where that number's would: the text's digits followed by more
+// digits, or by none but decimals. A level cut short keeps its first digits.
+// The numbers that begin so run from the text followed by zeros to the text
+// followed by nines.
+bool BeginsALevelNear(std::string_view text, double level, double step, char grouping) {
+    const std::string_view t = Trimmed(text);
+    const bool negative = !t.empty() && t.front() == '-';
+    std::string digits;
+    bool mark = false;
+    for (const char c : Unsigned(t)) {
+        if (c == grouping)
+            continue;
+        if (IsDigit(c)) {
+            digits += c;
+        } else if ((c == '.' || c == ',') && !mark) {
+            digits += '.';
+            mark = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits.find_first_of("0123456789") == std::string::npos)
+        return false;
+    if (level != 0 && (level < 0) != negative)
+        return false;
+    const double reach = 3 * step * kLong;
+    const double low = std::fabs(level) - reach;
+    const double high = std::fabs(level) + reach;
+    if (mark)
+        return DecimalValue(digits) <= high && DecimalValue(digits + std::string(20, '9')) >= low;
+    for (std::string more; more.size() <= 330; more += '0') {
+        const double from = DecimalValue(digits + more);
+        if (from > high)
+            break;
+        if (DecimalValue(digits + std::string(more.size(), '9') + ".999999") >= low)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string_view WithoutTrailingPadding(std::string_view line) {
+    std::size_t n = line.size();
+    while (n > 0 && IsPadding(line[n - 1]))
+        --n;
+    return line.substr(0, n);
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+std::string_view Unsigned(std::string_view text) {
+    return !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
+}
+
+bool ThreeDigitsAt(std::string_view text, std::size_t at) {
+    return text.size() >= at + 3 && IsDigit(text[at]) && IsDigit(text[at + 1]) && IsDigit(text[at + 2]) &&
+           (text.size() == at + 3 || !IsDigit(text[at + 3]));
+}
+
+std::size_t DigitsBeforeTheMark(std::string_view level) {
+    const std::string_view t = Unsigned(Trimmed(level));
+    const bool both = t.find('.') != std::string_view::npos && t.find(',') != std::string_view::npos;
+    const std::size_t lastSeparator = t.find_last_of(".,");
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (IsDigit(t[i])) {
+            ++digits;
+            continue;
+        }
+        const bool groups =
+            both ? i != lastSeparator : ThreeDigitsAt(t, i + 1) && (i + 4 == t.size() || t[i + 4] == t[i]);
+        if (!groups)
+            break;
+    }
+    return digits;
+}
+
+std::size_t DigitsBeforeTheMark(double level) {
+    char text[400];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, std::floor(std::fabs(level)), std::chars_format::fixed);
+    return r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - text) : sizeof text;
+}
+
+void Note(DataSectionNotes::Lines& note, std::size_t lineNumber, std::string_view bytes) {
+    if (note.count++ == 0) {
+        note.firstLine = lineNumber;
+        note.firstText = macroman::Decode(WithoutTrailingPadding(bytes));
+    }
+}
+
+void Note(DataSectionNotes::Lines& note, std::size_t lineNumber, const TextOfLine& text) {
+    if (note.count++ == 0) {
+        note.firstLine = lineNumber;
+        note.firstText = text(lineNumber);
+    }
+}
+
+void LevelsLook::Take(const num::Separators& shown, std::size_t index, std::size_t line) {
+    Entry e;
+    e.index = static_cast<std::uint32_t>(index);
+    // Beyond any file within the reader's limits, only the line a finding
+    // names could be off; the levels are read alike.
+    e.line = static_cast<std::uint32_t>(std::min<std::size_t>(line, kLastLine));
+    e.separator = shown.twoWays == '.' ? 1 : shown.twoWays == ',' ? 2 : 0;
+    e.mask = (shown.pointDecimal ? kPointDecimal : 0) | (shown.commaGroups ? kCommaGroups : 0) |
+             (shown.commaDecimal ? kCommaDecimal : 0) | (shown.pointGroups ? kPointGroups : 0);
+    mAnyTwoWays = mAnyTwoWays || e.separator != 0;
+    mEntries.push_back(e);
+}
+
+LevelsLook::Entry* LevelsLook::EntryAt(std::size_t index) {
+    const auto e = std::lower_bound(mEntries.begin(), mEntries.begin() + static_cast<std::ptrdiff_t>(mCount), index,
+                                    [](const Entry& x, std::size_t i) { return x.index < i; });
+    return e != mEntries.begin() + static_cast<std::ptrdiff_t>(mCount) && e->index == index ? &*e : nullptr;
+}
+
+bool LevelsLook::TwoWaysAt(const std::vector<double>& values, std::size_t index, double& other) const {
+    const auto e = std::lower_bound(mEntries.begin(), mEntries.end(), index,
+                                    [](const Entry& x, std::size_t i) { return x.index < i; });
+    if (e == mEntries.end() || e->index != index || !e->twoWays())
+        return false;
+    other = Other(values[index], e->twoWays() == ',');
+    return true;
+}
+
+void LevelsLook::Reset(std::size_t end) {
+    mCount = mEntries.size();
+    while (mCount > 0 && mEntries[mCount - 1].index >= end)
+        --mCount;
+    if (mDecided) {
+        for (std::size_t k = 0; k < mCount; ++k) {
+            mEntries[k].stray = false;
+            mEntries[k].farOff = false;
+            mEntries[k].meaning = kUndecided;
+        }
+    }
+    mDecided = true;
+}
+
+void LevelsLook::Decide(std::vector<double>& values, std::size_t from, std::size_t end, std::size_t lastLine,
+                        DataSectionNotes& notes, std::vector<std::size_t>& strays, const TextOfLine& text) {
+    Reset(end);
+    // The file's way is the unit's, a point as the decimal mark, unless the
+    // levels that show the other way outnumber those that show the unit's
+    // way or no separator at all: a German round trip. A tie is the unit's.
+    std::size_t twoWays = 0;
+    std::size_t shown[3] = {0, 0, 0};
+    for (std::size_t k = 0; k < mCount; ++k) {
+        const Entry& e = mEntries[k];
+        ++(e.twoWays() ? twoWays : shown[e.way()]);
+    }
+    const std::size_t plain = (end - from) - twoWays - shown[1] - shown[2];
+    mFileWay = shown[2] > shown[1] + plain ? 2 : 1;
+    mAgainst = mFileWay == 1 ? 2 : 1;
+    if (shown[mAgainst] > 0)
+        FindStrays(values, from, end, shown[1] > 0, notes, text);
+    // Each level is given its meaning where it is decided; the file's levels
+    // are looked at only for those their neighbours leave open.
+    if (mAnyTwoWays && DecideByNeighbours(values, from, end) > 0)
+        DecideByTheFile(values, from, end, notes, text);
+    std::size_t found = 0;
+    for (std::size_t k = 0; shown[mAgainst] > 0 && k < mCount; ++k) {
+        if (mEntries[k].stray) {
+            strays.push_back(mEntries[k].index);
+            Note(notes.strays, mEntries[k].line, text);
+            ++found;
+        }
+    }
+    TellFarOffLast(values, from, end, lastLine, found, notes, text);
+    // Both ways by the levels' own text, all kept, is told where a level
+    // written the other way stays among the unit's, or beside the levels
+    // that read two ways and are told. A round trip that writes its levels
+    // the other way keeps the unit's own "342.6" as text: that is no news.
+    if (shown[1] > 0 && shown[2] > 0 && (mFileWay == 1 || notes.twoWays.count > 0))
+        TellBothWays(values, notes, text);
+}
+
+// Only a level that shows a separator against the file's way can be a stray,
+// and it is one where it is far off the nearest levels on both sides (on its
+// one side at the file's ends) that read one way and do not show the same:
+// "1,5" typed among levels like "998.5". A stray shows nothing of the file's
+// way and is no neighbour.
+void LevelsLook::FindStrays(const std::vector<double>& values, std::size_t from, std::size_t end,
+                            bool unitWayShown, DataSectionNotes& notes, const TextOfLine& text) {
+    // A 0 is 0 whichever way it is written: never a stray.
+    std::vector<std::size_t> candidates;
+    for (std::size_t k = 0; k < mCount; ++k) {
+        if (!mEntries[k].twoWays() && mEntries[k].way() == mAgainst && values[mEntries[k].index] != 0)
+            candidates.push_back(k);
+    }
+    // The nearest level on each side that can judge: levels without a
+    // separator fill the gaps between the entries.
+    std::vector<std::size_t> before(candidates.size(), kNowhere);
+    std::vector<std::size_t> after(candidates.size(), kNowhere);
+    std::size_t judge = kNowhere;
+    std::size_t next = from;
+    for (std::size_t k = 0, c = 0; k < mCount; ++k) {
+        const Entry& e = mEntries[k];
+        if (e.index > next)
+            judge = e.index - 1;
+        next = e.index + 1;
+        if (e.twoWays())
+            continue;
+        if (e.way() != mAgainst)
+            judge = e.index;
+        else if (values[e.index] != 0)
+            before[c++] = judge;
+    }
+    judge = kNowhere;
+    std::size_t upper = end;
+    for (std::size_t k = mCount, c = candidates.size(); k-- > 0;) {
+        const Entry& e = mEntries[k];
+        if (e.index + 1 < upper)
+            judge = e.index + 1;
+        upper = e.index;
+        if (e.twoWays())
+            continue;
+        if (e.way() != mAgainst)
+            judge = e.index;
+        else if (values[e.index] != 0)
+            after[--c] = judge;
+    }
+    // The series' steps, looked at only where a level is a hundred times
+    // off a level that judges it.
+    double step = kNone;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        Entry& e = mEntries[candidates[c]];
+        const double level = values[e.index];
+        bool far = before[c] != kNowhere || after[c] != kNowhere;
+        for (const std::size_t by : {before[c], after[c]}) {
+            if (!far || by == kNowhere)
+                continue;
+            far = HundredTimesOff(level, values[by]);
+            if (far && std::isnan(step))
+                step = Step(values, from, end, false);
+            far = far && OutOfLine(level, values[by], step);
+        }
+        if (!far)
+            continue;
+        // A file that shows nothing of the unit's own way may be a round trip
+        // whose whole levels lost their decimals: a small level at its end
+        // may be what the unit wrote.
+        const bool atAnEnd = (before[c] == kNowhere && e.index == from) || (after[c] == kNowhere && e.index + 1 == end);
+        if (atAnEnd && !unitWayShown) {
+            e.farOff = true;
+            Note(notes.farOff, e.line, text);
+            continue;
+        }
+        e.stray = true;
+    }
+}
+
+// The median of the differences between neighbouring levels (the lower of
+// the two middle ones), 0s and no change included; differences that touch
+// a level shown against the file's way say nothing of the series, nor, where
+// their meaning is still open (`withTwoWays` false), those that touch a level
+// that reads two ways. 0 where none is left.
+double LevelsLook::Step(const std::vector<double>& values, std::size_t from, std::size_t end, bool withTwoWays) {
+    std::vector<double> differences;
+    differences.reserve(end - from);
+    bool before = false;
+    for (std::size_t i = from, k = 0; i < end; ++i) {
+        const Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
+        const bool counts = !(e && (e->stray || e->way() == mAgainst || (!withTwoWays && e->twoWays())));
+        if (counts && before)
+            differences.push_back(std::fabs(values[i] - values[i - 1]));
+        before = counts;
+    }
+    if (differences.empty())
+        return 0;
+    const auto middle = differences.begin() + static_cast<std::ptrdiff_t>((differences.size() - 1) / 2);
+    std::nth_element(differences.begin(), middle, differences.end());
+    return *middle;
+}
+
+// A kept last reading far off the nearest level before it that is no stray
+// (a pump restarted, a refill) is used as written, and told.
+void LevelsLook::TellFarOffLast(const std::vector<double>& values, std::size_t from, std::size_t end,
+                                std::size_t lastLine, std::size_t strays, DataSectionNotes& notes,
+                                const TextOfLine& text) {
+    if (lastLine == 0 || end - from < strays + 3)
+        return;
+    if (const Entry* last = EntryAt(end - 1); last && (last->stray || last->farOff))
+        return;
+    std::size_t by = end - 1;
+    while (by-- > from) {
+        const Entry* e = EntryAt(by);
+        if (!(e && e->stray))
+            break;
+    }
+    if (by < from || by == kNowhere || !HundredTimesOff(values[end - 1], values[by]))
+        return;
+    const double step = Step(values, from, end, true);
+    if (OutOfLine(values[end - 1], values[by], step))
+        Note(notes.farOff, lastLine, text);
+}
+
+// Each level that reads two ways, judged by its neighbour: the nearest level
+// before it (else after it) that reads one way, is not 0 and is no stray.
+// The reading within ten times of it, where only one is, decides. Returns
+// how many such levels it leaves undecided.
+std::size_t LevelsLook::DecideByNeighbours(std::vector<double>& values, std::size_t from, std::size_t end) {
+    const auto neighbour = [&values](std::size_t i, const Entry* e) {
+        return !(e && (e->twoWays() || e->stray)) && values[i] != 0;
+    };
+    double first = kNone;  // the neighbour of the levels before any
+    for (std::size_t i = from, k = 0; i < end && std::isnan(first); ++i) {
+        const Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
+        if (neighbour(i, e))
+            first = std::fabs(values[i]);
+    }
+    double latest = kNone;
+    std::size_t undecided = 0;
+    for (std::size_t i = from, k = 0; i < end; ++i) {
+        Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
+        if (!e || !e->twoWays()) {
+            if (neighbour(i, e))
+                latest = std::fabs(values[i]);
+            continue;
+        }
+        const double by = std::isnan(latest) ? first : latest;
+        const bool comma = e->twoWays() == ',';
+        const bool asRead = InLine(values[i], by);  // false beside no neighbour (NaN)
+        if (asRead == InLine(RoughlyOther(values[i], comma), by)) {
+            ++undecided;
+            continue;
+        }
+        e->meaning = asRead ? kAsRead : kOther;
+        if (!asRead)
+            values[i] = Other(values[i], comma);
+    }
+    return undecided;
+}
+
+// The levels that read two ways and are still undecided take what the
+// file's levels show, as one spreadsheet column is written: a point as the
+// decimal mark or a comma grouping (as read), or the other way; where they
+// show neither, levels beside them all below 1000 show a point groups them.
+// Else a column of fixed three decimals shows itself; what is left stays as
+// read and is told.
+void LevelsLook::DecideByTheFile(std::vector<double>& values, std::size_t from, std::size_t end,
+                                 DataSectionNotes& notes, const TextOfLine& text) {
+    bool pointShown = false;
+    bool commaShown = false;
+    bool undecided = false;
+    for (std::size_t k = 0; k < mCount; ++k) {
+        const Entry& e = mEntries[k];
+        undecided = undecided || (e.twoWays() && e.meaning == kUndecided);
+        if (e.stray)
+            continue;
+        pointShown = pointShown || (e.twoWays() ? e.meaning == kAsRead : e.way() == 1);
+        commaShown = commaShown || (e.twoWays() ? e.meaning == kOther : e.way() == 2);
+    }
+    if (!undecided)
+        return;
+    bool otherPoint = false;
+    bool otherComma = false;
+    bool tell = false;
+    if (pointShown != commaShown)
+        otherPoint = otherComma = commaShown;
+    else if (!commaShown && OnlySmallLevelsBeside(values, from, end))
+        otherPoint = true;
+    else
+        tell = true;
+    if (tell)
+        FixedThreeDecimals(values);
+    for (std::size_t k = 0; k < mCount; ++k) {
+        Entry& e = mEntries[k];
+        if (!e.twoWays() || e.meaning != kUndecided)
+            continue;
+        const bool comma = e.twoWays() == ',';
+        if (!tell) {
+            e.meaning = (comma ? otherComma : otherPoint) ? kOther : kAsRead;
+            if (e.meaning == kOther)
+                values[e.index] = Other(values[e.index], comma);
+            continue;
+        }
+        if (notes.twoWays.count == 0) {
+            notes.twoWaysRead = values[e.index];
+            notes.twoWaysOther = Other(values[e.index], comma);
+        }
+        Note(notes.twoWays, e.line, text);
+    }
+}
+
+// A spreadsheet that writes every level with three fixed decimals writes a
+// unit's levels as "200,000", "235,000": where at least three different
+// undecided levels have "000" after the separator, it is the decimal mark
+// of every undecided level whose digits after it end in "00" (a unit's
+// levels are never all whole thousands). Returns whether it decided any.
+bool LevelsLook::FixedThreeDecimals(std::vector<double>& values) {
+    double seen[3];
+    std::size_t different = 0;
+    for (std::size_t k = 0; k < mCount && different < 3; ++k) {
+        const Entry& e = mEntries[k];
+        if (!e.twoWays() || e.meaning != kUndecided || DigitsAfterTheSeparator(values[e.index], e.twoWays() == ',') != 0)
+            continue;
+        if (std::find(seen, seen + different, values[e.index]) == seen + different)
+            seen[different++] = values[e.index];
+    }
+    if (different < 3)
+        return false;
+    for (std::size_t k = 0; k < mCount; ++k) {
+        Entry& e = mEntries[k];
+        const bool comma = e.twoWays() == ',';
+        if (!e.twoWays() || e.meaning != kUndecided || DigitsAfterTheSeparator(values[e.index], comma) % 100 != 0)
+            continue;
+        e.meaning = comma ? kOther : kAsRead;
+        if (comma)
+            values[e.index] = Other(values[e.index], comma);
+    }
+    return true;
+}
+
+// Levels that read one way by their own text and show both ways, all kept:
+// how many show each, and the first line of each. A 0 is 0 either way.
+void LevelsLook::TellBothWays(const std::vector<double>& values, DataSectionNotes& notes,
+                              const TextOfLine& text) const {
+    DataSectionNotes::Lines ways[3];
+    for (std::size_t k = 0; k < mCount; ++k) {
+        const Entry& e = mEntries[k];
+        if (e.twoWays() || e.stray || values[e.index] == 0)
+            continue;
+        DataSectionNotes::Lines& way = ways[e.way()];
+        if (way.count++ == 0)
+            way.firstLine = e.line;
+    }
+    if (ways[1].count == 0 || ways[2].count == 0)
+        return;
+    notes.showsPointDecimal = {ways[1].count, ways[1].firstLine, text(ways[1].firstLine)};
+    notes.showsCommaDecimal = {ways[2].count, ways[2].firstLine, text(ways[2].firstLine)};
+}
+
+// Whether there is a level without a separator and each is below 1000 (the
+// levels that read two ways are 1000 or more when grouped, by their form,
+// and any other separator shows a way).
+bool LevelsLook::OnlySmallLevelsBeside(const std::vector<double>& values, std::size_t from,
+                                       std::size_t end) const {
+    bool any = false;
+    for (std::size_t i = from, k = 0; i < end; ++i) {
+        if (k < mCount && mEntries[k].index == i) {
+            ++k;
+            continue;
+        }
+        if (std::fabs(values[i]) >= 1000)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// The character that groups thousands in the level at `index`, as it is
+// decided, or read the other way where it is undecided and `otherReading`.
+char LevelsLook::GroupingOf(std::size_t index, bool otherReading) {
+    const Entry* e = EntryAt(index);
+    if (e && e->twoWays()) {
+        const bool asRead = e->meaning == kUndecided ? !otherReading : e->meaning == kAsRead;
+        return asRead ? ',' : '.';  // as read, a point is the decimal mark and a comma groups
+    }
+    const std::uint8_t way = e && e->way() != 0 ? e->way() : mFileWay;
+    return way == 1 ? ',' : '.';
+}
+
+Cut LevelsLook::CutAt(const std::vector<double>& values, std::size_t from, std::size_t end, const LastReading& last,
+                      const TextOfLine& text) {
+    if (end <= from)
+        return Cut::None;
+    // Only a level with fewer digits than a level before it can be cut
+    // short: most files are done with here, without a second look.
+    const std::size_t digits = DigitsBeforeTheMark(last.level);
+    {
+        mCount = mEntries.size();
+        double other = 0;
+        std::size_t most = DigitsBeforeTheMark(values[end - 1]);
+        if (TwoWaysAt(values, end - 1, other))
+            most = std::max(most, DigitsBeforeTheMark(other));
+        const Entry* e = EntryAt(end - 1);
+        if (digits >= most && !(e && e->way() != 0))
+            return Cut::None;
+    }
+    // The levels before, decided without it: a cut shows nothing of the
+    // file's way.
+    std::vector<double> decided(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(end));
+    DataSectionNotes unused;
+    std::vector<std::size_t> strays;
+    Decide(decided, from, end, 0, unused, strays, text);
+    std::size_t before = end;
+    while (before-- > from) {
+        const Entry* e = EntryAt(before);
+        if (!(e && e->stray))
+            break;
+    }
+    if (before < from || before == kNowhere)
+        return Cut::None;
+    const Cut cut = CutUnder(decided, from, end, before, last, false);
+    const Entry* e = EntryAt(before);
+    if (cut != Cut::None || !(e && e->twoWays() && e->meaning == kUndecided))
+        return cut;
+    // A level before that the file leaves undecided: a cut under its other
+    // reading, with every undecided level so read, is a cut.
+    for (std::size_t k = 0; k < mCount; ++k) {
+        const Entry& u = mEntries[k];
+        if (u.twoWays() && u.meaning == kUndecided)
+            decided[u.index] = Other(decided[u.index], u.twoWays() == ',');
+    }
+    return CutUnder(decided, from, end, before, last, true);
+}
+
+// The cut's rules under one reading of the levels before.
+Cut LevelsLook::CutUnder(const std::vector<double>& values, std::size_t from, std::size_t end, std::size_t before,
+                         const LastReading& last, bool otherReading) {
+    const double by = values[before];
+    if (DigitsBeforeTheMark(last.level) >= DigitsBeforeTheMark(by))
+        return Cut::None;
+    // The line lost its mark, and digits with it.
+    if (last.noMark)
+        return Cut::NoMark;
+    // Two readings show no steps: fewer digits in a line without its end,
+    // or a hundred times below.
+    if (end - from == 1) {
+        const bool below = std::fabs(by) >= 100 * std::fabs(last.value) * kShort;
+        return last.unended || below ? Cut::FewerDigits : Cut::None;
+    }
+    // Out of line with the series, and its digits the start of a level in
+    // line with it; an editor may have ended a cut line, where it is a
+    // hundred times off.
+    const double step = Step(values, from, end, true);
+    if (!OutOfLine(last.value, by, step) || !BeginsALevelNear(last.level, by, step, GroupingOf(before, otherReading)))
+        return Cut::None;
+    return last.unended || HundredTimesOff(last.value, by) ? Cut::OutOfLine : Cut::None;
+}
+
+}  // namespace levels
