@@ -106,18 +106,16 @@ TEST_F(RealWindowTest, TheTableFollowsTheStoredValuesInEitherUnitSystem) {
 
 // A fraction typed key by key into either numeric field, in either unit
 // system, is stored, shown and taken into the table as typed: the key-up
-// after the point or after a zero leaves the text alone, so the next digit
-// lands behind it (a key-up that showed "39." as 39 made "39.5" into 395).
+// leaves the text alone, so the next digit lands behind the point or the zero
+// (a key-up that showed "39." as 39 made "39.5" into 395).
 TEST_F(RealWindowTest, AFractionTypedKeyByKeyIsStoredShownAndTabledAsTyped) {
     struct Typed {
         const char* keys;
-        const char* areaShows;  // the rate field always shows the keys typed
         double value;
     };
     const std::vector<Typed> typed = {
-        {"39.5", "39.5", 39.5},    {"0.05", "0.05", 0.05},       {"42.05", "42.05", 42.05},
-        {"1.005", "1.005", 1.005}, {"300.25", "300.25", 300.25}, {"12.0", "12.0", 12},
-        {".75", "0.75", 0.75},     {"7", "7", 7},
+        {"39.5", 39.5}, {"0.05", 0.05}, {"42.05", 42.05}, {"1.005", 1.005},
+        {"300.25", 300.25}, {"12.0", 12}, {".75", 0.75}, {"7", 7},
     };
     struct Field {
         const char* label;
@@ -126,17 +124,16 @@ TEST_F(RealWindowTest, AFractionTypedKeyByKeyIsStoredShownAndTabledAsTyped) {
         std::function<double()> usInput;      // the table's U.S. input
         std::function<double()> metricInput;  // the table's metric input
         double (*toUS)(double);               // metric to U.S.
-        bool showsAsRead;                     // a finished number is shown as read
     };
     auto* rate = window->Container_3_EstimatedEvapRate();
     auto* area = window->Container_4_PoolArea();
     const std::vector<Field> fields = {
         {"pool area", area->TextField1(), [=] { return area->GetPoolAreaValue(); },
          [this] { return window->p_table_data_input_US_Area; },
-         [this] { return window->p_table_data_input_Metric_Area; }, &Window1::m_util_SquareMetersToSquareFeet, true},
+         [this] { return window->p_table_data_input_Metric_Area; }, &Window1::m_util_SquareMetersToSquareFeet},
         {"evaporation rate", rate->TextField_EER(), [=] { return rate->GetEvaporationRateValue(); },
          [this] { return window->p_table_data_input_US_EER; }, [this] { return window->p_table_data_input_Metric_EER; },
-         &Window1::m_util_CentimetersToInches, false},
+         &Window1::m_util_CentimetersToInches},
     };
     for (const bool metric : {false, true}) {
         Click(window->Container_6_UnitSystem()->RadioButton1(metric ? 1 : 0));
@@ -147,7 +144,7 @@ TEST_F(RealWindowTest, AFractionTypedKeyByKeyIsStoredShownAndTabledAsTyped) {
                 QTest::keyClick(f.field, Qt::Key_A, Qt::ControlModifier);
                 ASSERT_EQ(f.field->selectedText(), f.field->text());
                 QTest::keyClicks(f.field, QString::fromLatin1(t.keys));
-                EXPECT_EQ(f.field->text(), f.showsAsRead ? t.areaShows : t.keys);
+                EXPECT_EQ(f.field->text(), t.keys);
                 EXPECT_EQ(f.stored(), t.value);
                 if (metric) {
                     EXPECT_EQ(f.metricInput(), t.value);
@@ -266,8 +263,19 @@ TEST_F(ShownWindowTest, ANumberAsWrittenIsStoredTabledAndShownAsInUseOnceTheEdit
         {Field::Rate, E::Typed, "39.", "39.", 39, "39", F::Backtab},
         {Field::Rate, E::Typed, "-", "-", 0, "0", F::ShortcutElsewhere},
         {Field::Rate, E::Typed, "0,25", "0,25", 0.25, "0.25", F::MenuBarThenClickElsewhere},
+        // A slip after the point reads as the number before it, alike in both
+        // fields; never as ten times that number.
+        {Field::Rate, E::Typed, "39..5", "39..5", 39, "39", F::Tab},
+        {Field::Rate, E::Typed, "39.a5", "39.a5", 39, "39", F::Enter},
+        {Field::Rate, E::Typed, "39. 5", "39. 5", 39, "39", F::ClickElsewhere},
+        {Field::Rate, E::Typed, "39.-5", "39.-5", 39, "39", F::Tab},
+        {Field::Area, E::Typed, "39..5", "39..5", 39, "39", F::Tab},
+        {Field::Area, E::Typed, "39.a5", "39.a5", 39, "39", F::Enter},
+        {Field::Area, E::Typed, "39. 5", "39. 5", 39, "39", F::ClickElsewhere},
+        {Field::Area, E::Typed, "39.-5", "39.-5", 39, "39", F::Backtab},
+        {Field::Area, E::Typed, "0300", "0300", 300, "0300", F::Tab},
         // The area: a comma is the decimal point unless it separates thousands;
-        // a comma number stays as typed, any other text shows as read on key-up.
+        // the text stays as typed, as the rate's does.
         {Field::Area, E::Typed, "39,5", "39,5", 39.5, "39.5", F::Tab},
         {Field::Area, E::PastedWithCtrlV, "39,5", "39,5", 39.5, "39.5", F::Enter},
         {Field::Area, E::Typed, "1,250", "1,250", 1250, "1250", F::ClickElsewhere},
@@ -275,12 +283,12 @@ TEST_F(ShownWindowTest, ANumberAsWrittenIsStoredTabledAndShownAsInUseOnceTheEdit
         {Field::Area, E::Typed, "1,250,000", "1,250,000", 1250000, "1250000", F::Enter},
         {Field::Area, E::PastedWithCtrlV, "12,345.5", "12,345.5", 12345.5, "12345.5", F::Tab},
         {Field::Area, E::Typed, "0,476", "0,476", 0.476, "0.476", F::ClickElsewhere},
-        {Field::Area, E::PastedWithCtrlV, "1/4", "1", 1, "1", F::Tab},
+        {Field::Area, E::PastedWithCtrlV, "1/4", "1/4", 1, "1", F::Tab},
         {Field::Area, E::PastedWithTheMouse, "1/4", "1/4", 1, "1", F::ClickElsewhere},
         {Field::Area, E::Typed, "", "", 0, "0", F::Tab},
         {Field::Area, E::PastedWithTheMouse, "", "", 0, "0", F::Enter},
-        {Field::Area, E::PastedWithCtrlV, "1.250,5", "1.25", 1.25, "1.25", F::Tab},
-        {Field::Area, E::PastedWithCtrlV, "39,5 sq ft", "39.5", 39.5, "39.5", F::Enter},
+        {Field::Area, E::PastedWithCtrlV, "1.250,5", "1.250,5", 1.25, "1.25", F::Tab},
+        {Field::Area, E::PastedWithCtrlV, "39,5 sq ft", "39,5 sq ft", 39.5, "39.5", F::Enter},
         {Field::Area, E::Typed, "300.0", "300.0", 300, "300.0", F::Tab},
         {Field::Area, E::Typed, "39.50", "39.50", 39.5, "39.50", F::ClickElsewhere},
         {Field::Area, E::Typed, "39,", "39,", 39, "39", F::Backtab},
@@ -369,7 +377,7 @@ TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
         {Field::Rate, E::Typed, "1/4", false, "1", 1, "", "1", 1},
         {Field::Rate, E::PastedWithTheMouse, "0,25 in/day", false, "0.25", 0.25, "", "0.25", 0.25},
         {Field::Area, E::Typed, "0.", false, "0.", 0, "25", "0.25", 0.25},
-        {Field::Area, E::Typed, ".", false, ".", 0, "5", "0.5", 0.5},
+        {Field::Area, E::Typed, ".", false, ".", 0, "5", ".5", 0.5},
         {Field::Area, E::Typed, "39.", false, "39.", 39, "5", "39.5", 39.5},
         {Field::Area, E::Typed, "39,", false, "39,", 39, "5", "39,5", 39.5},
         {Field::Area, E::Typed, "0,", false, "0,", 0, "25", "0,25", 0.25},
@@ -612,15 +620,15 @@ TEST_F(ShownWindowTest, ClosingAnyMenuGivesTheKeyboardBackToTheField) {
 // A key held with Alt or Meta that opens no menu is no character of the
 // number: the field types nothing, and the digits typed next continue the
 // number (Alt+H made "39." into "39.h", shown as 39 at its key-up, and the
-// "5" then gave 395). AltGr types its layout's character, whether it arrives
-// as a key of its own or, as on some systems, as Ctrl with Alt.
+// "5" then gave 395). AltGr, a key of its own, types its layout's character;
+// the rows hold alike under the offscreen and the X11 platform.
 TEST_F(ShownWindowTest, AKeyWithAltThatOpensNoMenuTypesNothing) {
     struct Case {
         const char* label;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         const char* text;
-        bool types;  // the area's key-up then shows "39.@" as read, 39
+        bool types;
     };
     const Case cases[] = {
         {"Alt+H (Help has no mnemonic)", Qt::Key_H, Qt::AltModifier, "h", false},
@@ -636,7 +644,9 @@ TEST_F(ShownWindowTest, AKeyWithAltThatOpensNoMenuTypesNothing) {
         {"Ctrl+Alt+Meta+H", Qt::Key_H, Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, "h", false},
         {"Ctrl+5", Qt::Key_5, Qt::ControlModifier, "5", false},
         {"AltGr as a key of its own", Qt::Key_At, Qt::GroupSwitchModifier, "@", true},
-        {"AltGr as Ctrl with Alt", Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@", true},
+        // Only the Windows platform delivers AltGr as Ctrl with Alt; here the
+        // two keys held are a slip like any other.
+        {"Ctrl+Alt", Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@", false},
     };
     auto* rate = window->Container_3_EstimatedEvapRate();
     auto* area = window->Container_4_PoolArea();
@@ -650,7 +660,12 @@ TEST_F(ShownWindowTest, AKeyWithAltThatOpensNoMenuTypesNothing) {
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             ASSERT_TRUE(field->hasFocus());
             if (c.types) {
-                EXPECT_EQ(field->text(), isRate ? "39.@" : "39");
+                // A slip after the point like any other: read as 39, never 395.
+                EXPECT_EQ(field->text(), "39.@");
+                TypeKeys(QStringLiteral("5"));
+                PressKey(Qt::Key_Tab);
+                EXPECT_EQ(field->text(), "39");
+                EXPECT_EQ(stored(), 39);
                 continue;
             }
             EXPECT_EQ(field->text(), "39.");
