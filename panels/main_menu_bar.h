@@ -7,6 +7,7 @@
 
 class QAction;
 class QMenu;
+class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -25,6 +26,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -36,8 +38,13 @@ private:
 
     // Closes a menu of the bar on Escape and leaves the bar.
     void EscapeFrom(QMenu* menu);
-    // Gives the keyboard back to the control that had it before the bar took
-    // it, if the bar still holds it.
+    // Keeps the last control of the bar's window that had the keyboard.
+    void FollowKeyboard(QWidget* old, QWidget* now);
+    // The control to give the keyboard back to (`first`: the first of the
+    // window's Tab order, the one that had it being gone); nullptr when the
+    // window has no control that takes the keyboard.
+    QWidget* KeyboardBackTo(bool& first) const;
+    // Gives the keyboard back to that control, if the bar still holds it.
     void LeaveKeyboardMode();
     // Whether the bar, in its keyboard mode, acts on the key.
     bool TakesKey(const QKeyEvent& key) const;

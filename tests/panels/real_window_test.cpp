@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 #include <functional>
 #include <string>
@@ -220,7 +221,8 @@ protected:
         case Finish::MenuBarThenClickElsewhere:
             // Alt gives the focus to the menu bar, a pause; the click goes on
             // from there.
-            window->menuWidget()->setFocus(Qt::MenuBarFocusReason);
+            PressKey(Qt::Key_Alt);
+            EXPECT_TRUE(window->menuWidget()->hasFocus());
             QTest::mouseClick(window->Container_1_Title()->TextField1(), Qt::LeftButton);
             break;
         }
@@ -613,6 +615,139 @@ TEST_F(ShownWindowTest, ClosingAnyMenuGivesTheKeyboardBackToTheField) {
             EXPECT_EQ(field->text(), "39.5");
             EXPECT_EQ(isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(), 39.5);
             EXPECT_EQ(isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area, 39.5);
+        }
+    }
+}
+
+// A menu of the bar moved in with the arrows before it closes, or left with
+// a click on the graph, gives the keyboard back to the field it was opened
+// from, the first time and every later time, from either field, and so does
+// any menu opened after it. A menu whose item was made active from the
+// keyboard takes the focus itself; from then on the focus went from the
+// field straight to that menu and back to the bar, which gave it to no
+// control: the "5" typed next was lost, and Tab ended the edit at 39.
+TEST_F(ShownWindowTest, AMenuMovedInWithTheArrowsGivesTheKeyboardBackToTheFieldEveryTime) {
+    QWidget* graph = window->Figure1();
+    QMenuBar* bar = window->menuBar();
+    // The open menu takes the click first, as it does a real mouse's.
+    auto clickGraph = [graph] {
+        const QPoint at = graph->mapToGlobal(graph->rect().center());
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(at));
+    };
+    auto altE = [] { PressKey(Qt::Key_E, Qt::AltModifier, QStringLiteral("e")); };
+    struct Way {
+        const char* label;
+        std::function<void()> open;  // opens a menu and moves in it
+        QMenu* shown;
+        std::function<void()> close;  // none: one Escape
+    };
+    const std::vector<Way> ways = {
+        {"Alt+E, Down", [altE] { altE(); PressKey(Qt::Key_Down); }, window->EditMenu(), {}},
+        {"Alt+E, Up", [altE] { altE(); PressKey(Qt::Key_Up); }, window->EditMenu(), {}},
+        {"Alt, then Down", [] { PressKey(Qt::Key_Alt); PressKey(Qt::Key_Down); }, window->FileMenu(), {}},
+        {"Alt, then e", [] { PressKey(Qt::Key_Alt); TypeKeys(QStringLiteral("e")); }, window->EditMenu(), {}},
+        {"Alt+F, Down, Right to the next menu, Down",
+         [] {
+             PressKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
+             PressKey(Qt::Key_Down);
+             PressKey(Qt::Key_Right);
+             PressKey(Qt::Key_Down);
+         },
+         window->EditMenu(), {}},
+        {"Alt+E, Down, closed with a click on the graph", [altE] { altE(); PressKey(Qt::Key_Down); },
+         window->EditMenu(), clickGraph},
+        {"a click on Edit, Down, closed with a click on the graph",
+         [bar, menu = window->EditMenu()] {
+             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+             PressKey(Qt::Key_Down);
+         },
+         window->EditMenu(), clickGraph},
+    };
+    // A second menu, opened and closed with one Escape.
+    const std::vector<Way> thenAgain = {
+        {"Alt+F, Escape", [] { PressKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f")); }, window->FileMenu(), {}},
+        {"Alt+E, Escape", altE, window->EditMenu(), {}},
+    };
+    auto* rate = window->Container_3_EstimatedEvapRate();
+    auto* area = window->Container_4_PoolArea();
+    auto typeOn = [&](bool isRate, const Way& way) {
+        SCOPED_TRACE(std::string(way.label) + (isRate ? " from the rate" : " from the area"));
+        QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
+        Enter(field, Entry::Typed, QStringLiteral("39."));
+        field->setSelection(1, 2);  // "9."
+        way.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == way.shown; }));
+        if (way.close)
+            way.close();
+        else
+            PressKey(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), "39.");
+        EXPECT_EQ(field->selectedText(), "9.");
+        PressKey(Qt::Key_End);
+        TypeKeys(QStringLiteral("5"));
+        PressKey(Qt::Key_Tab);
+        EXPECT_EQ(field->text(), "39.5");
+        EXPECT_EQ(isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(), 39.5);
+        EXPECT_EQ(isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area, 39.5);
+    };
+    for (const bool fromRate : {false, true}) {
+        for (const Way& way : ways) {
+            typeOn(fromRate, way);
+            for (const Way& again : thenAgain) {
+                typeOn(fromRate, again);
+                typeOn(!fromRate, again);
+            }
+        }
+    }
+}
+
+// Where the control that had the keyboard is gone when the bar gives it back
+// (hidden, disabled or deleted while the menu was open), or none had it, the
+// keyboard goes to the first control of the window's Tab order, with nothing
+// selected in it; never to no control, where every key was lost.
+TEST_F(ShownWindowTest, AControlGoneOrNoneGivesTheKeyboardToTheFirstOfTheTabOrder) {
+    struct Case {
+        const char* label;
+        std::function<void(QLineEdit*)> gone;
+    };
+    const Case cases[] = {
+        {"hidden", [](QLineEdit* spare) { spare->hide(); }},
+        {"disabled", [](QLineEdit* spare) { spare->setEnabled(false); }},
+        {"deleted", [](QLineEdit* spare) { delete spare; }},
+        {"none had the keyboard", [](QLineEdit*) {}},
+    };
+    QTextBrowser* viewer = window->HTMLViewer1();
+    for (const bool arrows : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (arrows ? ", Alt+E, Down, Escape" : ", Alt, Escape"));
+            QPointer<QLineEdit> spare = new QLineEdit(QStringLiteral("spare"), window->centralWidget());
+            spare->show();
+            viewer->selectAll();
+            // A control other than the first, so that the first is no accident.
+            window->Container_1_Title()->TextField1()->setFocus(Qt::TabFocusReason);
+            spare->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), spare.data());
+            const bool noneHadIt = std::string(c.label) == "none had the keyboard";
+            if (noneHadIt)
+                spare->clearFocus();
+            if (arrows) {
+                PressKey(Qt::Key_E, Qt::AltModifier, QStringLiteral("e"));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == window->EditMenu(); }));
+                PressKey(Qt::Key_Down);
+            } else {
+                PressKey(Qt::Key_Alt);
+                ASSERT_TRUE(window->menuBar()->hasFocus());
+            }
+            c.gone(spare);
+            PressKey(Qt::Key_Escape);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), viewer);
+            EXPECT_FALSE(viewer->textCursor().hasSelection());
+            delete spare.data();
         }
     }
 }
