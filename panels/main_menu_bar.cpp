@@ -1,7 +1,6 @@
 #include "panels/main_menu_bar.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -328,16 +327,6 @@ void MainMenuBar::LeaveKeyboardMode() {
         text->horizontalScrollBar()->setValue(across);
         text->verticalScrollBar()->setValue(down);
     }
-}
-
-// A menu closed by a click outside it (on the graph), or by an item chosen,
-// gives the focus back to the bar, which Qt has already taken out of its
-// keyboard mode: it would hold the keyboard with no title chosen, and the
-// next key would be lost with nothing on screen to show it.
-void MainMenuBar::focusInEvent(QFocusEvent* event) {
-    QMenuBar::focusInEvent(event);
-    if (!activeAction() && !QApplication::activePopupWidget())
-        LastResort::run([&] { LeaveKeyboardMode(); });
 }
 
 QAction* MainMenuBar::addSeparatorItem(QMenu* menu, const QString& name) {

@@ -7,7 +7,6 @@
 
 class QAction;
 class QMenu;
-class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -26,7 +25,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:

@@ -658,6 +658,15 @@ TEST_F(ShownWindowTest, AMenuMovedInWithTheArrowsGivesTheKeyboardBackToTheFieldE
          window->EditMenu(), {}},
         {"Alt+E, Down, closed with a click on the graph", [altE] { altE(); PressKey(Qt::Key_Down); },
          window->EditMenu(), clickGraph},
+        {"Alt+E, Down, Copy chosen with its letter", [altE] { altE(); PressKey(Qt::Key_Down); }, window->EditMenu(),
+         [] { PressKey(Qt::Key_C, Qt::NoModifier, QStringLiteral("c")); }},
+        {"Alt+E, Down to Cut, Down to Copy, chosen with Return",
+         [altE] {
+             altE();
+             PressKey(Qt::Key_Down);
+             PressKey(Qt::Key_Down);
+         },
+         window->EditMenu(), [] { PressKey(Qt::Key_Return); }},
         {"a click on Edit, Down, closed with a click on the graph",
          [bar, menu = window->EditMenu()] {
              QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
