@@ -756,6 +756,7 @@ TEST_F(ShownWindowTest, AControlGoneOrNoneGivesTheKeyboardToTheFirstOfTheTabOrde
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             EXPECT_EQ(QApplication::focusWidget(), viewer);
             EXPECT_FALSE(viewer->textCursor().hasSelection());
+            EXPECT_TRUE(viewer->textCursor().atEnd());
             delete spare.data();
         }
     }
