@@ -389,9 +389,17 @@ TEST_F(TextWindowKeysTest, EscapeAndCtrlWCloseTheTextWindowAndTypingGoesOnInTheM
             EXPECT_EQ(title->text(), typed);
         }
     }
+    // With the About window open beside it, Ctrl+W in the main window
+    // closes neither.
+    BuiltInTextWindow* about = Cases().front().open();
+    ASSERT_NE(about, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     press(Qt::Key_W, Qt::ControlModifier);
     QTest::qWait(20);
     EXPECT_TRUE(w->isVisible());
+    EXPECT_NE(AboutWindow::instance(), nullptr);
+    Destroy(AboutWindow::instance());
     EXPECT_EQ(QApplication::focusWidget(), title);
     EXPECT_EQ(title->text(), typed);
 }
