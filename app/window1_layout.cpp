@@ -3,6 +3,8 @@
 // and the controls' opening steps.
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextBrowser>
@@ -165,6 +167,24 @@ void drawBar(QPainter& g, double w, double h, bool vertical) {
     }
 }
 
+// Draws the table viewer's frame in the highlight colour while the viewer
+// has the keyboard. The application's style draws that frame alike with and
+// without it, so a keyboard user who tabbed there (or found the keyboard
+// there at start) saw nothing that showed where the keys went.
+class KeyboardFrameShown : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_Frame || !widget || !widget->hasFocus() || !qobject_cast<const QTextBrowser*>(widget))
+            return;
+        painter->save();
+        painter->setPen(QPen(option->palette.color(QPalette::Active, QPalette::Highlight), 0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
 }  // namespace
 
 // ---- building ------------------------------------------------------------------
@@ -238,6 +258,10 @@ void Window1::_CreateControls0() {
     viewer->setOpenExternalLinks(false);
     viewer->setTabChangesFocus(true);
     viewer->setFocusPolicy(Qt::StrongFocus);
+    // Without a base style of its own the proxy draws with the application's.
+    auto* frameShown = new KeyboardFrameShown;
+    frameShown->setParent(viewer);
+    viewer->setStyle(frameShown);
     EditActions::Bind(viewer);
 
     // 6, 7: the first buttons of the row.
