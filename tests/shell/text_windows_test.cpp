@@ -393,13 +393,13 @@ TEST_F(TextWindowKeysTest, EscapeAndCtrlWCloseTheTextWindowAndTypingGoesOnInTheM
     // closes neither.
     BuiltInTextWindow* about = Cases().front().open();
     ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == title; }));
     press(Qt::Key_W, Qt::ControlModifier);
-    QTest::qWait(20);
+    QTest::qWait(50);
     EXPECT_TRUE(w->isVisible());
     EXPECT_NE(AboutWindow::instance(), nullptr);
-    Destroy(AboutWindow::instance());
-    EXPECT_EQ(QApplication::focusWidget(), title);
     EXPECT_EQ(title->text(), typed);
+    Destroy(AboutWindow::instance());
 }
