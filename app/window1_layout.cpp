@@ -173,17 +173,30 @@ void drawBar(QPainter& g, double w, double h, bool vertical) {
 // there at start) saw nothing that showed where the keys went.
 class KeyboardFrameShown : public QProxyStyle {
 public:
+    // Two pixels, with and without the keyboard, so that the table does not
+    // move when the frame shows: one pixel of colour was hard to see.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_DefaultFrameWidth && qobject_cast<const QTextBrowser*>(widget))
+            return kWidth;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (element != PE_Frame || !widget || !widget->hasFocus() || !qobject_cast<const QTextBrowser*>(widget))
             return;
         painter->save();
-        painter->setPen(QPen(option->palette.color(QPalette::Active, QPalette::Highlight), 0));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        const QColor highlight = option->palette.color(QPalette::Active, QPalette::Highlight);
+        for (int i = 0; i < kWidth; ++i) {
+            painter->setPen(QPen(highlight, 0));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(i, i, -1 - i, -1 - i));
+        }
         painter->restore();
     }
+
+private:
+    static constexpr int kWidth = 2;
 };
 }  // namespace
 
