@@ -228,6 +228,41 @@ protected:
         }
         ASSERT_FALSE(field->hasFocus() && finish != Finish::Enter);
     }
+
+    // A menu opened and closed while a field holds "39." with "9." selected.
+    struct MenuWay {
+        const char* label;
+        std::function<void()> open;   // opens a menu (and moves in it)
+        QMenu* shown;                 // the menu open before it is closed
+        std::function<void()> close;  // none: one Escape
+    };
+    // Then the keyboard is back in the field with its text and selection,
+    // and "5" and Tab there give 39.5, stored and tabled.
+    void ExpectTypingGoesOnAfter(bool isRate, const MenuWay& way) {
+        SCOPED_TRACE(std::string(way.label) + (isRate ? " from the rate" : " from the area"));
+        auto* rate = window->Container_3_EstimatedEvapRate();
+        auto* area = window->Container_4_PoolArea();
+        QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
+        Enter(field, Entry::Typed, QStringLiteral("39."));
+        field->setSelection(1, 2);  // "9."
+        way.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == way.shown; }));
+        if (way.close)
+            way.close();
+        else
+            PressKey(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), "39.");
+        EXPECT_EQ(field->selectedText(), "9.");
+        PressKey(Qt::Key_End);
+        TypeKeys(QStringLiteral("5"));
+        PressKey(Qt::Key_Tab);
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_EQ(field->text(), "39.5");
+        EXPECT_EQ(isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(), 39.5);
+        EXPECT_EQ(isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area, 39.5);
+    }
 };
 
 // A number as people write it, typed or pasted into either numeric field in
@@ -519,12 +554,7 @@ TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
 // the bar beside the titles, gives the keyboard back too (the bar kept it,
 // showing nothing, and the "5" was lost); Tab in an open menu does nothing.
 TEST_F(ShownWindowTest, ClosingAnyMenuGivesTheKeyboardBackToTheField) {
-    struct Opening {
-        const char* label;
-        std::function<void()> open;
-        QMenu* shown;                // the menu open before it is closed
-        std::function<void()> close;  // none: one Escape
-    };
+    using Opening = MenuWay;
     QMenuBar* bar = window->menuBar();
     auto click = [bar](QMenu* menu) {
         return [bar, menu] {
@@ -589,34 +619,9 @@ TEST_F(ShownWindowTest, ClosingAnyMenuGivesTheKeyboardBackToTheField) {
              QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(bar->mapToGlobal(at)));
          }},
     };
-    auto* rate = window->Container_3_EstimatedEvapRate();
-    auto* area = window->Container_4_PoolArea();
-    for (const bool isRate : {false, true}) {
-        QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
-        for (const Opening& o : openings) {
-            SCOPED_TRACE(std::string(o.label) + (isRate ? " in the rate" : " in the area"));
-            Enter(field, Entry::Typed, QStringLiteral("39."));
-            field->setSelection(1, 2);  // "9."
-            o.open();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == o.shown; }));
-
-            if (o.close)
-                o.close();
-            else
-                PressKey(Qt::Key_Escape);
-            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-            ASSERT_TRUE(field->hasFocus());
-            EXPECT_EQ(field->text(), "39.");
-            EXPECT_EQ(field->selectedText(), "9.");
-            PressKey(Qt::Key_End);
-            TypeKeys(QStringLiteral("5"));
-            PressKey(Qt::Key_Tab);
-            EXPECT_FALSE(field->hasFocus());
-            EXPECT_EQ(field->text(), "39.5");
-            EXPECT_EQ(isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(), 39.5);
-            EXPECT_EQ(isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area, 39.5);
-        }
-    }
+    for (const bool isRate : {false, true})
+        for (const Opening& o : openings)
+            ExpectTypingGoesOnAfter(isRate, o);
 }
 
 // A menu of the bar moved in with the arrows before it closes, or left with
@@ -637,12 +642,7 @@ TEST_F(ShownWindowTest, AMenuMovedInWithTheArrowsGivesTheKeyboardBackToTheFieldE
         QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(at));
     };
     auto altE = [] { PressKey(Qt::Key_E, Qt::AltModifier, QStringLiteral("e")); };
-    struct Way {
-        const char* label;
-        std::function<void()> open;  // opens a menu and moves in it
-        QMenu* shown;
-        std::function<void()> close;  // none: one Escape
-    };
+    using Way = MenuWay;
     const std::vector<Way> ways = {
         {"Alt+E, Down", [altE] { altE(); PressKey(Qt::Key_Down); }, window->EditMenu(), {}},
         {"Alt+E, Up", [altE] { altE(); PressKey(Qt::Key_Up); }, window->EditMenu(), {}},
@@ -679,36 +679,12 @@ TEST_F(ShownWindowTest, AMenuMovedInWithTheArrowsGivesTheKeyboardBackToTheFieldE
         {"Alt+F, Escape", [] { PressKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f")); }, window->FileMenu(), {}},
         {"Alt+E, Escape", altE, window->EditMenu(), {}},
     };
-    auto* rate = window->Container_3_EstimatedEvapRate();
-    auto* area = window->Container_4_PoolArea();
-    auto typeOn = [&](bool isRate, const Way& way) {
-        SCOPED_TRACE(std::string(way.label) + (isRate ? " from the rate" : " from the area"));
-        QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
-        Enter(field, Entry::Typed, QStringLiteral("39."));
-        field->setSelection(1, 2);  // "9."
-        way.open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == way.shown; }));
-        if (way.close)
-            way.close();
-        else
-            PressKey(Qt::Key_Escape);
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        ASSERT_EQ(QApplication::focusWidget(), field);
-        EXPECT_EQ(field->text(), "39.");
-        EXPECT_EQ(field->selectedText(), "9.");
-        PressKey(Qt::Key_End);
-        TypeKeys(QStringLiteral("5"));
-        PressKey(Qt::Key_Tab);
-        EXPECT_EQ(field->text(), "39.5");
-        EXPECT_EQ(isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(), 39.5);
-        EXPECT_EQ(isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area, 39.5);
-    };
     for (const bool fromRate : {false, true}) {
         for (const Way& way : ways) {
-            typeOn(fromRate, way);
+            ExpectTypingGoesOnAfter(fromRate, way);
             for (const Way& again : thenAgain) {
-                typeOn(fromRate, again);
-                typeOn(!fromRate, again);
+                ExpectTypingGoesOnAfter(fromRate, again);
+                ExpectTypingGoesOnAfter(!fromRate, again);
             }
         }
     }
