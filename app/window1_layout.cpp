@@ -3,6 +3,8 @@
 // and the controls' opening steps.
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextBrowser>
@@ -165,6 +167,37 @@ void drawBar(QPainter& g, double w, double h, bool vertical) {
     }
 }
 
+// Draws the table viewer's frame in the highlight colour while the viewer
+// has the keyboard. The application's style draws that frame alike with and
+// without it, so a keyboard user who tabbed there (or found the keyboard
+// there at start) saw nothing that showed where the keys went.
+class KeyboardFrameShown : public QProxyStyle {
+public:
+    // Two pixels, with and without the keyboard, so that the table does not
+    // move when the frame shows: one pixel of colour was hard to see.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_DefaultFrameWidth && qobject_cast<const QTextBrowser*>(widget))
+            return kWidth;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_Frame || !widget || !widget->hasFocus() || !qobject_cast<const QTextBrowser*>(widget))
+            return;
+        painter->save();
+        const QColor highlight = option->palette.color(QPalette::Active, QPalette::Highlight);
+        for (int i = 0; i < kWidth; ++i) {
+            painter->setPen(QPen(highlight, 0));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(i, i, -1 - i, -1 - i));
+        }
+        painter->restore();
+    }
+
+private:
+    static constexpr int kWidth = 2;
+};
 }  // namespace
 
 // ---- building ------------------------------------------------------------------
@@ -238,6 +271,10 @@ void Window1::_CreateControls0() {
     viewer->setOpenExternalLinks(false);
     viewer->setTabChangesFocus(true);
     viewer->setFocusPolicy(Qt::StrongFocus);
+    // Without a base style of its own the proxy draws with the application's.
+    auto* frameShown = new KeyboardFrameShown;
+    frameShown->setParent(viewer);
+    viewer->setStyle(frameShown);
     EditActions::Bind(viewer);
 
     // 6, 7: the first buttons of the row.

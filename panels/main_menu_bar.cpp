@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleOptionMenuItem>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 #include <functional>
@@ -89,11 +93,8 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     auto* shown = new KeyboardModeShown;
     shown->setParent(this);
     setStyle(shown);
-    // Where the keyboard was before the bar took it, to give it back there.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (now == this && old && old != this)
-            mKeyboardFrom = old;
-    });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* old, QWidget* now) { LastResort::run([&] { FollowKeyboard(old, now); }); });
     FileMenu();
     EditMenu();
     HelpMenu();
@@ -193,13 +194,18 @@ void MainMenuBar::mousePressEvent(QMouseEvent* event) {
 // letter is a title's key that no title has (Help has none), and types
 // nothing, as a letter held with Alt does.
 void MainMenuBar::keyPressEvent(QKeyEvent* event) {
-    if (TakesKey(*event) || !hasFocus() || !mKeyboardFrom || mKeyboardFrom->window() != window()) {
+    bool first = false;
+    if (TakesKey(*event) || !hasFocus() || !KeyboardBackTo(first)) {
         QMenuBar::keyPressEvent(event);
+        // Escape or Alt again: Qt's bar gives the keyboard back only to the
+        // control it took it from, and keeps it where that one is gone.
+        if (hasFocus() && !activeAction() && !QApplication::activePopupWidget())
+            LastResort::run([&] { LeaveKeyboardMode(); });
         return;
     }
     event->accept();
     LastResort::run([&] {
-        const QPointer<QWidget> to = mKeyboardFrom;
+        const QPointer<QWidget> to = KeyboardBackTo(first);
         LeaveKeyboardMode();
         const QString text = event->text();
         const bool letter = text.size() == 1 && text.front().isLetter();
@@ -216,8 +222,9 @@ void MainMenuBar::keyPressEvent(QKeyEvent* event) {
 // nothing to paste into: the bar asks for the key itself, to give it back
 // to the control with the keyboard, where it runs.
 bool MainMenuBar::event(QEvent* event) {
+    bool first = false;
     if (event->type() == QEvent::ShortcutOverride && hasFocus() && !QApplication::activePopupWidget() &&
-        !TakesKey(*static_cast<QKeyEvent*>(event)) && mKeyboardFrom && mKeyboardFrom->window() == window()) {
+        !TakesKey(*static_cast<QKeyEvent*>(event)) && KeyboardBackTo(first)) {
         event->accept();
         return true;
     }
@@ -257,15 +264,69 @@ bool MainMenuBar::TakesKey(const QKeyEvent& key) const {
     return false;
 }
 
+// The control to give the keyboard back to is the last control of the bar's
+// own window that had it, whatever took it next: the bar, one of its menus
+// (once a menu has had the focus, Qt gives it to that menu straight from the
+// field) or any other popup. Neither the bar nor a menu is ever kept: the
+// bar would then give the keyboard to no control, and every key after it was
+// lost. A focus cleared inside the window, which stays active, leaves no
+// control to go back to.
+void MainMenuBar::FollowKeyboard(QWidget* old, QWidget* now) {
+    QWidget* own = window();
+    if (now && now != this && now->window() == own)
+        mKeyboardFrom = now;
+    else if (!now && old && old->window() == own && QApplication::activeWindow() == own)
+        mKeyboardFrom = nullptr;
+}
+
+namespace {
+bool CanTakeKeyboard(const QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
+}  // namespace
+
+// The last control that had the keyboard while it can take it again; where
+// it is gone (hidden, disabled, deleted) or there was none, the first control
+// of the window's Tab order that takes it.
+QWidget* MainMenuBar::KeyboardBackTo(bool& first) const {
+    QWidget* own = window();
+    first = false;
+    if (mKeyboardFrom && mKeyboardFrom->window() == own && CanTakeKeyboard(mKeyboardFrom))
+        return mKeyboardFrom;
+    if (own == this)
+        return nullptr;
+    first = true;
+    for (QWidget* w = own->nextInFocusChain(); w && w != own; w = w->nextInFocusChain())
+        if (w != this && w->window() == own && (w->focusPolicy() & Qt::TabFocus) && CanTakeKeyboard(w))
+            return w;
+    return nullptr;
+}
+
 void MainMenuBar::LeaveKeyboardMode() {
     if (!hasFocus())
         return;
     // Its focus-out takes the bar out of its keyboard mode.
-    if (mKeyboardFrom && mKeyboardFrom->window() == window() && mKeyboardFrom->isEnabled() &&
-        mKeyboardFrom->isVisible())
-        mKeyboardFrom->setFocus(Qt::MenuBarFocusReason);
-    else
+    bool first = false;
+    QWidget* to = KeyboardBackTo(first);
+    if (!to) {
         clearFocus();
+        return;
+    }
+    to->setFocus(Qt::MenuBarFocusReason);
+    if (!first)
+        return;
+    // A control the user did not leave: nothing of it selected, the cursor at
+    // the end, where typing goes on. The view stays where the user left it.
+    if (auto* line = qobject_cast<QLineEdit*>(to)) {
+        line->deselect();
+        line->end(false);
+    } else if (auto* text = qobject_cast<QTextEdit*>(to)) {
+        const int across = text->horizontalScrollBar()->value();
+        const int down = text->verticalScrollBar()->value();
+        QTextCursor cursor = text->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        text->setTextCursor(cursor);
+        text->horizontalScrollBar()->setValue(across);
+        text->verticalScrollBar()->setValue(down);
+    }
 }
 
 QAction* MainMenuBar::addSeparatorItem(QMenu* menu, const QString& name) {

@@ -42,8 +42,7 @@ bool NumericField::IsBeingTyped(QStringView text) {
 }
 
 NumericField::AltGr NumericField::AltGrOfThisSystem() {
-    const QString platform = QGuiApplication::platformName();
-    return platform == u"xcb" || platform.startsWith(u"wayland") ? AltGr::OwnKey : AltGr::OwnKeyOrCtrlAlt;
+    return QGuiApplication::platformName() == u"windows" ? AltGr::OwnKeyOrCtrlAlt : AltGr::OwnKey;
 }
 
 bool NumericField::TypesNothing(const QKeyEvent& key, AltGr altGr) {

@@ -45,8 +45,9 @@ public:
     static bool IsBeingTyped(QStringView text);
 
     // How AltGr, the key that types a layout's third character of a key,
-    // reaches the program: as a key of its own (X11, Wayland), where Ctrl
-    // with Alt is the two keys held, or, as on Windows, as Ctrl with Alt.
+    // reaches the program: as Ctrl with Alt under the Windows platform only;
+    // everywhere else (X11, Wayland, the offscreen platform) as a key of its
+    // own, and Ctrl with Alt there is the two keys held.
     enum class AltGr { OwnKey, OwnKeyOrCtrlAlt };
     static AltGr AltGrOfThisSystem();
 

@@ -41,14 +41,11 @@ Proto_Container_4_PoolArea::Proto_Container_4_PoolArea(QWidget* parent)
 }
 
 void Proto_Container_4_PoolArea::TextField1_KeyUp() {
+    // The text stays as typed, as in the rate's field: shown as read, a slip
+    // after the point ("39..", "39.a") would drop the point the user typed,
+    // and the next digit would land after "39" (395). The end of the edit
+    // shows the number in use wherever the text is no plain number.
     p_PoolAreaValue = num::WrittenNumber(QStringView(mTextField->text()), kComma);
-    // A number still being typed ("39.", "42.0", "39,", "1,25", "-") stays
-    // as typed: shown as read, it would lose the point, the comma, the zeros
-    // or the sign that the next digit belongs after, and "39.5" would end up
-    // as 395. An emptied field stays empty (its area is 0): a "0" shown there
-    // would stand before whatever is pasted next, "1,250" reading as 1.25.
-    if (!NumericField::IsBeingTyped(mTextField->text()))
-        ShowPlain(p_PoolAreaValue);
     PostNotice(BasinscopeEnums::Notification::PoolAreaChanged, mTextField->text());
 }
 
@@ -73,11 +70,11 @@ bool Proto_Container_4_PoolArea::Event_MouseWheel(int, int, std::int64_t, std::i
     return false;
 }
 
-// Re-setting an equal text would still move the insertion point to the end,
-// so Left, Right and Home would be undone by every key release. A text that
-// was selected whole (Ctrl+A, or Shift+Home from the end) is selected whole
-// again, so the next digit typed replaces it instead of being added to it;
-// otherwise the insertion point goes to the end, where typing goes on.
+// Re-setting an equal text would still move the insertion point to the end.
+// A text that was selected whole (Ctrl+A, or Shift+Home from the end) is
+// selected whole again, so the next digit typed replaces it instead of being
+// added to it; otherwise the insertion point goes to the end, where typing
+// goes on.
 void Proto_Container_4_PoolArea::ShowPlain(double v) {
     const QString plain = num::PlainText(v);
     if (mTextField->text() == plain)

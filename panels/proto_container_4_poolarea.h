@@ -2,11 +2,11 @@
 // The pool-area panel: the water surface area of the pool, in the units shown
 // beside it (sq ft or sq m; the panel does not know which). The stored area,
 // not the field's text, is what the main window computes with. The user types
-// the area (each key-up shows it again as read, unless it is a number still
-// being typed such as "39.", "42.0" or "-", or empty), or steps it with the
-// arrows and the mouse wheel (a hundredth of the wheel step with Alt held);
-// each change is reported to the main window. Setting the area from code reports
-// nothing.
+// the area (each key-up stores it as read and leaves the text as typed; the
+// end of the edit shows the number in use where the text is no plain number),
+// or steps it with the arrows and the mouse wheel (a hundredth of the wheel
+// step with Alt held); each change is reported to the main window. Setting the
+// area from code reports nothing.
 #include <QString>
 
 #include <cstdint>

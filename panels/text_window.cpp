@@ -1,5 +1,7 @@
 #include "panels/text_window.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPalette>
@@ -12,10 +14,11 @@
 
 #include "platform/folders.h"
 #include "platform/fonts.h"
+#include "platform/last_resort.h"
 
 BuiltInTextWindow::BuiltInTextWindow(const QString& name, const QString& title, int width, int height,
                                      const QString& text)
-    : QWidget(nullptr, Qt::Window) {
+    : QWidget(nullptr, Qt::Window), mOpenedFrom(QApplication::activeWindow()) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
@@ -47,6 +50,26 @@ BuiltInTextWindow::BuiltInTextWindow(const QString& name, const QString& title, 
 
     TextArea1_Open(area);
     HangNumberedSteps(area);
+
+    // Without a window manager there is no other way to close the window
+    // from the keyboard. Shortcuts of this window alone: Ctrl+W in the main
+    // window does nothing.
+    auto* close = new QAction(this);
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    close->setShortcutContext(Qt::WindowShortcut);
+    addAction(close);
+    connect(close, &QAction::triggered, this, [this] { LastResort::run([this] { CloseFromTheKeyboard(); }); });
+}
+
+// The window it was opened from (the main window) is made active again, so
+// the control that had the keyboard there has it again.
+void BuiltInTextWindow::CloseFromTheKeyboard() {
+    const QPointer<QWidget> back = mOpenedFrom;
+    close();
+    if (back && back != this && back->isVisible()) {
+        back->raise();
+        back->activateWindow();
+    }
 }
 
 // A paragraph per line: the area wraps each to its width. A numbered step

@@ -2,6 +2,9 @@
 // A top-level window that shows one built-in text in an editable text area
 // with a 20-pixel margin on every side. Edits are never saved: closing the
 // window destroys it, and the next one shows the built-in text again.
+// Escape and Ctrl+W close it, as the desktop's own windows close, and give
+// the keyboard back to the window it was opened from.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -25,4 +28,10 @@ protected:
     // The UTF-8 text of the named file of the program's resources (empty when
     // it cannot be read).
     static QString ResourceText(const QString& fileName);
+
+private:
+    // Closes the window and makes the one it was opened from active again.
+    void CloseFromTheKeyboard();
+
+    QPointer<QWidget> mOpenedFrom;
 };

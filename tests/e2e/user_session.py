@@ -165,13 +165,40 @@ def run_session(program_path, fixture, work):
             # The menu bar takes the keyboard; the "5" it does not take goes back to the field.
             desktop.xdotool("key", "alt")
 
+        # An item made active with the arrows gives the menu the focus; the
+        # keyboard must still come back to the field, every time.
+        def alt_e_then(*keys):
+            def pause():
+                desktop.xdotool("key", "alt+e")
+                wait_for('the Edit menu open with Alt+E', lambda: showing("Copy"))
+                desktop.xdotool("key", "--delay", "40", *keys)
+            return pause
+
+        def alt_then_down_escape():
+            desktop.xdotool("key", "alt")
+            desktop.xdotool("key", "Down")
+            wait_for('the File menu open with Alt, then Down', lambda: showing("About Basinscope"))
+            desktop.xdotool("key", "Escape")
+
+        def alt_e_down_click_on_the_graph():
+            alt_e_then("Down")()
+            # The graph lies above the rate table.
+            viewer = program.window_text(lambda t: "All Data" in t, "the rate table", timeout=2)
+            x, y, w, _ = desktop.extents(viewer)
+            desktop.click_at(x + w // 2, y - 100)
+
         for begun, pause, what in (("39.", open_edit_with_keys, "Alt+E then one Escape"),
                                    ("7.", open_edit_with_a_click, "a click on Edit then one Escape"),
                                    ("8.", open_edit_with_keys_close_with_a_click,
                                     "Alt+E then a click on the Edit title"),
                                    ("12.", alt_h, "Alt+H"),
                                    ("6.", ctrl_alt_point, "Ctrl+Alt+."),
-                                   ("9.", alt_alone, "Alt alone")):
+                                   ("9.", alt_alone, "Alt alone"),
+                                   ("10.", alt_e_then("Down", "Escape"), "Alt+E, Down, Escape"),
+                                   ("11.", alt_e_then("Up", "Escape"), "Alt+E, Up, Escape"),
+                                   ("13.", alt_then_down_escape, "Alt, Down, Escape"),
+                                   ("14.", alt_e_down_click_on_the_graph, "Alt+E, Down, a click on the graph"),
+                                   ("15.", open_edit_with_keys, "Alt+E then one Escape, after the arrows")):
             step = f'type "{begun}" in the pool area, {what}, then "5" and Tab'
             program.replace_text(area_field, begun)
             expect_field(area_field, begun, "the pool-area field")
@@ -182,6 +209,37 @@ def run_session(program_path, fixture, work):
             expect_field(area_field, begun + "5", f"the pool-area field after {what}")
             expect_table(program, datafile, False, "days", 0.3, float(begun + "5"), f"after {what}")
         program.screenshot(os.path.join(shots, "2b-typed-on-after-pauses.png"))
+
+        step = 'type "39..5" in the pool area and Tab'
+        program.replace_text(area_field, "39..5")
+        expect_field(area_field, "39..5", "the pool-area field while it is edited")
+        desktop.xdotool("key", "Tab")
+        expect_field(area_field, "39", "the pool-area field after a slip after the point")
+        expect_table(program, datafile, False, "days", 0.3, 39.0, "after a slip after the point")
+
+        # Without a window manager the keyboard alone closes the text windows,
+        # and the keyboard is back in the field that had it.
+        for menu, item, key, begun in (("File", "About Basinscope", "Escape", "16."),
+                                       ("Help", "Basinscope Manual", "ctrl+w", "17.")):
+            step = f'open "{item}", close it with {key}, then type on in the pool area'
+            program.replace_text(area_field, begun)
+            program.choose_menu_item(menu, item)
+
+            def shown(title=item):
+                r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(program.proc.pid),
+                                    "--name", f"^{title}( |$)"], capture_output=True, text=True, timeout=20)
+                return r.stdout.split()
+            windows = wait_for(f'the "{item}" window', shown)
+
+            def focused():
+                r = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True, timeout=20)
+                return r.stdout.strip() in windows
+            wait_for(f'the keyboard in the "{item}" window', focused)
+            desktop.xdotool("key", key)
+            wait_for(f'the "{item}" window closed', lambda: not shown())
+            desktop.xdotool("type", "--delay", "40", "5")
+            desktop.xdotool("key", "Tab")
+            expect_field(area_field, begun + "5", f"the pool-area field after {item} closed with {key}")
 
         step = "type a new evaporation rate and pool area"
         program.replace_text(rate_field, RATE_TYPED)

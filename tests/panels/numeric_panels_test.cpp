@@ -246,10 +246,9 @@ TEST_F(PanelTest, AreaSetterShowsOneDecimalAndPostsNothing) {
     EXPECT_TRUE(Take().isEmpty());
 }
 
-TEST_F(PanelTest, AreaKeyUpStoresShowsThePlainNumberAndPostsOnce) {
+TEST_F(PanelTest, AreaKeyUpStoresTheNumberLeavesTheTextAsTypedAndPostsOnce) {
     QLineEdit* field = area()->TextField1();
-    // A key that changes nothing posts once; the masked 300.0 stays, since a
-    // digit may still follow its zero.
+    // A key that changes nothing posts once; the masked 300.0 stays.
     QTest::keyClick(field, Qt::Key_End);
     EXPECT_EQ(field->text(), "300.0");
     EXPECT_EQ(Take(), QStringList({"notice 3 '300.0' rate=0.1875 area=300", "inputs rate=0.1875 area=300 units=0",
@@ -262,18 +261,25 @@ TEST_F(PanelTest, AreaKeyUpStoresShowsThePlainNumberAndPostsOnce) {
         double stored;
     };
     const std::vector<Case> cases = {
-        {"300", Qt::Key_Period, "300.", 300},  // a number still being typed stays as typed
+        {"300", Qt::Key_Period, "300.", 300},
         {"42.0", Qt::Key_End, "42.0", 42},
         {"1.00", Qt::Key_5, "1.005", 1.005},
-        {"", Qt::Key_Minus, "-", 0},  // a sign alone is a number begun: its digits follow
+        {"", Qt::Key_Minus, "-", 0},
         {"", Qt::Key_0, "0", 0},
         {"5", Qt::Key_Backspace, "", 0},  // emptied for a new number: stays empty, stores 0
-        {"0", Qt::Key_5, "5", 5},
-        {"0300", Qt::Key_End, "300", 300},  // any other text shows as read
-        {"1.5", Qt::Key_Period, "1.5", 1.5},
-        {"12", Qt::Key_Minus, "12", 12},
+        {"0", Qt::Key_5, "05", 5},
+        {"0300", Qt::Key_End, "0300", 300},
+        // A slip after the point stays where the user can see and mend it;
+        // the number read is the one before it, and the next digit does not
+        // make it ten times that.
+        {"39.", Qt::Key_Period, "39..", 39},
+        {"39..", Qt::Key_5, "39..5", 39},
+        {"39.", Qt::Key_A, "39.a", 39},
+        {"39.", Qt::Key_Space, "39. ", 39},
+        {"39.", Qt::Key_Minus, "39.-", 39},
+        {"12", Qt::Key_Minus, "12-", 12},
         {"-", Qt::Key_4, "-4", -4},  // negative numbers are kept as read
-        {"abc", Qt::Key_Home, "0", 0},
+        {"abc", Qt::Key_Home, "abc", 0},
         {"27.9", Qt::Key_End, "27.9", 27.9},
     };
     for (const Case& c : cases) {
@@ -311,9 +317,9 @@ TEST_F(PanelTest, RateSelectAllAndRetypeReplacesTheRate) {
     EXPECT_EQ(rate()->GetEvaporationRateValue(), 0.25);
 }
 
-// The key-up shows the number again; a text the user selected whole stays
-// selected, so the digits typed next replace it. Notices stay one per key-up.
-TEST_F(PanelTest, AreaKeyUpKeepsAWholeSelectionSoRetypingReplacesTheArea) {
+// The key-up leaves the text and the user's selection alone, so the digits
+// typed next replace what was selected. Notices stay one per key-up.
+TEST_F(PanelTest, AreaKeyUpKeepsTheSelectionSoRetypingReplacesTheArea) {
     struct Case {
         const char* label;
         std::function<void(QLineEdit*)> select;
@@ -326,8 +332,8 @@ TEST_F(PanelTest, AreaKeyUpKeepsAWholeSelectionSoRetypingReplacesTheArea) {
              QTest::keyClick(f, Qt::Key_Home, Qt::ShiftModifier);
          }},
     };
-    // The masked text stays as it is; "0300" is shown again as 300.
-    const std::vector<std::pair<const char*, const char*>> texts = {{"300.0", "300.0"}, {"0300", "300"}};
+    const std::vector<std::pair<const char*, const char*>> texts = {
+        {"300.0", "300.0"}, {"0300", "0300"}, {"39..5", "39..5"}};
     QLineEdit* field = area()->TextField1();
     for (const Case& c : cases) {
         for (const auto& [before, shown] : texts) {
@@ -347,13 +353,13 @@ TEST_F(PanelTest, AreaKeyUpKeepsAWholeSelectionSoRetypingReplacesTheArea) {
         }
     }
 
-    // A part selected: the insertion point goes to the end, as before.
+    // A part selected stays selected as the user extends it.
     field->setText(QStringLiteral("0300"));
     field->setSelection(1, 2);
     QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(field->text(), "300");
-    EXPECT_FALSE(field->hasSelectedText());
-    EXPECT_EQ(field->cursorPosition(), 3);
+    EXPECT_EQ(field->text(), "0300");
+    EXPECT_EQ(field->selectedText(), "300");
+    EXPECT_EQ(field->cursorPosition(), 4);
 }
 
 TEST_F(PanelTest, AreaArrowsAndWheelPostOneNoticeWithTheNewAreaStored) {

@@ -161,12 +161,15 @@ inline bool SendWheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers modif
 }
 
 // Where the application sends a real keyboard's keys: the open menu (or any
-// other popup), else the widget with the keyboard focus. Keys sent to a
-// field directly would reach it even where a user's are lost.
+// other popup), else the widget with the keyboard focus, else the active
+// window itself. Keys sent to a field directly would reach it even where a
+// user's are lost.
 inline QWidget* KeyboardTarget() {
     if (QWidget* popup = QApplication::activePopupWidget())
         return popup->focusWidget() ? popup->focusWidget() : popup;
-    return QApplication::focusWidget();
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
 }
 
 // Presses and releases a key (with its modifier keys) as a keyboard does:

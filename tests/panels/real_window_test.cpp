@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 #include <functional>
 #include <string>
@@ -106,18 +107,16 @@ TEST_F(RealWindowTest, TheTableFollowsTheStoredValuesInEitherUnitSystem) {
 
 // A fraction typed key by key into either numeric field, in either unit
 // system, is stored, shown and taken into the table as typed: the key-up
-// after the point or after a zero leaves the text alone, so the next digit
-// lands behind it (a key-up that showed "39." as 39 made "39.5" into 395).
+// leaves the text alone, so the next digit lands behind the point or the zero
+// (a key-up that showed "39." as 39 made "39.5" into 395).
 TEST_F(RealWindowTest, AFractionTypedKeyByKeyIsStoredShownAndTabledAsTyped) {
     struct Typed {
         const char* keys;
-        const char* areaShows;  // the rate field always shows the keys typed
         double value;
     };
     const std::vector<Typed> typed = {
-        {"39.5", "39.5", 39.5},    {"0.05", "0.05", 0.05},       {"42.05", "42.05", 42.05},
-        {"1.005", "1.005", 1.005}, {"300.25", "300.25", 300.25}, {"12.0", "12.0", 12},
-        {".75", "0.75", 0.75},     {"7", "7", 7},
+        {"39.5", 39.5}, {"0.05", 0.05}, {"42.05", 42.05}, {"1.005", 1.005},
+        {"300.25", 300.25}, {"12.0", 12}, {".75", 0.75}, {"7", 7},
     };
     struct Field {
         const char* label;
@@ -126,17 +125,16 @@ TEST_F(RealWindowTest, AFractionTypedKeyByKeyIsStoredShownAndTabledAsTyped) {
         std::function<double()> usInput;      // the table's U.S. input
         std::function<double()> metricInput;  // the table's metric input
         double (*toUS)(double);               // metric to U.S.
-        bool showsAsRead;                     // a finished number is shown as read
     };
     auto* rate = window->Container_3_EstimatedEvapRate();
     auto* area = window->Container_4_PoolArea();
     const std::vector<Field> fields = {
         {"pool area", area->TextField1(), [=] { return area->GetPoolAreaValue(); },
          [this] { return window->p_table_data_input_US_Area; },
-         [this] { return window->p_table_data_input_Metric_Area; }, &Window1::m_util_SquareMetersToSquareFeet, true},
+         [this] { return window->p_table_data_input_Metric_Area; }, &Window1::m_util_SquareMetersToSquareFeet},
         {"evaporation rate", rate->TextField_EER(), [=] { return rate->GetEvaporationRateValue(); },
          [this] { return window->p_table_data_input_US_EER; }, [this] { return window->p_table_data_input_Metric_EER; },
-         &Window1::m_util_CentimetersToInches, false},
+         &Window1::m_util_CentimetersToInches},
     };
     for (const bool metric : {false, true}) {
         Click(window->Container_6_UnitSystem()->RadioButton1(metric ? 1 : 0));
@@ -147,7 +145,7 @@ TEST_F(RealWindowTest, AFractionTypedKeyByKeyIsStoredShownAndTabledAsTyped) {
                 QTest::keyClick(f.field, Qt::Key_A, Qt::ControlModifier);
                 ASSERT_EQ(f.field->selectedText(), f.field->text());
                 QTest::keyClicks(f.field, QString::fromLatin1(t.keys));
-                EXPECT_EQ(f.field->text(), f.showsAsRead ? t.areaShows : t.keys);
+                EXPECT_EQ(f.field->text(), t.keys);
                 EXPECT_EQ(f.stored(), t.value);
                 if (metric) {
                     EXPECT_EQ(f.metricInput(), t.value);
@@ -223,11 +221,47 @@ protected:
         case Finish::MenuBarThenClickElsewhere:
             // Alt gives the focus to the menu bar, a pause; the click goes on
             // from there.
-            window->menuWidget()->setFocus(Qt::MenuBarFocusReason);
+            PressKey(Qt::Key_Alt);
+            EXPECT_TRUE(window->menuWidget()->hasFocus());
             QTest::mouseClick(window->Container_1_Title()->TextField1(), Qt::LeftButton);
             break;
         }
         ASSERT_FALSE(field->hasFocus() && finish != Finish::Enter);
+    }
+
+    // A menu opened and closed while a field holds "39." with "9." selected.
+    struct MenuWay {
+        const char* label;
+        std::function<void()> open;   // opens a menu (and moves in it)
+        QMenu* shown;                 // the menu open before it is closed
+        std::function<void()> close;  // none: one Escape
+    };
+    // Then the keyboard is back in the field with its text and selection,
+    // and "5" and Tab there give 39.5, stored and tabled.
+    void ExpectTypingGoesOnAfter(bool isRate, const MenuWay& way) {
+        SCOPED_TRACE(std::string(way.label) + (isRate ? " from the rate" : " from the area"));
+        auto* rate = window->Container_3_EstimatedEvapRate();
+        auto* area = window->Container_4_PoolArea();
+        QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
+        Enter(field, Entry::Typed, QStringLiteral("39."));
+        field->setSelection(1, 2);  // "9."
+        way.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == way.shown; }));
+        if (way.close)
+            way.close();
+        else
+            PressKey(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), "39.");
+        EXPECT_EQ(field->selectedText(), "9.");
+        PressKey(Qt::Key_End);
+        TypeKeys(QStringLiteral("5"));
+        PressKey(Qt::Key_Tab);
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_EQ(field->text(), "39.5");
+        EXPECT_EQ(isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(), 39.5);
+        EXPECT_EQ(isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area, 39.5);
     }
 };
 
@@ -266,8 +300,19 @@ TEST_F(ShownWindowTest, ANumberAsWrittenIsStoredTabledAndShownAsInUseOnceTheEdit
         {Field::Rate, E::Typed, "39.", "39.", 39, "39", F::Backtab},
         {Field::Rate, E::Typed, "-", "-", 0, "0", F::ShortcutElsewhere},
         {Field::Rate, E::Typed, "0,25", "0,25", 0.25, "0.25", F::MenuBarThenClickElsewhere},
+        // A slip after the point reads as the number before it, alike in both
+        // fields; never as ten times that number.
+        {Field::Rate, E::Typed, "39..5", "39..5", 39, "39", F::Tab},
+        {Field::Rate, E::Typed, "39.a5", "39.a5", 39, "39", F::Enter},
+        {Field::Rate, E::Typed, "39. 5", "39. 5", 39, "39", F::ClickElsewhere},
+        {Field::Rate, E::Typed, "39.-5", "39.-5", 39, "39", F::Tab},
+        {Field::Area, E::Typed, "39..5", "39..5", 39, "39", F::Tab},
+        {Field::Area, E::Typed, "39.a5", "39.a5", 39, "39", F::Enter},
+        {Field::Area, E::Typed, "39. 5", "39. 5", 39, "39", F::ClickElsewhere},
+        {Field::Area, E::Typed, "39.-5", "39.-5", 39, "39", F::Backtab},
+        {Field::Area, E::Typed, "0300", "0300", 300, "0300", F::Tab},
         // The area: a comma is the decimal point unless it separates thousands;
-        // a comma number stays as typed, any other text shows as read on key-up.
+        // the text stays as typed, as the rate's does.
         {Field::Area, E::Typed, "39,5", "39,5", 39.5, "39.5", F::Tab},
         {Field::Area, E::PastedWithCtrlV, "39,5", "39,5", 39.5, "39.5", F::Enter},
         {Field::Area, E::Typed, "1,250", "1,250", 1250, "1250", F::ClickElsewhere},
@@ -275,12 +320,12 @@ TEST_F(ShownWindowTest, ANumberAsWrittenIsStoredTabledAndShownAsInUseOnceTheEdit
         {Field::Area, E::Typed, "1,250,000", "1,250,000", 1250000, "1250000", F::Enter},
         {Field::Area, E::PastedWithCtrlV, "12,345.5", "12,345.5", 12345.5, "12345.5", F::Tab},
         {Field::Area, E::Typed, "0,476", "0,476", 0.476, "0.476", F::ClickElsewhere},
-        {Field::Area, E::PastedWithCtrlV, "1/4", "1", 1, "1", F::Tab},
+        {Field::Area, E::PastedWithCtrlV, "1/4", "1/4", 1, "1", F::Tab},
         {Field::Area, E::PastedWithTheMouse, "1/4", "1/4", 1, "1", F::ClickElsewhere},
         {Field::Area, E::Typed, "", "", 0, "0", F::Tab},
         {Field::Area, E::PastedWithTheMouse, "", "", 0, "0", F::Enter},
-        {Field::Area, E::PastedWithCtrlV, "1.250,5", "1.25", 1.25, "1.25", F::Tab},
-        {Field::Area, E::PastedWithCtrlV, "39,5 sq ft", "39.5", 39.5, "39.5", F::Enter},
+        {Field::Area, E::PastedWithCtrlV, "1.250,5", "1.250,5", 1.25, "1.25", F::Tab},
+        {Field::Area, E::PastedWithCtrlV, "39,5 sq ft", "39,5 sq ft", 39.5, "39.5", F::Enter},
         {Field::Area, E::Typed, "300.0", "300.0", 300, "300.0", F::Tab},
         {Field::Area, E::Typed, "39.50", "39.50", 39.5, "39.50", F::ClickElsewhere},
         {Field::Area, E::Typed, "39,", "39,", 39, "39", F::Backtab},
@@ -369,7 +414,7 @@ TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
         {Field::Rate, E::Typed, "1/4", false, "1", 1, "", "1", 1},
         {Field::Rate, E::PastedWithTheMouse, "0,25 in/day", false, "0.25", 0.25, "", "0.25", 0.25},
         {Field::Area, E::Typed, "0.", false, "0.", 0, "25", "0.25", 0.25},
-        {Field::Area, E::Typed, ".", false, ".", 0, "5", "0.5", 0.5},
+        {Field::Area, E::Typed, ".", false, ".", 0, "5", ".5", 0.5},
         {Field::Area, E::Typed, "39.", false, "39.", 39, "5", "39.5", 39.5},
         {Field::Area, E::Typed, "39,", false, "39,", 39, "5", "39,5", 39.5},
         {Field::Area, E::Typed, "0,", false, "0,", 0, "25", "0,25", 0.25},
@@ -509,12 +554,7 @@ TEST_F(ShownWindowTest, ANumberBeingTypedSurvivesAPauseAndTypingOnContinuesIt) {
 // the bar beside the titles, gives the keyboard back too (the bar kept it,
 // showing nothing, and the "5" was lost); Tab in an open menu does nothing.
 TEST_F(ShownWindowTest, ClosingAnyMenuGivesTheKeyboardBackToTheField) {
-    struct Opening {
-        const char* label;
-        std::function<void()> open;
-        QMenu* shown;                // the menu open before it is closed
-        std::function<void()> close;  // none: one Escape
-    };
+    using Opening = MenuWay;
     QMenuBar* bar = window->menuBar();
     auto click = [bar](QMenu* menu) {
         return [bar, menu] {
@@ -579,32 +619,121 @@ TEST_F(ShownWindowTest, ClosingAnyMenuGivesTheKeyboardBackToTheField) {
              QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(bar->mapToGlobal(at)));
          }},
     };
-    auto* rate = window->Container_3_EstimatedEvapRate();
-    auto* area = window->Container_4_PoolArea();
-    for (const bool isRate : {false, true}) {
-        QLineEdit* field = isRate ? rate->TextField_EER() : area->TextField1();
-        for (const Opening& o : openings) {
-            SCOPED_TRACE(std::string(o.label) + (isRate ? " in the rate" : " in the area"));
-            Enter(field, Entry::Typed, QStringLiteral("39."));
-            field->setSelection(1, 2);  // "9."
-            o.open();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == o.shown; }));
+    for (const bool isRate : {false, true})
+        for (const Opening& o : openings)
+            ExpectTypingGoesOnAfter(isRate, o);
+}
 
-            if (o.close)
-                o.close();
-            else
-                PressKey(Qt::Key_Escape);
+// A menu of the bar moved in with the arrows before it closes, or left with
+// a click on the graph, gives the keyboard back to the field it was opened
+// from, the first time and every later time, from either field, and so does
+// any menu opened after it. A menu whose item was made active from the
+// keyboard takes the focus itself; from then on the focus went from the
+// field straight to that menu and back to the bar, which gave it to no
+// control: the "5" typed next was lost, and Tab ended the edit at 39.
+TEST_F(ShownWindowTest, AMenuMovedInWithTheArrowsGivesTheKeyboardBackToTheFieldEveryTime) {
+    QWidget* graph = window->Figure1();
+    QMenuBar* bar = window->menuBar();
+    // The open menu takes the click first, as it does a real mouse's.
+    auto clickGraph = [graph] {
+        const QPoint at = graph->mapToGlobal(graph->rect().center());
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(at));
+    };
+    auto altE = [] { PressKey(Qt::Key_E, Qt::AltModifier, QStringLiteral("e")); };
+    using Way = MenuWay;
+    const std::vector<Way> ways = {
+        {"Alt+E, Down", [altE] { altE(); PressKey(Qt::Key_Down); }, window->EditMenu(), {}},
+        {"Alt+E, Up", [altE] { altE(); PressKey(Qt::Key_Up); }, window->EditMenu(), {}},
+        {"Alt, then Down", [] { PressKey(Qt::Key_Alt); PressKey(Qt::Key_Down); }, window->FileMenu(), {}},
+        {"Alt, then e", [] { PressKey(Qt::Key_Alt); TypeKeys(QStringLiteral("e")); }, window->EditMenu(), {}},
+        {"Alt+F, Down, Right to the next menu, Down",
+         [] {
+             PressKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
+             PressKey(Qt::Key_Down);
+             PressKey(Qt::Key_Right);
+             PressKey(Qt::Key_Down);
+         },
+         window->EditMenu(), {}},
+        {"Alt+E, Down, closed with a click on the graph", [altE] { altE(); PressKey(Qt::Key_Down); },
+         window->EditMenu(), clickGraph},
+        {"Alt+E, Down, Copy chosen with its letter", [altE] { altE(); PressKey(Qt::Key_Down); }, window->EditMenu(),
+         [] { PressKey(Qt::Key_C, Qt::NoModifier, QStringLiteral("c")); }},
+        {"Alt+E, Down to Cut, Down to Copy, chosen with Return",
+         [altE] {
+             altE();
+             PressKey(Qt::Key_Down);
+             PressKey(Qt::Key_Down);
+         },
+         window->EditMenu(), [] { PressKey(Qt::Key_Return); }},
+        {"a click on Edit, Down, closed with a click on the graph",
+         [bar, menu = window->EditMenu()] {
+             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+             PressKey(Qt::Key_Down);
+         },
+         window->EditMenu(), clickGraph},
+    };
+    // A second menu, opened and closed with one Escape.
+    const std::vector<Way> thenAgain = {
+        {"Alt+F, Escape", [] { PressKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f")); }, window->FileMenu(), {}},
+        {"Alt+E, Escape", altE, window->EditMenu(), {}},
+    };
+    for (const bool fromRate : {false, true}) {
+        for (const Way& way : ways) {
+            ExpectTypingGoesOnAfter(fromRate, way);
+            for (const Way& again : thenAgain) {
+                ExpectTypingGoesOnAfter(fromRate, again);
+                ExpectTypingGoesOnAfter(!fromRate, again);
+            }
+        }
+    }
+}
+
+// Where the control that had the keyboard is gone when the bar gives it back
+// (hidden, disabled or deleted while the menu was open), or none had it, the
+// keyboard goes to the first control of the window's Tab order, with nothing
+// selected in it; never to no control, where every key was lost.
+TEST_F(ShownWindowTest, AControlGoneOrNoneGivesTheKeyboardToTheFirstOfTheTabOrder) {
+    struct Case {
+        const char* label;
+        std::function<void(QLineEdit*)> gone;
+    };
+    const Case cases[] = {
+        {"hidden", [](QLineEdit* spare) { spare->hide(); }},
+        {"disabled", [](QLineEdit* spare) { spare->setEnabled(false); }},
+        {"deleted", [](QLineEdit* spare) { delete spare; }},
+        {"none had the keyboard", [](QLineEdit*) {}},
+    };
+    QTextBrowser* viewer = window->HTMLViewer1();
+    for (const bool arrows : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (arrows ? ", Alt+E, Down, Escape" : ", Alt, Escape"));
+            QPointer<QLineEdit> spare = new QLineEdit(QStringLiteral("spare"), window->centralWidget());
+            spare->show();
+            viewer->selectAll();
+            // A control other than the first, so that the first is no accident.
+            window->Container_1_Title()->TextField1()->setFocus(Qt::TabFocusReason);
+            spare->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), spare.data());
+            const bool noneHadIt = std::string(c.label) == "none had the keyboard";
+            if (noneHadIt)
+                spare->clearFocus();
+            if (arrows) {
+                PressKey(Qt::Key_E, Qt::AltModifier, QStringLiteral("e"));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == window->EditMenu(); }));
+                PressKey(Qt::Key_Down);
+            } else {
+                PressKey(Qt::Key_Alt);
+                ASSERT_TRUE(window->menuBar()->hasFocus());
+            }
+            c.gone(spare);
+            PressKey(Qt::Key_Escape);
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-            ASSERT_TRUE(field->hasFocus());
-            EXPECT_EQ(field->text(), "39.");
-            EXPECT_EQ(field->selectedText(), "9.");
-            PressKey(Qt::Key_End);
-            TypeKeys(QStringLiteral("5"));
-            PressKey(Qt::Key_Tab);
-            EXPECT_FALSE(field->hasFocus());
-            EXPECT_EQ(field->text(), "39.5");
-            EXPECT_EQ(isRate ? rate->GetEvaporationRateValue() : area->GetPoolAreaValue(), 39.5);
-            EXPECT_EQ(isRate ? window->p_table_data_input_US_EER : window->p_table_data_input_US_Area, 39.5);
+            EXPECT_EQ(QApplication::focusWidget(), viewer);
+            EXPECT_FALSE(viewer->textCursor().hasSelection());
+            EXPECT_TRUE(viewer->textCursor().atEnd());
+            delete spare.data();
         }
     }
 }
@@ -612,15 +741,15 @@ TEST_F(ShownWindowTest, ClosingAnyMenuGivesTheKeyboardBackToTheField) {
 // A key held with Alt or Meta that opens no menu is no character of the
 // number: the field types nothing, and the digits typed next continue the
 // number (Alt+H made "39." into "39.h", shown as 39 at its key-up, and the
-// "5" then gave 395). AltGr types its layout's character, whether it arrives
-// as a key of its own or, as on some systems, as Ctrl with Alt.
+// "5" then gave 395). AltGr, a key of its own, types its layout's character;
+// the rows hold alike under the offscreen and the X11 platform.
 TEST_F(ShownWindowTest, AKeyWithAltThatOpensNoMenuTypesNothing) {
     struct Case {
         const char* label;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         const char* text;
-        bool types;  // the area's key-up then shows "39.@" as read, 39
+        bool types;
     };
     const Case cases[] = {
         {"Alt+H (Help has no mnemonic)", Qt::Key_H, Qt::AltModifier, "h", false},
@@ -636,7 +765,9 @@ TEST_F(ShownWindowTest, AKeyWithAltThatOpensNoMenuTypesNothing) {
         {"Ctrl+Alt+Meta+H", Qt::Key_H, Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, "h", false},
         {"Ctrl+5", Qt::Key_5, Qt::ControlModifier, "5", false},
         {"AltGr as a key of its own", Qt::Key_At, Qt::GroupSwitchModifier, "@", true},
-        {"AltGr as Ctrl with Alt", Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@", true},
+        // Only the Windows platform delivers AltGr as Ctrl with Alt; here the
+        // two keys held are a slip like any other.
+        {"Ctrl+Alt", Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@", false},
     };
     auto* rate = window->Container_3_EstimatedEvapRate();
     auto* area = window->Container_4_PoolArea();
@@ -650,7 +781,12 @@ TEST_F(ShownWindowTest, AKeyWithAltThatOpensNoMenuTypesNothing) {
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             ASSERT_TRUE(field->hasFocus());
             if (c.types) {
-                EXPECT_EQ(field->text(), isRate ? "39.@" : "39");
+                // A slip after the point like any other: read as 39, never 395.
+                EXPECT_EQ(field->text(), "39.@");
+                TypeKeys(QStringLiteral("5"));
+                PressKey(Qt::Key_Tab);
+                EXPECT_EQ(field->text(), "39");
+                EXPECT_EQ(stored(), 39);
                 continue;
             }
             EXPECT_EQ(field->text(), "39.");

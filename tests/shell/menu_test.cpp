@@ -200,7 +200,8 @@ TEST_F(MenuTest, EditItemsActOnTheFocusedFieldAndShowDisabledWhereTheyCannot) {
     title->setText(QStringLiteral("Smith Pool"));
     title->setFocus();
     ASSERT_TRUE(WaitFor([&] { return w->focusWidget() == title; }));
-    w->menuWidget()->setFocus(Qt::MenuBarFocusReason);
+    QTest::keyPress(title, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(title, Qt::Key_Alt, Qt::AltModifier);
     ASSERT_TRUE(WaitFor([&] { return w->focusWidget() == w->menuWidget(); }));
     EXPECT_TRUE(enabledItems().contains("EditSelectAll"));
     w->EditSelectAll()->trigger();

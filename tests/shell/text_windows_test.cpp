@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -12,6 +13,7 @@
 #include <QTextLayout>
 
 #include "app/app.h"
+#include "panels/proto_container_1_title.h"
 #include "data/load_notes.h"
 #include "data/text_data_file.h"
 #include "panels/about_window.h"
@@ -347,4 +349,63 @@ TEST(ResourcesTest, LogosAreCompiledIn) {
     const QImage maker = QImage::fromData(bytes, "JPG");
     ASSERT_FALSE(maker.isNull());
     EXPECT_LE(maker.height(), 200);
+}
+
+// Escape and Ctrl+W close the About and Manual windows, where without a
+// window manager nothing else from the keyboard did; the main window is
+// active again and its control that had the keyboard has it, so typing goes
+// on there. Ctrl+W in the main window does nothing.
+class TextWindowKeysTest : public ShellTest {};
+
+TEST_F(TextWindowKeysTest, EscapeAndCtrlWCloseTheTextWindowAndTypingGoesOnInTheMainWindow) {
+    w->m_ui_EnableWidgets(true);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit* title = w->Container_1_Title()->TextField1();
+    title->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == title; }));
+    title->setText(QString());
+    // Where a keyboard's key goes: the focus widget, else the active window.
+    auto press = [](int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(target, nullptr);
+        QTest::sendKeyEvent(QTest::Click, target, static_cast<Qt::Key>(key), text, modifiers);
+    };
+    struct Key {
+        const char* label;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {{"Escape", Qt::Key_Escape, Qt::NoModifier}, {"Ctrl+W", Qt::Key_W, Qt::ControlModifier}};
+    QString typed;
+    for (const WindowCase& c : Cases()) {
+        for (const Key& k : keys) {
+            SCOPED_TRACE(std::string(c.title) + ", " + k.label);
+            BuiltInTextWindow* shown = c.open();
+            ASSERT_NE(shown, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+            ASSERT_EQ(QApplication::focusWidget(), shown->TextArea1());
+            press(k.key, k.modifiers);
+            EXPECT_TRUE(WaitFor([&] { return c.instance() == nullptr; }));
+            EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == w.data(); }));
+            ASSERT_EQ(QApplication::focusWidget(), title);
+            const QString letter = QString(QChar(static_cast<char16_t>(u'a' + typed.size())));
+            press(Qt::Key_A + static_cast<int>(typed.size()), Qt::NoModifier, letter);
+            typed += letter;
+            EXPECT_EQ(title->text(), typed);
+        }
+    }
+    // With the About window open beside it, Ctrl+W in the main window
+    // closes neither.
+    BuiltInTextWindow* about = Cases().front().open();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    w->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == title; }));
+    press(Qt::Key_W, Qt::ControlModifier);
+    QTest::qWait(50);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_NE(AboutWindow::instance(), nullptr);
+    EXPECT_EQ(title->text(), typed);
+    Destroy(AboutWindow::instance());
 }

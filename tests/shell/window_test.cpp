@@ -395,6 +395,29 @@ TEST_F(WindowOpenTest, TabOrderRunsFromTheTableThroughTheRowAndPanelsToSave) {
     EXPECT_EQ(w->focusWidget(), w->Container_1_Title()->findChild<QLineEdit*>());
 }
 
+// The table viewer holds the keyboard at start and after a Tab reaches it;
+// it shows that it does: the viewer with the keyboard looks different from
+// the viewer without it (the application's style drew it alike, pixel for
+// pixel), and the same again once the keyboard is back.
+TEST_F(WindowOpenTest, TheTableViewerShowsWhenItHasTheKeyboard) {
+    QTextBrowser* viewer = w->HTMLViewer1();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(QApplication::focusWidget(), viewer);  // at start
+    const QImage with = viewer->grab().toImage();
+    w->button_LoadDataFile()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == w->button_LoadDataFile(); }));
+    const QImage without = viewer->grab().toImage();
+    EXPECT_NE(with, without);
+    // Only the frame differs: the table inside it is drawn alike.
+    const int frame = viewer->frameWidth();
+    const QRect inside = viewer->rect().adjusted(frame, frame, -frame, -frame);
+    EXPECT_EQ(with.copy(inside), without.copy(inside));
+    QTest::keyClick(w->button_LoadDataFile(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), viewer);
+    EXPECT_EQ(viewer->grab().toImage(), with);
+}
+
 using WindowCloseTest = ShellTest;
 
 TEST_F(WindowCloseTest, ClosingReleasesTheRegressionsAndTheWindow) {
