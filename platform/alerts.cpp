@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "platform/program_name.h"
+#include "platform/window_back.h"
 
 namespace {
 Alerts* gOverride = nullptr;
@@ -18,6 +19,7 @@ Alerts& Alerts::current() {
 void Alerts::setCurrent(Alerts* alerts) { gOverride = alerts; }
 
 void QtAlerts::message(const QString& text, const QString& detail) {
+    const WindowBack back;
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString(kProgramDisplayName));
     box.setIcon(QMessageBox::Warning);

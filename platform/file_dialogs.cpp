@@ -15,6 +15,7 @@
 
 #include "platform/file_io.h"
 #include "platform/visible_escapes.h"
+#include "platform/window_back.h"
 
 namespace {
 FileDialogs* gOverride = nullptr;
@@ -143,6 +144,7 @@ public:
 
 private:
     int ask(const QString& text, QMessageBox::StandardButtons buttons) {
+        const WindowBack back;
         QMessageBox box(QMessageBox::Warning, windowTitle(), text, buttons, this);
         box.setTextFormat(Qt::PlainText);
         if (buttons & QMessageBox::No)
@@ -181,6 +183,7 @@ QStringList QtFileDialogs::NameFilters(const QStringList& filters) {
 }
 
 std::optional<QString> QtFileDialogs::openFile(const QStringList& filters) {
+    const WindowBack back;
     Dialog dialog(QApplication::activeWindow());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -191,6 +194,7 @@ std::optional<QString> QtFileDialogs::openFile(const QStringList& filters) {
 }
 
 std::optional<QString> QtFileDialogs::saveFile(const QString& defaultName, const QString& filter) {
+    const WindowBack back;
     Dialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -1,8 +1,15 @@
 // The real message box, shown and inspected while it waits for the user.
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -11,6 +18,7 @@
 #include "platform/alerts.h"
 #include "platform/diaglog.h"
 #include "platform/failure.h"
+#include "platform/file_dialogs.h"
 
 namespace {
 
@@ -116,6 +124,94 @@ TEST(QtAlertsTest, AFailureShowsTheFileAndTheReasonEscapedOnOneLineEach) {
         EXPECT_EQ(seen.detail.count(QLatin1Char('\n')), c.file.isEmpty() ? 0 : 1);
     }
     DiagLog::clear();
+}
+
+// Every modal dialog of ours gives the keyboard back to the window it was
+// opened over once it closes, and there to the control that had it: without
+// a window manager nothing else does, and the keys typed next went nowhere.
+// The question whether to replace a file gives it back to the save dialog.
+TEST(ModalDialogsTest, TheKeyboardGoesBackToTheWindowTheDialogWasOpenedOver) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString existing = QDir(folder.path()).filePath(QStringLiteral("old.txt"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const auto answered = [](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            box->done(QMessageBox::Ok);
+        else if (auto* any = qobject_cast<QDialog*>(dialog))
+            any->reject();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        bool askFirst = false;  // choose the existing file, and say No to replacing it
+    };
+    const Case cases[] = {
+        {"a message box", [] { QtAlerts().message(QStringLiteral("Nothing to save."), QString()); }},
+        {"the open dialog", [] { QtFileDialogs().openFile({QStringLiteral("text/plain")}); }},
+        {"the save dialog", [] { QtFileDialogs().saveFile(QStringLiteral("new.txt"), QString()); }},
+        {"the question over the save dialog",
+         [] { QtFileDialogs().saveFile(QStringLiteral("new.txt"), QString()); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* other = new QLineEdit(&window);
+        auto* field = new QLineEdit(QStringLiteral("39."), &window);
+        layout->addWidget(other);
+        layout->addWidget(field);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+
+        bool asked = false;  // the question came, and was answered No
+        bool dialogActiveAgain = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QDeadlineTimer deadline(5000);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            if (c.askFirst && files && !asked) {
+                files->selectFile(existing);
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+                return;
+            }
+            if (c.askFirst && !asked) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    asked = true;
+                    box->done(QMessageBox::No);
+                }
+                return;
+            }
+            if (c.askFirst && files) {
+                if (QApplication::activeWindow() != files && !deadline.hasExpired())
+                    return;  // the question has closed; its dialog becomes active
+                dialogActiveAgain = QApplication::activeWindow() == files;
+            }
+            poll.stop();
+            answered(modal);
+        });
+        poll.start();
+        c.open();
+        poll.stop();
+
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        if (c.askFirst) {
+            EXPECT_TRUE(asked);
+            EXPECT_TRUE(dialogActiveAgain);
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_5);
+        EXPECT_EQ(field->text(), QStringLiteral("39.5"));
+    }
 }
 
 }  // namespace
