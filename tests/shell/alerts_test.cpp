@@ -180,8 +180,14 @@ TEST(ModalDialogsTest, TheKeyboardGoesBackToTheWindowTheDialogWasOpenedOver) {
                 return;
             auto* files = qobject_cast<QFileDialog*>(modal);
             if (c.askFirst && files && !asked) {
-                files->selectFile(existing);
-                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+                // As a user would: the folder, then the name typed over the
+                // one offered (the dialog keeps the name field's text while
+                // that field has the keyboard).
+                files->setDirectory(folder.path());
+                if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(QStringLiteral("old.txt"));
+                if (files->selectedFiles().value(0) == existing)
+                    QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
                 return;
             }
             if (c.askFirst && !asked) {
