@@ -196,11 +196,19 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
     std::vector<double> twoTests = own.values;
     twoTests.insert(twoTests.end(), firstFive.begin(), firstFive.end());
 
+    // The sentence of a last line taken for a cut, with the line and why.
+    const auto cut = [](const std::string& lineAndText, const char* why) {
+        return "The file's last line, " + lineAndText +
+               ", was taken for a reading cut short and left out of the report: " + why + ".";
+    };
+    const char* const markMissing =
+        "its mark is missing, though the readings before it have one, and its level has fewer digits before the "
+        "decimal mark than the level before it";
     const struct {
         const char* name;
         QByteArray bytes;
         std::vector<double> values;
-        std::vector<const char*> said;
+        std::vector<std::string> said;
     } cases[] = {
         {"a note line among the readings",
          UnitFile(Inserted(3, {"pump off"})),
@@ -228,21 +236,16 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"a last line cut short by a pulled stick",
          UnitFile(kReadings).chopped(5),
          {own.values.begin(), own.values.end() - 1},
-         {"The file's last line, line 15, \"10\t270:00\t95\", was taken for a reading cut short and left out of the "
-          "report: its mark is missing, though the readings before it have one, and its level has fewer digits "
-          "before the decimal mark than the level before it."}},
+         {cut("line 15, \"10\t270:00\t95\"", markMissing)}},
         {"a last line cut short, ended since by an editor",
          Join(kHeader, "\n") + "22\t210:00\t1235\t1\n23\t220:00\t1234\t1\n24\t230:00\t1233\t1\n25\t240:00\t12\n",
          {1235, 1234, 1233},
-         {"The file's last line, line 9, \"25\t240:00\t12\", was taken for a reading cut short and left out of the "
-          "report: its mark is missing, though the readings before it have one, and its level has fewer digits "
-          "before the decimal mark than the level before it."}},
+         {cut("line 9, \"25\t240:00\t12\"", markMissing)}},
         {"a last line cut short without marks, ended since by an editor",
          Join(kHeader, "\n") + "22\t210:00\t1212\n23\t220:00\t1222\n24\t230:00\t1232\n25\t240:00\t12\n",
          {1212, 1222, 1232},
-         {"The file's last line, line 9, \"25\t240:00\t12\", was taken for a reading cut short and left out of the "
-          "report: its level is out of line with the readings before it, and its digits begin a level in line with "
-          "them."}},
+         {cut("line 9, \"25\t240:00\t12\"",
+              "its level is out of line with the readings before it, and its digits begin a level in line with them")}},
         {"German grouped levels, the last one cut and ended since",
          Join(kHeader, "\r\n") + "22\t210:00\t1.300\t1\r\n23\t220:00\t1.340\t1\r\n24\t230:00\t1.381\t1\r\n"
                                    "25\t240:00\t1.43\r\n",
@@ -339,11 +342,11 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         if (shown.contains(QLatin1String("the table shows n/a"))) {
             EXPECT_TRUE(w->HTMLViewer1()->toPlainText().contains(QLatin1String("n/a")));
         }
-        for (const char* s : c.said) {
-            EXPECT_TRUE(shown.contains(QString::fromUtf8(s))) << s << "\nshown: " << shown.toStdString();
+        for (const std::string& s : c.said) {
+            EXPECT_TRUE(shown.contains(QString::fromStdString(s))) << s << "\nshown: " << shown.toStdString();
             // The log writes the same words, escaped once more as it writes
             // every line.
-            EXPECT_TRUE(told.contains(escapes::Visible(QString::fromUtf8(s))))
+            EXPECT_TRUE(told.contains(escapes::Visible(QString::fromStdString(s))))
                 << s << "\nlogged: " << told.toStdString();
         }
     }
