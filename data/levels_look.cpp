@@ -10,6 +10,12 @@
 
 namespace levels {
 
+using linetext::IsDigit;
+using linetext::Note;
+using linetext::ThreeDigitsAt;
+using linetext::Trimmed;
+using linetext::Unsigned;
+
 namespace {
 
 constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
@@ -112,29 +118,6 @@ bool BeginsALevelNear(std::string_view text, double level, double step, char gro
 
 }  // namespace
 
-std::string_view WithoutTrailingPadding(std::string_view line) {
-    std::size_t n = line.size();
-    while (n > 0 && IsPadding(line[n - 1]))
-        --n;
-    return line.substr(0, n);
-}
-
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
-}
-
-std::string_view Unsigned(std::string_view text) {
-    return !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
-}
-
-bool ThreeDigitsAt(std::string_view text, std::size_t at) {
-    return text.size() >= at + 3 && IsDigit(text[at]) && IsDigit(text[at + 1]) && IsDigit(text[at + 2]) &&
-           (text.size() == at + 3 || !IsDigit(text[at + 3]));
-}
-
 std::size_t DigitsBeforeTheMark(std::string_view level) {
     const std::string_view t = Unsigned(Trimmed(level));
     const bool both = t.find('.') != std::string_view::npos && t.find(',') != std::string_view::npos;
@@ -158,20 +141,6 @@ std::size_t DigitsBeforeTheMark(double level) {
     const std::to_chars_result r =
         std::to_chars(text, text + sizeof text, std::floor(std::fabs(level)), std::chars_format::fixed);
     return r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - text) : sizeof text;
-}
-
-void Note(DataSectionNotes::Lines& note, std::size_t lineNumber, std::string_view bytes) {
-    if (note.count++ == 0) {
-        note.firstLine = lineNumber;
-        note.firstText = macroman::Decode(WithoutTrailingPadding(bytes));
-    }
-}
-
-void Note(DataSectionNotes::Lines& note, std::size_t lineNumber, const TextOfLine& text) {
-    if (note.count++ == 0) {
-        note.firstLine = lineNumber;
-        note.firstText = text(lineNumber);
-    }
 }
 
 void LevelsLook::Take(const num::Separators& shown, std::size_t index, std::size_t line) {

@@ -14,46 +14,14 @@
 #include <string_view>
 #include <vector>
 
-#include "data/text_data_file.h"
+#include "data/data_section_notes.h"
+#include "data/line_text.h"
 #include "platform/numbers.h"
 
 namespace levels {
 
-// The most lines a data file may hold, as the reader allows.
-inline constexpr std::size_t kMaxLines = static_cast<std::size_t>(TextDataFile::kMaxLines);
-
-// The text of a line of the data section, as a note quotes it.
-using TextOfLine = std::function<QString(std::size_t)>;
-
-// Counts a line of one kind for the load to tell; the first one's number and
-// text are kept. `bytes` is the line as the file holds it: the padding at its
-// end is no part of the text told.
-void Note(DataSectionNotes::Lines& note, std::size_t lineNumber, std::string_view bytes);
-// The same for a line of which only its number is at hand.
-void Note(DataSectionNotes::Lines& note, std::size_t lineNumber, const TextOfLine& text);
-
-// Blanks, tabs, NULs and the other control characters: what an editor, a
-// mail gateway or a half-written stick leaves around a line and what no field
-// is made of.
-constexpr bool IsPadding(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u <= 0x20 || u == 0x7F;
-}
-
-// The line without the padding at its end (a Ctrl-Z or NULs glued to the last
-// reading, a blank an editor left): empty for a blank line.
-std::string_view WithoutTrailingPadding(std::string_view line);
-
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The text without the blanks around it.
-std::string_view Trimmed(std::string_view text);
-
-// The text without a sign before it.
-std::string_view Unsigned(std::string_view text);
-
-// Whether `text` from `at` on begins with exactly three digits.
-bool ThreeDigitsAt(std::string_view text, std::size_t at);
+using linetext::kMaxLines;
+using linetext::TextOfLine;
 
 // How many digits a level has before its decimal mark, by its text: where
 // both a point and a comma stand, the last separator is the decimal mark;
@@ -131,7 +99,6 @@ private:
     void FindStrays(const std::vector<double>& values, std::size_t from, std::size_t end, bool unitWayShown,
                     DataSectionNotes& notes, const TextOfLine& text);
     double Step(const std::vector<double>& values, std::size_t from, std::size_t end, bool withTwoWays);
-    bool FarOff(double level, double by, double step) const;
     void TellFarOffLast(const std::vector<double>& values, std::size_t from, std::size_t end, std::size_t lastLine,
                         std::size_t strays, DataSectionNotes& notes, const TextOfLine& text);
     std::size_t DecideByNeighbours(std::vector<double>& values, std::size_t from, std::size_t end);

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "data/levels_look.h"
+#include "data/line_text.h"
 #include "data/saved_header.h"
 #include "data/units.h"
 #include "platform/diaglog.h"
@@ -16,13 +17,13 @@
 
 namespace {
 
-using levels::IsDigit;
-using levels::IsPadding;
-using levels::Note;
-using levels::ThreeDigitsAt;
-using levels::Trimmed;
-using levels::Unsigned;
-using levels::WithoutTrailingPadding;
+using linetext::IsDigit;
+using linetext::IsPadding;
+using linetext::Note;
+using linetext::ThreeDigitsAt;
+using linetext::Trimmed;
+using linetext::Unsigned;
+using linetext::WithoutTrailingPadding;
 
 // The fields of one data line: split on TABs where the line holds one (each
 // TAB ends a field, so fields may be empty), else on runs of blanks, which an
