@@ -248,19 +248,23 @@ char KeepingAttribute(int dirFd, const char* path) {
 QString AttributeRefusal(int dirFd, const QByteArray& name) {
     switch (KeepingAttribute(dirFd, "")) {
     case 'i':
-        return QStringLiteral("its folder is immutable: no one may add, replace or remove a file in it, root "
-                              "included, until the attribute is removed; save it in another folder");
+        return QStringLiteral(
+            "its folder is immutable: no one may add, replace or remove a file in it, root "
+            "included, until the attribute is removed; save it in another folder");
     case 'a':
-        return QStringLiteral("its folder is append-only: no one may replace, rename or remove a file in it, root "
-                              "included, until the attribute is removed; save it in another folder");
+        return QStringLiteral(
+            "its folder is append-only: no one may replace, rename or remove a file in it, root "
+            "included, until the attribute is removed; save it in another folder");
     }
     switch (KeepingAttribute(dirFd, name.constData())) {
     case 'i':
-        return QStringLiteral("it is immutable: no one may change or replace it, root included, until the "
-                              "attribute is removed; save it under another name");
+        return QStringLiteral(
+            "it is immutable: no one may change or replace it, root included, until the "
+            "attribute is removed; save it under another name");
     case 'a':
-        return QStringLiteral("it is append-only: no one may replace it, root included, until the attribute is "
-                              "removed; save it under another name");
+        return QStringLiteral(
+            "it is append-only: no one may replace it, root included, until the attribute is "
+            "removed; save it under another name");
     }
     return {};
 }
@@ -280,9 +284,9 @@ bool Replace(int dirFd, const QByteArray& shownFolder, const QByteArray& name, c
         // user's to know of: it holds the data and takes room.
         if (!temporary.isEmpty() && Calls().unlinkat(dirFd, temporary.constData(), 0) != 0) {
             const QString stays = SystemReason(errno);
-            const QByteArray left = shownFolder.isEmpty() ? temporary
+            const QByteArray left = shownFolder.isEmpty()       ? temporary
                                     : shownFolder.endsWith('/') ? shownFolder + temporary
-                                                                 : shownFolder + '/' + temporary;
+                                                                : shownFolder + '/' + temporary;
             why += QStringLiteral("; its hidden temporary file %1 is left beside it and could not be removed: %2")
                        .arg(QFile::decodeName(left), stays);
         }

@@ -30,10 +30,11 @@ namespace AtomicWrite {
 // written, where the file system reports the attribute, with words that say
 // so: no one may replace it, and in such a folder a fresh file could never be
 // renamed nor removed. A fresh file that is left all the same (one the
-// system will not remove) is named in the reason. A new file gets the usual 0666 less the umask. The
-// folder needs only write and search permission, not read; it is opened
-// first, and everything about the file it holds is taken through it, so that
-// a folder exchanged meanwhile cannot lend one file's facts to another.
+// system will not remove) is named in the reason. A new file gets the usual
+// 0666 less the umask. The folder needs only write and search permission,
+// not read; it is opened first, and everything about the file it holds is
+// taken through it, so that a folder exchanged meanwhile cannot lend one
+// file's facts to another.
 // A link is followed to the file it names (the link stays), except a link
 // that names nothing and a link that another user placed in a shared sticky
 // folder such as /tmp. A destination that is not a regular file (a folder, a

@@ -488,7 +488,7 @@ TEST_F(ReportTest, ExportAsRootOverAnotherUsersReportInAStickyFolderSaysWhyItIsR
     const QString pdf = folder + QStringLiteral("/report.pdf");
     struct Case {
         const char* what;
-        bool renameRefused;  // the rename fails as the system fails it
+        bool renameRefused;      // the rename fails as the system fails it
         const char* appendOnly;  // "file", "folder", or nothing
         const char* words;
     };
@@ -540,8 +540,8 @@ TEST_F(ReportTest, ExportAsRootOverAnotherUsersReportInAStickyFolderSaysWhyItIsR
             EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                       QStringList{"report.pdf"});
         }
-        EXPECT_EQ(alerts.shown, QStringList{"The PDF report was not saved. | File: " + pdf + "\nReason: " +
-                                            QString::fromLocal8Bit(c.words)});
+        EXPECT_EQ(alerts.shown, QStringList{"The PDF report was not saved. | File: " + pdf +
+                                            "\nReason: " + QString::fromLocal8Bit(c.words)});
         EXPECT_EQ(ReadAll(pdf), "old report");
         EXPECT_TRUE(QFileInfo::exists(tempImage()));
         ASSERT_TRUE(QDir(folder).removeRecursively());
