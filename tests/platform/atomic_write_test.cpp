@@ -1331,6 +1331,29 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
     }
 }
 
+// Runs `save` as root in this process, or as S in a child.
+testsupport::ChildOutcome SavedBy(bool root, const std::function<bool(std::string& message)>& save) {
+    if (!root)
+        return testsupport::RunAs(kS, save);
+    testsupport::ChildOutcome outcome;
+    outcome.succeeded = save(outcome.message);
+    return outcome;
+}
+
+// The old `file` after a refused save: what it held, the very file it was
+// (`was`), and alone in its folder.
+void ExpectAsItWas(const QByteArray& file, const struct stat& was) {
+    struct stat now {};
+    ASSERT_EQ(::stat(file.constData(), &now), 0);
+    EXPECT_EQ(ReadAll(QFile::decodeName(file)), "old");
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ(now.st_mode, was.st_mode);
+    EXPECT_EQ(now.st_uid, was.st_uid);
+    EXPECT_EQ(
+        QFileInfo(QFile::decodeName(file)).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"file.txt"});
+}
+
 // In a folder with the sticky bit (a shared one, a team's, a team's drop box)
 // only a file's owner or the folder's may replace it: another user's file
 // that S may write is refused at the rename, with why in words, and the old
@@ -1401,21 +1424,10 @@ TEST_F(AtomicWriteTest, ASaveInAStickyFolderOverAnotherUsersFileSaysWhyItIsRefus
                 FileIo::Calls() = FileIo::RealCalls();
                 return true;
             };
-            ChildOutcome saved;
-            if (c.saver == Saver::S)
-                saved = RunAs(kS, save);
-            else
-                saved.succeeded = save(saved.message);
+            const ChildOutcome saved = SavedBy(c.saver == Saver::Root, save);
             ASSERT_TRUE(saved.succeeded) << saved.message;
             EXPECT_EQ(saved.message, c.words);
-            struct stat now {};
-            ASSERT_EQ(::stat(file.constData(), &now), 0);
-            EXPECT_EQ(ReadAll(QFile::decodeName(file)), "old");
-            EXPECT_EQ(now.st_ino, was.st_ino);
-            EXPECT_EQ(now.st_mode, was.st_mode);
-            EXPECT_EQ(now.st_uid, was.st_uid);
-            EXPECT_EQ(QDir(QFile::decodeName(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                      QStringList{"file.txt"});
+            ExpectAsItWas(file, was);
             ASSERT_EQ(::unlink(file.constData()), 0);
         }
     }
@@ -1581,22 +1593,11 @@ TEST_F(AtomicWriteTest, AFileOrFolderNoOneMayReplaceIsRefusedBeforeAnythingIsWri
                         message += " (and a file was opened to write)";
                     return true;
                 };
-                ChildOutcome saved;
-                if (c.asRoot)
-                    saved.succeeded = save(saved.message);
-                else
-                    saved = RunAs(kS, save);
+                const ChildOutcome saved = SavedBy(c.asRoot, save);
                 ASSERT_TRUE(saved.succeeded) << saved.message;
                 EXPECT_EQ(saved.message, c.words);
             }
-            struct stat now {};
-            ASSERT_EQ(::stat(file.constData(), &now), 0);
-            EXPECT_EQ(ReadAll(QFile::decodeName(file)), "old");
-            EXPECT_EQ(now.st_ino, was.st_ino);
-            EXPECT_EQ(now.st_mode, was.st_mode);
-            EXPECT_EQ(now.st_uid, was.st_uid);
-            EXPECT_EQ(QDir(QFile::decodeName(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                      QStringList{"file.txt"});
+            ExpectAsItWas(file, was);
             ASSERT_TRUE(QDir(QFile::decodeName(folder)).removeRecursively());
         }
     }
