@@ -5,11 +5,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/access_list.h"
@@ -191,11 +194,24 @@ void SyncFolder(int dirFd, const QByteArray& name) {
                            .arg(QFile::decodeName(name), SystemReason(err)));
 }
 
+// Whether this process may replace or remove anyone's file in a folder with
+// the sticky bit: it holds the privilege to act as any file's owner in its
+// effective set, as root does unless it gave it up. Read from the system
+// directly: a library for capabilities would be a dependency for one bit.
+bool ActsAsAnyOwner() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, sets) != 0)
+        return ::geteuid() == 0;
+    return (sets[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+}
+
 // Why the rename over `name` was refused, where the system's words do not
 // say it: in a folder with the sticky bit (a shared one such as /tmp, or a
 // team's) only a file's owner or the folder's may replace or remove it, and
 // the system says only "Operation not permitted". Empty where that is not
-// the reason.
+// the reason: another failure, a folder without the bit, a file or folder of
+// this user's, or a user the rule does not bind (root).
 QString StickyFolderRefusal(int dirFd, const QByteArray& name, int err) {
     struct stat folder {};
     struct stat file {};
@@ -203,22 +219,77 @@ QString StickyFolderRefusal(int dirFd, const QByteArray& name, int err) {
         ::fstatat(dirFd, name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0)
         return {};
     const uid_t me = ::geteuid();
-    if (me == folder.st_uid || me == file.st_uid)
+    if (me == folder.st_uid || me == file.st_uid || ActsAsAnyOwner())
         return {};
     return QStringLiteral(
         "in this folder only a file's owner or the folder's owner may replace it; save it under another name");
 }
 
-// The writing itself: `old` is the file being replaced, if there is one.
-bool Replace(int dirFd, const QByteArray& name, const QByteArray& bytes, const Replaced* old, mode_t mode,
-             QString& why) {
+// The attribute that keeps `path` (relative to `dirFd`; empty: the folder
+// itself) from being changed, where the file system reports it: 'i' for
+// immutable, 'a' for append-only, else 0. No open or read permission is
+// needed to see it.
+char KeepingAttribute(int dirFd, const char* path) {
+    struct statx info {};
+    const int flags = *path ? AT_SYMLINK_NOFOLLOW : AT_EMPTY_PATH;
+    if (Calls().statx(dirFd, path, flags | AT_STATX_SYNC_AS_STAT, 0, &info) != 0)
+        return 0;
+    const auto has = [&info](std::uint64_t attribute) {
+        return (info.stx_attributes_mask & attribute) != 0 && (info.stx_attributes & attribute) != 0;
+    };
+    return has(STATX_ATTR_IMMUTABLE) ? 'i' : has(STATX_ATTR_APPEND) ? 'a' : 0;
+}
+
+// Why the entry `name` of the folder cannot be replaced by anyone, root
+// included, where an attribute of the folder or of the file forbids it:
+// empty otherwise. Nothing is written where it is not: in an append-only
+// folder a fresh file could be made but never renamed nor removed, and its
+// copy of the data would stay there for good.
+QString AttributeRefusal(int dirFd, const QByteArray& name) {
+    switch (KeepingAttribute(dirFd, "")) {
+    case 'i':
+        return QStringLiteral(
+            "its folder is immutable: no one may add, replace or remove a file in it, root "
+            "included, until the attribute is removed; save it in another folder");
+    case 'a':
+        return QStringLiteral(
+            "its folder is append-only: no one may replace, rename or remove a file in it, root "
+            "included, until the attribute is removed; save it in another folder");
+    }
+    switch (KeepingAttribute(dirFd, name.constData())) {
+    case 'i':
+        return QStringLiteral(
+            "it is immutable: no one may change or replace it, root included, until the "
+            "attribute is removed; save it under another name");
+    case 'a':
+        return QStringLiteral(
+            "it is append-only: no one may replace it, root included, until the attribute is "
+            "removed; save it under another name");
+    }
+    return {};
+}
+
+// The writing itself: `old` is the file being replaced, if there is one;
+// `shownFolder` is the folder as the user knows it, for a message that must
+// name a file in it (empty: the name alone).
+bool Replace(int dirFd, const QByteArray& shownFolder, const QByteArray& name, const QByteArray& bytes,
+             const Replaced* old, mode_t mode, QString& why) {
     const mode_t fresh = old ? mode_t(0600) : mode;
     QByteArray temporary;  // the new content's name in the folder, once it has one
     QString refusal;       // why the content must not take the name, where the system gave no reason
     const auto fail = [&](int err) {
-        if (!temporary.isEmpty())
-            (void)Calls().unlinkat(dirFd, temporary.constData(), 0);
         why = refusal.isEmpty() ? SystemReason(err) : refusal;
+        // A copy that cannot be removed (an append-only folder whose file
+        // system does not report the attribute, a disk that fails) is the
+        // user's to know of: it holds the data and takes room.
+        if (!temporary.isEmpty() && Calls().unlinkat(dirFd, temporary.constData(), 0) != 0) {
+            const QString stays = SystemReason(errno);
+            const QByteArray left = shownFolder.isEmpty()       ? temporary
+                                    : shownFolder.endsWith('/') ? shownFolder + temporary
+                                                                : shownFolder + '/' + temporary;
+            why += QStringLiteral("; its hidden temporary file %1 is left beside it and could not be removed: %2")
+                       .arg(QFile::decodeName(left), stays);
+        }
         return false;
     };
     int err = 0;
@@ -362,6 +433,12 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString& why) {
             why = NotARegularFile(existing->info.st_mode);
             return false;
         }
+    }
+    // Before anything is written, and before the user's own permission: the
+    // attribute binds everyone.
+    if (why = AttributeRefusal(folder.get(), name); !why.isEmpty())
+        return false;
+    if (existing) {
         // A file the user may not change is not replaced either, though its
         // folder would allow the rename.
         if (::faccessat(folder.get(), name.constData(), W_OK, AT_EACCESS) != 0) {
@@ -374,11 +451,13 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString& why) {
         }
     }
     entry.reset();
-    return Replace(folder.get(), name, bytes, existing ? &*existing : nullptr, 0666, why);
+    return Replace(folder.get(), FolderOf(target), name, bytes, existing ? &*existing : nullptr, 0666, why);
 }
 
 bool ReplaceAt(int dirFd, const QByteArray& name, const QByteArray& bytes, mode_t mode, QString& why) {
-    return Replace(dirFd, name, bytes, nullptr, mode, why);
+    if (why = AttributeRefusal(dirFd, name); !why.isEmpty())
+        return false;
+    return Replace(dirFd, QByteArray(), name, bytes, nullptr, mode, why);
 }
 
 }  // namespace AtomicWrite

@@ -24,10 +24,17 @@ namespace AtomicWrite {
 // a list can and the file system keeps none, the write is refused with the
 // reason. In a folder with the sticky bit, a file that neither it nor its
 // folder belongs to the user is refused by the system at the rename; the
-// reason then says so. A new file gets the usual 0666 less the umask. The
-// folder needs only write and search permission, not read; it is opened
-// first, and everything about the file it holds is taken through it, so that
-// a folder exchanged meanwhile cannot lend one file's facts to another.
+// reason then says so, where the rule binds the user (not root, nor another
+// holder of the privilege to act as any file's owner). A file, or a folder,
+// with the append-only or immutable attribute is refused before anything is
+// written, where the file system reports the attribute, with words that say
+// so: no one may replace it, and in such a folder a fresh file could never be
+// renamed nor removed. A fresh file that is left all the same (one the
+// system will not remove) is named in the reason. A new file gets the usual
+// 0666 less the umask. The folder needs only write and search permission,
+// not read; it is opened first, and everything about the file it holds is
+// taken through it, so that a folder exchanged meanwhile cannot lend one
+// file's facts to another.
 // A link is followed to the file it names (the link stays), except a link
 // that names nothing and a link that another user placed in a shared sticky
 // folder such as /tmp. A destination that is not a regular file (a folder, a

@@ -19,8 +19,8 @@ int RealOpenat(int dirFd, const char* path, int flags, mode_t mode) { return ::o
 }  // namespace
 
 const SystemCalls& RealCalls() {
-    static const SystemCalls real{RealOpenat, ::read,   ::write,    ::fchown,   ::fchmod,    ::fsync,
-                                  ::close,    ::linkat, ::renameat, ::unlinkat, ::fsetxattr, ::fremovexattr};
+    static const SystemCalls real{RealOpenat, ::read,     ::write,    ::fchown,    ::fchmod,       ::fsync, ::close,
+                                  ::linkat,   ::renameat, ::unlinkat, ::fsetxattr, ::fremovexattr, ::statx};
     return real;
 }
 

@@ -12,11 +12,15 @@
 
 #include <sys/types.h>
 
+struct statx;
+
 namespace FileIo {
 
 // The calls through which the atomic write, the bounded read and the making
 // of a run's file reach the files: every open, read, write, change of owner
-// or mode, sync, close, link, rename and removal. (Looking at what a file is,
+// or mode, sync, close, link, rename and removal, and the look at the
+// attributes that keep a file or folder from being changed (statx), which a
+// file system may or may not report. (Looking at what a file is otherwise,
 // with stat, readlink or access, and taking a file's lock go to the system
 // directly.) Every entry holds the plain system call until a test puts its
 // own in: it assigns a table of its own to Calls() and puts RealCalls() back
@@ -35,6 +39,7 @@ struct SystemCalls {
     int (*unlinkat)(int dirFd, const char* path, int flags);
     int (*fsetxattr)(int fd, const char* name, const void* value, size_t size, int flags);
     int (*fremovexattr)(int fd, const char* name);
+    int (*statx)(int dirFd, const char* path, int flags, unsigned int mask, struct statx* info);
 };
 // The table in use.
 SystemCalls& Calls();

@@ -32,6 +32,7 @@
 #include "plot/graph.h"
 #include "report/table_strings.h"
 #include "support/access_list.h"
+#include "support/file_attributes.h"
 #include "support/file_calls.h"
 #include "support/files.h"
 
@@ -474,43 +475,77 @@ TEST_F(ReportTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(QDir(tmp.filePath("out")).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-// Over another user's report in a folder with the sticky bit, which an
-// ordinary user who owns neither the file nor the folder may not replace,
-// the message says why; the old report stays, nothing is left beside it, and
-// the graph picture goes to the private folder as ever. Root may replace any
-// file: the rename fails here as the system fails it for that user.
-TEST_F(ReportTest, ExportOverAnotherUsersReportInAStickyFolderSaysWhyItIsRefused) {
+// Root over another user's report in a folder with the sticky bit, which the
+// folder's rule does not refuse to root: a rename the system refuses all the
+// same gives the system's words, and an append-only report, or an append-only
+// folder, is refused before anything is written, in words that say so. The
+// old report stays, nothing is left beside it, and the graph picture goes to
+// the private folder as ever.
+TEST_F(ReportTest, ExportAsRootOverAnotherUsersReportInAStickyFolderSaysWhyItIsRefused) {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "giving a folder and a file to other users needs root";
+        GTEST_SKIP() << "giving a folder and a file to other users, and setting the append-only attribute, needs root";
     const QString folder = out("shared");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
     const QString pdf = folder + QStringLiteral("/report.pdf");
-    QFile old(pdf);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old report");
-    old.close();
-    ASSERT_EQ(::chown(QFile::encodeName(pdf).constData(), 4242, 4242), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(pdf).constData(), 0666), 0);
+    struct Case {
+        const char* what;
+        bool renameRefused;      // the rename fails as the system fails it
+        const char* appendOnly;  // "file", "folder", or nothing
+        const char* words;
+    };
+    const Case cases[] = {
+        {"the rename refused", true, nullptr, std::strerror(EPERM)},
+        {"an append-only report", false, "file",
+         "it is append-only: no one may replace it, root included, until the attribute is removed; save it under "
+         "another name"},
+        {"an append-only folder", false, "folder",
+         "its folder is append-only: no one may replace, rename or remove a file in it, root included, until the "
+         "attribute is removed; save it in another folder"},
+    };
     struct RealCallsAfter {
         ~RealCallsAfter() { FileIo::Calls() = FileIo::RealCalls(); }
     } restore;
-    FileIo::Calls().renameat = [](int fromDirFd, const char* from, int toDirFd, const char* to) {
-        if (std::strcmp(to, "report.pdf") == 0) {
-            errno = EPERM;
-            return -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old report");
+        old.close();
+        ASSERT_EQ(::chown(QFile::encodeName(pdf).constData(), 4242, 4242), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(pdf).constData(), 0666), 0);
+        if (c.renameRefused) {
+            FileIo::Calls().renameat = [](int fromDirFd, const char* from, int toDirFd, const char* to) {
+                if (std::strcmp(to, "report.pdf") == 0) {
+                    errno = EPERM;
+                    return -1;
+                }
+                return FileIo::RealCalls().renameat(fromDirFd, from, toDirFd, to);
+            };
         }
-        return FileIo::RealCalls().renameat(fromDirFd, from, toDirFd, to);
-    };
-    exportAs(RP::Days, pdf);
-    EXPECT_EQ(alerts.shown, QStringList{"The PDF report was not saved. | File: " + pdf +
-                                        "\nReason: in this folder only a file's owner or the folder's owner may "
-                                        "replace it; save it under another name"});
-    EXPECT_EQ(ReadAll(pdf), "old report");
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"report.pdf"});
-    EXPECT_TRUE(QFileInfo::exists(tempImage()));
+        alerts.shown.clear();
+        {
+            std::optional<testsupport::WithAttributes> kept;
+            if (c.appendOnly) {
+                kept.emplace(QFile::encodeName(std::strcmp(c.appendOnly, "file") == 0 ? pdf : folder), FS_APPEND_FL);
+                if (!kept->why().empty())
+                    GTEST_SKIP() << "the test folder's file system keeps no append-only attribute: " << kept->why();
+                if (!testsupport::Reported(QFile::encodeName(pdf).constData(), STATX_ATTR_APPEND) &&
+                    !testsupport::Reported(QFile::encodeName(folder).constData(), STATX_ATTR_APPEND))
+                    GTEST_SKIP() << "the test folder's file system does not report its append-only attribute";
+            }
+            exportAs(RP::Days, pdf);
+            FileIo::Calls() = FileIo::RealCalls();
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"report.pdf"});
+        }
+        EXPECT_EQ(alerts.shown, QStringList{"The PDF report was not saved. | File: " + pdf +
+                                            "\nReason: " + QString::fromLocal8Bit(c.words)});
+        EXPECT_EQ(ReadAll(pdf), "old report");
+        EXPECT_TRUE(QFileInfo::exists(tempImage()));
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+    }
 }
 
 // A logo that is missing or cannot be used leaves the report without it; the

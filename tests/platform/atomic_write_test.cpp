@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -35,6 +36,7 @@
 
 #include "platform/diaglog.h"
 #include "support/access_list.h"
+#include "support/file_attributes.h"
 #include "support/file_calls.h"
 #include "support/files.h"
 #include "support/ordinary_user.h"
@@ -338,6 +340,9 @@ const FileIo::SystemCalls kRecordingCalls{
     },
     [](int fd, const char* name) {
         return Log().shouldFail("remove list") ? -1 : FileIo::RealCalls().fremovexattr(fd, name);
+    },
+    [](int dirFd, const char* path, int flags, unsigned int mask, struct statx* info) {
+        return FileIo::RealCalls().statx(dirFd, path, flags, mask, info);
     },
 };
 
@@ -1326,13 +1331,38 @@ TEST_F(AtomicWriteTest, ASaveByAnotherUserChangesNobodysOpensOrIsRefused) {
     }
 }
 
+// Runs `save` as root in this process, or as S in a child.
+testsupport::ChildOutcome SavedBy(bool root, const std::function<bool(std::string& message)>& save) {
+    if (!root)
+        return testsupport::RunAs(kS, save);
+    testsupport::ChildOutcome outcome;
+    outcome.succeeded = save(outcome.message);
+    return outcome;
+}
+
+// The old `file` after a refused save: what it held, the very file it was
+// (`was`), and alone in its folder.
+void ExpectAsItWas(const QByteArray& file, const struct stat& was) {
+    struct stat now {};
+    ASSERT_EQ(::stat(file.constData(), &now), 0);
+    EXPECT_EQ(ReadAll(QFile::decodeName(file)), "old");
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ(now.st_mode, was.st_mode);
+    EXPECT_EQ(now.st_uid, was.st_uid);
+    EXPECT_EQ(
+        QFileInfo(QFile::decodeName(file)).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"file.txt"});
+}
+
 // In a folder with the sticky bit (a shared one, a team's, a team's drop box)
 // only a file's owner or the folder's may replace it: another user's file
 // that S may write is refused at the rename, with why in words, and the old
-// file stays; nothing is left beside it. Where the rename is refused for
-// another reason (here the system's refusal made to happen), in a folder
-// without the sticky bit, in one of S's own or over a file of S's, the
-// system's words stand. On both ways of writing.
+// file stays; nothing is left beside it. Where the rename is
+// refused for another reason (here the system's refusal made to happen): in
+// a folder without the sticky bit, in one of S's own, over a file of S's,
+// with another error than the rule's (a failing disk, a permission), or for
+// root, whom the rule does not bind, the system's words stand. On both ways
+// of writing.
 TEST_F(AtomicWriteTest, ASaveInAStickyFolderOverAnotherUsersFileSaysWhyItIsRefused) {
     using namespace testsupport;
     if (::geteuid() != 0)
@@ -1340,24 +1370,31 @@ TEST_F(AtomicWriteTest, ASaveInAStickyFolderOverAnotherUsersFileSaysWhyItIsRefus
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
     const std::string stickyWords =
         "in this folder only a file's owner or the folder's owner may replace it; save it under another name";
-    const std::string systemWords = std::strerror(EPERM);
+    const std::string notPermitted = std::strerror(EPERM);
+    const std::string failingDisk = std::strerror(EIO);
+    const std::string denied = std::strerror(EACCES);
+    enum class Saver { S, Root };
     struct Case {
         const char* folder;
         mode_t mode;
         uid_t folderOwner;
         gid_t folderGroup;
         uid_t fileOwner;
-        bool renameRefused;  // the rename fails as the system would refuse it; else the system decides
+        Saver saver;
+        int renameError;  // the rename fails with it, as the system would; 0: the system decides
         const std::string& words;
     };
     const Case cases[] = {
-        {"public", 01777, 0, 0, kOwnerA, false, stickyWords},
-        {"team", 01770, 0, kTeam, kOwnerA, false, stickyWords},
-        {"team-sgid", 03770, 0, kTeam, kOwnerA, false, stickyWords},
-        {"team-drop-box", 01730, kOwnerA, kTeam, kOwnerA, false, stickyWords},
-        {"plain", 0777, 0, 0, kOwnerA, true, systemWords},
-        {"S's own", 01777, kSaverS, 0, kOwnerA, true, systemWords},
-        {"public, S's file", 01777, 0, 0, kSaverS, true, systemWords},
+        {"public", 01777, 0, 0, kOwnerA, Saver::S, 0, stickyWords},
+        {"team", 01770, 0, kTeam, kOwnerA, Saver::S, 0, stickyWords},
+        {"team-sgid", 03770, 0, kTeam, kOwnerA, Saver::S, 0, stickyWords},
+        {"team-drop-box", 01730, kOwnerA, kTeam, kOwnerA, Saver::S, 0, stickyWords},
+        {"plain", 0777, 0, 0, kOwnerA, Saver::S, EPERM, notPermitted},
+        {"S's own", 01777, kSaverS, 0, kOwnerA, Saver::S, EPERM, notPermitted},
+        {"public, S's file", 01777, 0, 0, kSaverS, Saver::S, EPERM, notPermitted},
+        {"public, a failing disk", 01777, 0, 0, kOwnerA, Saver::S, EIO, failingDisk},
+        {"team, a permission", 01770, 0, kTeam, kOwnerA, Saver::S, EACCES, denied},
+        {"public, by root", 01777, kStranger, 0, kOwnerA, Saver::Root, EPERM, notPermitted},
     };
     for (const bool unnamedRefused : {false, true}) {
         for (const Case& c : cases) {
@@ -1370,10 +1407,12 @@ TEST_F(AtomicWriteTest, ASaveInAStickyFolderOverAnotherUsersFileSaysWhyItIsRefus
             ASSERT_NO_FATAL_FAILURE(OldFile(file, c.fileOwner, kShare, 0666, QByteArray()));
             struct stat was {};
             ASSERT_EQ(::stat(file.constData(), &was), 0);
-            const ChildOutcome saved = RunAs(kS, [&](std::string& message) {
-                if (c.renameRefused) {
+            static int renameError;
+            renameError = c.renameError;
+            const auto save = [&](std::string& message) {
+                if (renameError != 0) {
                     FileIo::Calls().renameat = [](int, const char*, int, const char*) {
-                        errno = EPERM;
+                        errno = renameError;
                         return -1;
                     };
                 }
@@ -1384,19 +1423,215 @@ TEST_F(AtomicWriteTest, ASaveInAStickyFolderOverAnotherUsersFileSaysWhyItIsRefus
                 message = AtomicWrite::WriteFile(QFile::decodeName(file), "new", why) ? "saved" : why.toStdString();
                 FileIo::Calls() = FileIo::RealCalls();
                 return true;
-            });
+            };
+            const ChildOutcome saved = SavedBy(c.saver == Saver::Root, save);
             ASSERT_TRUE(saved.succeeded) << saved.message;
             EXPECT_EQ(saved.message, c.words);
-            struct stat now {};
-            ASSERT_EQ(::stat(file.constData(), &now), 0);
-            EXPECT_EQ(ReadAll(QFile::decodeName(file)), "old");
-            EXPECT_EQ(now.st_ino, was.st_ino);
-            EXPECT_EQ(now.st_mode, was.st_mode);
-            EXPECT_EQ(now.st_uid, was.st_uid);
-            EXPECT_EQ(QDir(QFile::decodeName(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                      QStringList{"file.txt"});
+            ExpectAsItWas(file, was);
             ASSERT_EQ(::unlink(file.constData()), 0);
         }
+    }
+}
+
+// The reason for a write refused with `err` whose fresh copy `left` the
+// system would not remove (with `stays`).
+std::string LeftBehind(int err, const QString& left, int stays) {
+    return std::string(std::strerror(err)) + "; its hidden temporary file " + left.toStdString() +
+           " is left beside it and could not be removed: " + std::strerror(stays);
+}
+
+// A fresh copy that the system will not remove after a failed step (a disk
+// gone read-only, a folder whose attribute the file system does not report)
+// is named in the reason, with the folder as given, so the user can find it;
+// an unnamed file that never got a name leaves nothing to name.
+TEST_F(AtomicWriteTest, AFreshCopyTheSystemWillNotRemoveIsNamed) {
+    struct Case {
+        const char* failing;  // "rename" or "write"
+        bool unnamedRefused;
+        bool left;  // a named copy is left
+    };
+    const Case cases[] = {
+        {"rename", false, true},
+        {"rename", true, true},
+        {"write", true, true},
+        {"write", false, false},
+    };
+    static std::string failing;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.failing) + " fails" + (c.unnamedRefused ? ", no unnamed files here" : ""));
+        put(path("old.txt"), "old");
+        failing = c.failing;
+        QString why;
+        bool written = true;
+        {
+            std::optional<testsupport::WithoutUnnamedFiles> named;
+            if (c.unnamedRefused)
+                named.emplace();
+            FileIo::Calls().renameat = [](int fromDir, const char* from, int toDir, const char* to) {
+                if (failing != "rename")
+                    return FileIo::RealCalls().renameat(fromDir, from, toDir, to);
+                errno = EIO;
+                return -1;
+            };
+            FileIo::Calls().write = [](int fd, const void* from, size_t size) -> ssize_t {
+                if (failing != "write")
+                    return FileIo::RealCalls().write(fd, from, size);
+                errno = EIO;
+                return -1;
+            };
+            FileIo::Calls().unlinkat = [](int, const char*, int) {
+                errno = EROFS;
+                return -1;
+            };
+            written = AtomicWrite::WriteFile(path("old.txt"), "new", why);
+            FileIo::Calls() = FileIo::RealCalls();
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadAll(path("old.txt")), "old");
+        QStringList left = entries();
+        left.removeOne("old.txt");
+        if (!c.left) {
+            EXPECT_EQ(why.toStdString(), std::strerror(EIO));
+            EXPECT_EQ(left, QStringList());
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+        EXPECT_TRUE(left.at(0).startsWith(".old.txt.")) << left.at(0).toStdString();
+        EXPECT_EQ(why.toStdString(), LeftBehind(EIO, path(left.at(0).toUtf8().constData()), EROFS));
+        ASSERT_TRUE(QFile::remove(path(left.at(0).toUtf8().constData())));
+    }
+}
+
+// An append-only or immutable file, or folder, may be replaced by no one,
+// root included: the save is refused before anything is opened for writing,
+// in words that say which attribute of which, and the old file and the folder
+// stay exactly as they were. In an append-only folder even a new name is
+// refused: a fresh copy could be made there but never renamed nor removed.
+// As root over another user's file in a shared sticky folder, which the
+// sticky rule does not refuse to root, and as the ordinary user S over a file
+// of S's own. Where the file system does not report the attribute, the
+// system's refusal comes at the rename, and the copy it will not let go of
+// is named. On both ways of writing.
+TEST_F(AtomicWriteTest, AFileOrFolderNoOneMayReplaceIsRefusedBeforeAnythingIsWritten) {
+    using namespace testsupport;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may set the append-only and immutable attributes";
+    put(path("probe"), "");
+    {
+        const WithAttributes probe(native("probe"), FS_APPEND_FL);
+        if (!probe.why().empty())
+            GTEST_SKIP() << "the test folder's file system keeps no append-only attribute: " << probe.why();
+        if (!Reported(native("probe").constData(), STATX_ATTR_APPEND))
+            GTEST_SKIP() << "the test folder's file system does not report its append-only attribute";
+    }
+    ASSERT_TRUE(QFile::remove(path("probe")));
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0711), 0);
+    const std::string fileAppendOnly =
+        "it is append-only: no one may replace it, root included, until the attribute is removed; save it under "
+        "another name";
+    const std::string fileImmutable =
+        "it is immutable: no one may change or replace it, root included, until the attribute is removed; save it "
+        "under another name";
+    const std::string folderAppendOnly =
+        "its folder is append-only: no one may replace, rename or remove a file in it, root included, until the "
+        "attribute is removed; save it in another folder";
+    const std::string folderImmutable =
+        "its folder is immutable: no one may add, replace or remove a file in it, root included, until the "
+        "attribute is removed; save it in another folder";
+    struct Case {
+        const char* what;
+        bool onFolder;  // else on the file
+        int attribute;
+        bool newName;  // the save makes a new file; else it replaces "file.txt"
+        bool asRoot;   // else as S
+        const std::string& words;
+    };
+    const Case cases[] = {
+        {"root over another's append-only file", false, FS_APPEND_FL, false, true, fileAppendOnly},
+        {"root over another's immutable file", false, FS_IMMUTABLE_FL, false, true, fileImmutable},
+        {"S over an append-only file of S's", false, FS_APPEND_FL, false, false, fileAppendOnly},
+        {"root over a file in an append-only folder", true, FS_APPEND_FL, false, true, folderAppendOnly},
+        {"root under a new name in an append-only folder", true, FS_APPEND_FL, true, true, folderAppendOnly},
+        {"S under a new name in an append-only folder", true, FS_APPEND_FL, true, false, folderAppendOnly},
+        {"root under a new name in an immutable folder", true, FS_IMMUTABLE_FL, true, true, folderImmutable},
+    };
+    static int openedToWrite;
+    static bool refuseUnnamed;
+    for (const bool unnamedRefused : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (unnamedRefused ? ", no unnamed files here" : ""));
+            // A shared sticky folder of root's.
+            const QByteArray folder = native("shared");
+            ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+            ASSERT_EQ(::chmod(folder.constData(), 01777), 0);
+            const QByteArray file = folder + "/file.txt";
+            ASSERT_NO_FATAL_FAILURE(OldFile(file, c.asRoot ? kOwnerA : kSaverS, kShare, 0644, QByteArray()));
+            struct stat was {};
+            ASSERT_EQ(::stat(file.constData(), &was), 0);
+            const QByteArray destination = c.newName ? folder + "/new.txt" : file;
+            {
+                const WithAttributes kept(c.onFolder ? folder : file, c.attribute);
+                ASSERT_EQ(kept.why(), "");
+                const auto save = [&](std::string& message) {
+                    openedToWrite = 0;
+                    refuseUnnamed = unnamedRefused;
+                    FileIo::Calls().openat = [](int dirFd, const char* at, int flags, mode_t mode) {
+                        const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+                        if ((flags & O_CREAT) != 0 || unnamed)
+                            ++openedToWrite;
+                        if (unnamed && refuseUnnamed) {
+                            errno = EOPNOTSUPP;
+                            return -1;
+                        }
+                        return FileIo::RealCalls().openat(dirFd, at, flags, mode);
+                    };
+                    QString why;
+                    const bool written = AtomicWrite::WriteFile(QFile::decodeName(destination), "new", why);
+                    FileIo::Calls() = FileIo::RealCalls();
+                    message = written ? "saved" : why.toStdString();
+                    if (openedToWrite != 0)
+                        message += " (and a file was opened to write)";
+                    return true;
+                };
+                const ChildOutcome saved = SavedBy(c.asRoot, save);
+                ASSERT_TRUE(saved.succeeded) << saved.message;
+                EXPECT_EQ(saved.message, c.words);
+            }
+            ExpectAsItWas(file, was);
+            ASSERT_TRUE(QDir(QFile::decodeName(folder)).removeRecursively());
+        }
+    }
+
+    // A file system that keeps the attribute but does not report it: the
+    // copy is made and refused the name, and the folder will not let it go.
+    const QByteArray folder = native("unreported");
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+    for (const bool unnamedRefused : {false, true}) {
+        SCOPED_TRACE(unnamedRefused ? "no unnamed files here" : "unnamed files");
+        QString why;
+        bool written = true;
+        {
+            const WithAttributes kept(folder, FS_APPEND_FL);
+            ASSERT_EQ(kept.why(), "");
+            FileIo::Calls().statx = [](int dirFd, const char* at, int flags, unsigned int mask, struct statx* info) {
+                const int result = FileIo::RealCalls().statx(dirFd, at, flags, mask, info);
+                info->stx_attributes_mask = 0;
+                return result;
+            };
+            std::optional<WithoutUnnamedFiles> named;
+            if (unnamedRefused)
+                named.emplace();
+            written = AtomicWrite::WriteFile(QFile::decodeName(folder + "/new.txt"), "new", why);
+            FileIo::Calls() = FileIo::RealCalls();
+        }
+        EXPECT_FALSE(written);
+        const QStringList left =
+            QDir(QFile::decodeName(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+        EXPECT_TRUE(left.at(0).startsWith(".new.txt.")) << left.at(0).toStdString();
+        EXPECT_EQ(why.toStdString(), LeftBehind(EPERM, QFile::decodeName(folder) + '/' + left.at(0), EPERM));
+        EXPECT_EQ(ReadAll(QFile::decodeName(folder) + '/' + left.at(0)), "new");
+        ASSERT_TRUE(QFile::remove(QFile::decodeName(folder) + '/' + left.at(0)));
     }
 }
 
