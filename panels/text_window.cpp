@@ -16,6 +16,7 @@
 #include "platform/folders.h"
 #include "platform/fonts.h"
 #include "platform/last_resort.h"
+#include "platform/window_back.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ private:
 
 BuiltInTextWindow::BuiltInTextWindow(const QString& name, const QString& title, int width, int height,
                                      const QString& text)
-    : QWidget(nullptr, Qt::Window), mOpenedFrom(QApplication::activeWindow()) {
+    : QWidget(nullptr, Qt::Window), mOpenedFrom(WindowBack::MostRecentlyActive()) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
@@ -88,15 +89,14 @@ BuiltInTextWindow::BuiltInTextWindow(const QString& name, const QString& title, 
     connect(close, &QAction::triggered, this, [this] { LastResort::run([this] { CloseFromTheKeyboard(); }); });
 }
 
-// The window it was opened from (the main window) is made active again, so
+// The window it was opened from (the main window), or the one most
+// recently active before it that is still shown, is made active again, so
 // the control that had the keyboard there has it again.
 void BuiltInTextWindow::CloseFromTheKeyboard() {
-    const QPointer<QWidget> back = mOpenedFrom;
+    const QPointer<QWidget> back = WindowBack::FirstShown(mOpenedFrom, this);
     close();
-    if (back && back != this && back->isVisible()) {
-        back->raise();
-        back->activateWindow();
-    }
+    if (back && back->isVisible())
+        WindowBack::GiveKeyboardTo(back);
 }
 
 // A paragraph per line: the area wraps each to its width. A numbered step
