@@ -95,15 +95,12 @@ protected:
     ScriptedFileDialogs scripted;
 };
 
-// "39." typed in Pool Area; a load through the open dialog whose notes a box
-// tells, or a save refused after the save dialog; the box closed with Return
-// or Escape; then "5" and Tab: the window is active again and the control
-// that had the keyboard under the box has it. After the refused save that is
-// the field, and the "5" lands there. A load takes the keyboard from the
-// panels (it disables them while it drops the previous test, and Qt moves
-// the keyboard on to the rate table), so the keys go on from the table.
-// The buttons are pressed as assistive technology presses them, leaving the
-// keyboard where it was (a click would take it to the button).
+// "39." typed in Pool Area; Load or Save clicked with the mouse (the click
+// leaves the keyboard in the field); a load through the open dialog whose
+// notes a box tells, or a save refused after the save dialog; the box closed
+// with Return or Escape; then "5" and Tab: the window is active again, the
+// field has the keyboard again (a load gives it back once the panels it
+// disabled are enabled again), and the "5" lands there.
 TEST_F(DialogThenBoxTest, TheKeysTypedAfterTheBoxReachTheControlThatHadTheKeyboard) {
     {
         // A note line among the readings: the load tells of it in a box.
@@ -121,18 +118,17 @@ TEST_F(DialogThenBoxTest, TheKeysTypedAfterTheBoxReachTheControlThatHadTheKeyboa
         QPushButton* button;
         const char* name;  // typed into the dialog
         Qt::Key boxKey;
-        const char* box;        // the box's first words
-        QWidget* keyboardUnder;  // the control that has the keyboard under the box
+        const char* box;  // the box's first words
     };
     const Case cases[] = {
         {"a load, the box closed with Return", w->button_LoadDataFile(), "notes.txt", Qt::Key_Return,
-         "The data file was loaded, but not all of it could be used", w->HTMLViewer1()},
+         "The data file was loaded, but not all of it could be used"},
         {"a load, the box closed with Escape", w->button_LoadDataFile(), "notes.txt", Qt::Key_Escape,
-         "The data file was loaded, but not all of it could be used", w->HTMLViewer1()},
+         "The data file was loaded, but not all of it could be used"},
         {"a refused save, the box closed with Return", w->button_SaveDataFile(), "saved.txt", Qt::Key_Return,
-         "The data file could not be saved.", field},
+         "The data file could not be saved."},
         {"a refused save, the box closed with Escape", w->button_SaveDataFile(), "saved.txt", Qt::Key_Escape,
-         "The data file could not be saved.", field},
+         "The data file could not be saved."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -151,22 +147,20 @@ TEST_F(DialogThenBoxTest, TheKeysTypedAfterTheBoxReachTheControlThatHadTheKeyboa
         ASSERT_EQ(field->text(), "39.");
 
         Answers answers(folder.path(), QString::fromLatin1(c.name), c.boxKey);
-        c.button->click();
+        QTest::mouseClick(c.button, Qt::LeftButton);
         EXPECT_EQ(answers.dialogs, 1);
         ASSERT_EQ(answers.boxes.size(), 1);
         EXPECT_TRUE(answers.boxes.front().startsWith(QLatin1String(c.box))) << answers.boxes.front().toStdString();
-        EXPECT_EQ(answers.keyboardUnder, c.keyboardUnder);
+        EXPECT_EQ(answers.keyboardUnder, field);
 
         EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == w.data(); }));
-        EXPECT_EQ(QApplication::focusWidget(), c.keyboardUnder);
+        EXPECT_EQ(QApplication::focusWidget(), field);
         PressKey(Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
         PressKey(Qt::Key_Tab);
         EXPECT_EQ(QApplication::activeWindow(), w.data());
-        EXPECT_NE(QApplication::focusWidget(), c.keyboardUnder);
-        if (c.keyboardUnder == field) {
-            EXPECT_EQ(field->text(), "39.5");
-            EXPECT_EQ(w->Container_4_PoolArea()->GetPoolAreaValue(), 39.5);
-        }
+        EXPECT_NE(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), "39.5");
+        EXPECT_EQ(w->Container_4_PoolArea()->GetPoolAreaValue(), 39.5);
     }
     EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("saved.txt"))));
 }
