@@ -17,6 +17,7 @@
 #include "platform/last_resort.h"
 #include "platform/menu_handlers.h"
 #include "platform/program_name.h"
+#include "platform/window_back.h"
 #include "report/table_html.h"
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -68,6 +69,9 @@ void _NewAppInstance(int& argc, char** argv, std::unique_ptr<QApplication>& app,
     // Message boxes and the window manager show this rather than the executable's name.
     QGuiApplication::setApplicationDisplayName(QString(kProgramDisplayName));
     QApplication::setWindowIcon(QIcon(Folders::resources() + QStringLiteral("/basinscope-reporter.png")));
+    // From the first window on, so that the keyboard always goes back to
+    // the window the user was working in.
+    WindowBack::Follow();
     MainMenuBar* bar = MainMenuBar::Get();
     if (App* a = App::instance())
         a->setMenuBar(bar);
@@ -82,8 +86,10 @@ void _ApplicationAddMenuHandlers() {
 
 void _MakeDefaultView() {
     // The accessor builds, opens and shows the window; it stays open without
-    // a reference held here.
-    Window1::Get();
+    // a reference held here. A window manager makes a new window active, and
+    // Qt gives the first control of its Tab order the keyboard; without one
+    // no control had it until a click.
+    WindowBack::GiveKeyboardTo(Window1::Get());
 }
 
 void Start(int& argc, char** argv, std::unique_ptr<QApplication>& app, const AppFactory& newApp) {

@@ -2,6 +2,7 @@
 // report's title, subtitle, evaporation rate and pool area on top.
 #include <QByteArray>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QString>
@@ -156,6 +157,10 @@ bool Window1::m_datafile_ChooseAndRead(QString& path, QByteArray& bytes) {
 }
 
 void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
+    // Dropping the previous test disables the panels, and the keyboard moves
+    // on from a field the user was typing in; it comes back to that field
+    // once the panels are enabled again, so the next key typed is not lost.
+    const QPointer<QWidget> typingIn = focusWidget();
     m_datafile_DropPreviousTest();
 
     p_pub_InputFileName = QFileInfo(path).fileName();
@@ -172,6 +177,8 @@ void Window1::m_datafile_LoadFromFile(const QString& path, QByteArray bytes) {
     p_data_file_LastLineUnended = p_pub_InputFile->LastLineUnended();
 
     m_ui_EnableWidgets(true);
+    if (typingIn && typingIn->isEnabled() && typingIn->isVisible())
+        typingIn->setFocus(Qt::OtherFocusReason);
 
     // From here on the panels' change notices reach the hub: the title,
     // subtitle and rate set below each rebuild the table (their re-plot

@@ -110,7 +110,10 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     b->setGeometry(geometry);
     b->setAutoDefault(false);
     b->setDefault(false);
-    b->setFocusPolicy(Qt::StrongFocus);
+    // Reached with Tab, and pressed with the mouse without taking the
+    // keyboard: a click on Load or Save while a number is half typed leaves
+    // the keyboard in its field, where the next digit belongs.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setEnabled(enabled);
     b->setVisible(visible);
     return b;

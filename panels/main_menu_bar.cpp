@@ -3,21 +3,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QScrollBar>
 #include <QStyleOptionMenuItem>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QWheelEvent>
 
 #include <functional>
 
 #include "platform/last_resort.h"
 #include "platform/menu_handlers.h"
+#include "platform/window_back.h"
 
 namespace {
 QPointer<MainMenuBar>& theBar() {
@@ -279,25 +276,18 @@ void MainMenuBar::FollowKeyboard(QWidget* old, QWidget* now) {
         mKeyboardFrom = nullptr;
 }
 
-namespace {
-bool CanTakeKeyboard(const QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
-}  // namespace
-
 // The last control that had the keyboard while it can take it again; where
 // it is gone (hidden, disabled, deleted) or there was none, the first control
 // of the window's Tab order that takes it.
 QWidget* MainMenuBar::KeyboardBackTo(bool& first) const {
     QWidget* own = window();
     first = false;
-    if (mKeyboardFrom && mKeyboardFrom->window() == own && CanTakeKeyboard(mKeyboardFrom))
+    if (mKeyboardFrom && mKeyboardFrom->window() == own && WindowBack::CanTakeKeyboard(mKeyboardFrom))
         return mKeyboardFrom;
     if (own == this)
         return nullptr;
     first = true;
-    for (QWidget* w = own->nextInFocusChain(); w && w != own; w = w->nextInFocusChain())
-        if (w != this && w->window() == own && (w->focusPolicy() & Qt::TabFocus) && CanTakeKeyboard(w))
-            return w;
-    return nullptr;
+    return WindowBack::FirstOfTabOrder(own, this);
 }
 
 void MainMenuBar::LeaveKeyboardMode() {
@@ -310,23 +300,10 @@ void MainMenuBar::LeaveKeyboardMode() {
         clearFocus();
         return;
     }
-    to->setFocus(Qt::MenuBarFocusReason);
-    if (!first)
-        return;
-    // A control the user did not leave: nothing of it selected, the cursor at
-    // the end, where typing goes on. The view stays where the user left it.
-    if (auto* line = qobject_cast<QLineEdit*>(to)) {
-        line->deselect();
-        line->end(false);
-    } else if (auto* text = qobject_cast<QTextEdit*>(to)) {
-        const int across = text->horizontalScrollBar()->value();
-        const int down = text->verticalScrollBar()->value();
-        QTextCursor cursor = text->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        text->setTextCursor(cursor);
-        text->horizontalScrollBar()->setValue(across);
-        text->verticalScrollBar()->setValue(down);
-    }
+    if (first)
+        WindowBack::FocusFirst(to, Qt::MenuBarFocusReason);
+    else
+        to->setFocus(Qt::MenuBarFocusReason);
 }
 
 QAction* MainMenuBar::addSeparatorItem(QMenu* menu, const QString& name) {

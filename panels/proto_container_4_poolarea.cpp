@@ -70,17 +70,14 @@ bool Proto_Container_4_PoolArea::Event_MouseWheel(int, int, std::int64_t, std::i
     return false;
 }
 
-// Re-setting an equal text would still move the insertion point to the end.
 // A text that was selected whole (Ctrl+A, or Shift+Home from the end) is
 // selected whole again, so the next digit typed replaces it instead of being
-// added to it; otherwise the insertion point goes to the end, where typing
-// goes on.
+// added to it. Otherwise the insertion point goes to the end, where typing
+// goes on, also where the step leaves the text as it was (no vertical amount,
+// or at 0): a part left selected would be replaced by the next digit.
 void Proto_Container_4_PoolArea::ShowPlain(double v) {
-    const QString plain = num::PlainText(v);
-    if (mTextField->text() == plain)
-        return;
     const bool allSelected = !mTextField->text().isEmpty() && mTextField->selectedText() == mTextField->text();
-    mTextField->setText(plain);
+    mTextField->setText(num::PlainText(v));
     if (allSelected)
         mTextField->selectAll();
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QMimeData>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -15,10 +16,37 @@
 #include "platform/folders.h"
 #include "platform/fonts.h"
 #include "platform/last_resort.h"
+#include "platform/window_back.h"
+
+namespace {
+
+// The window's text area. A paste or a drop of data in no format at all (an
+// empty clipboard another program left, a drag that offers nothing) does
+// nothing: Qt's own area reads the data's first format without asking
+// whether there is one, and the program ended, losing everything typed since
+// the last save. Any other data goes in as Qt takes it.
+class TextArea : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return HasAFormat(source) && QTextEdit::canInsertFromMimeData(source);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (HasAFormat(source))
+            QTextEdit::insertFromMimeData(source);
+    }
+
+private:
+    static bool HasAFormat(const QMimeData* source) { return source && !source->formats().isEmpty(); }
+};
+
+}  // namespace
 
 BuiltInTextWindow::BuiltInTextWindow(const QString& name, const QString& title, int width, int height,
                                      const QString& text)
-    : QWidget(nullptr, Qt::Window), mOpenedFrom(QApplication::activeWindow()) {
+    : QWidget(nullptr, Qt::Window), mOpenedFrom(WindowBack::MostRecentlyActive()) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
@@ -30,7 +58,7 @@ BuiltInTextWindow::BuiltInTextWindow(const QString& name, const QString& title, 
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(0);
 
-    auto* area = new QTextEdit(this);
+    auto* area = new TextArea(this);
     area->setObjectName(QStringLiteral("TextArea1"));
     area->setFrameShape(QFrame::StyledPanel);
     area->setReadOnly(false);
@@ -61,15 +89,14 @@ BuiltInTextWindow::BuiltInTextWindow(const QString& name, const QString& title, 
     connect(close, &QAction::triggered, this, [this] { LastResort::run([this] { CloseFromTheKeyboard(); }); });
 }
 
-// The window it was opened from (the main window) is made active again, so
+// The window it was opened from (the main window), or the one most
+// recently active before it that is still shown, is made active again, so
 // the control that had the keyboard there has it again.
 void BuiltInTextWindow::CloseFromTheKeyboard() {
-    const QPointer<QWidget> back = mOpenedFrom;
+    const QPointer<QWidget> back = WindowBack::FirstShown(mOpenedFrom, this);
     close();
-    if (back && back != this && back->isVisible()) {
-        back->raise();
-        back->activateWindow();
-    }
+    if (back && back->isVisible())
+        WindowBack::GiveKeyboardTo(back);
 }
 
 // A paragraph per line: the area wraps each to its width. A numbered step

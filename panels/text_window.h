@@ -4,9 +4,10 @@
 // window destroys it, and the next one shows the built-in text again.
 // Escape and Ctrl+W close it, as the desktop's own windows close, and give
 // the keyboard back to the window it was opened from.
-#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include "platform/window_back.h"
 
 class QTextEdit;
 
@@ -33,5 +34,6 @@ private:
     // Closes the window and makes the one it was opened from active again.
     void CloseFromTheKeyboard();
 
-    QPointer<QWidget> mOpenedFrom;
+    // The windows most recently active when it was opened.
+    WindowBack::Windows mOpenedFrom;
 };

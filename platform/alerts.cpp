@@ -20,7 +20,7 @@ void Alerts::setCurrent(Alerts* alerts) { gOverride = alerts; }
 
 void QtAlerts::message(const QString& text, const QString& detail) {
     const WindowBack back;
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(back.window());
     box.setWindowTitle(QString(kProgramDisplayName));
     box.setIcon(QMessageBox::Warning);
     // File names and the system's reasons reach these boxes: they are shown

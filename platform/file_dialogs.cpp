@@ -184,7 +184,7 @@ QStringList QtFileDialogs::NameFilters(const QStringList& filters) {
 
 std::optional<QString> QtFileDialogs::openFile(const QStringList& filters) {
     const WindowBack back;
-    Dialog dialog(QApplication::activeWindow());
+    Dialog dialog(back.window());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(NameFilters(filters));
@@ -195,7 +195,7 @@ std::optional<QString> QtFileDialogs::openFile(const QStringList& filters) {
 
 std::optional<QString> QtFileDialogs::saveFile(const QString& defaultName, const QString& filter) {
     const WindowBack back;
-    Dialog dialog(QApplication::activeWindow());
+    Dialog dialog(back.window());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Without a filter of its own the dialog would offer Qt's "All Files (*)":

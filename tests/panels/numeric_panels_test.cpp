@@ -362,6 +362,9 @@ TEST_F(PanelTest, AreaKeyUpKeepsTheSelectionSoRetypingReplacesTheArea) {
     EXPECT_EQ(field->cursorPosition(), 4);
 }
 
+// A step leaves the insertion point at the end, or a text selected whole
+// selected whole: the digit typed next is added to the number shown, or
+// replaces it whole, never a part of it.
 TEST_F(PanelTest, AreaArrowsAndWheelPostOneNoticeWithTheNewAreaStored) {
     struct Case {
         const char* label;
@@ -369,6 +372,8 @@ TEST_F(PanelTest, AreaArrowsAndWheelPostOneNoticeWithTheNewAreaStored) {
         std::function<bool(PanelTest*)> act;  // returns whether a wheel event was accepted
         const char* shown;
         const char* notice;
+        std::pair<int, int> selected = {-1, 0};  // start and length selected before the step
+        const char* typedOn = nullptr;           // the text after a "5" typed next
     };
     auto up = [](PanelTest* t) {
         QTest::mouseClick(t->area()->UpDownArrows1()->upButton(), Qt::LeftButton);
@@ -393,16 +398,30 @@ TEST_F(PanelTest, AreaArrowsAndWheelPostOneNoticeWithTheNewAreaStored) {
         {"Alt notch, synthetic shape", "1500", wheel({0, 120}, Qt::AltModifier), "1500.0001", "Up: 1500.0001"},
         {"down notch", "300", wheel({0, -120}), "299.99", "Down: 299.99"},
         {"no vertical amount", "300.0", wheel({120, 0}), "300", "Down: 300"},
+        {"up arrow with a part selected", "300.0", up, "301", "Up: 301", {1, 2}, "3015"},
+        {"notch with a part selected", "39.5", wheel({0, 120}), "39.51", "Up: 39.51", {0, 2}, "39.515"},
+        {"no vertical amount with a part selected", "300", wheel({120, 0}), "300", "Down: 300", {1, 2}, "3005"},
+        {"down arrow at 0 with the insertion point before it", "0", down, "0", "Down: 0", {0, 0}, "05"},
+        {"up arrow with the whole selected", "300.0", up, "301", "Up: 301", {0, 5}, "5"},
+        {"notch with the whole selected", "300", wheel({0, -120}), "299.99", "Down: 299.99", {0, 3}, "5"},
     };
+    QLineEdit* field = area()->TextField1();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        area()->TextField1()->setText(QString::fromLatin1(c.before));
+        field->setText(QString::fromLatin1(c.before));
+        if (c.selected.first >= 0)
+            field->setSelection(c.selected.first, c.selected.second);
         Take();
         EXPECT_FALSE(c.act(this));
-        EXPECT_EQ(area()->TextField1()->text(), c.shown);
+        EXPECT_EQ(field->text(), c.shown);
         EXPECT_EQ(Plain(area()->GetPoolAreaValue()), c.shown);
         EXPECT_EQ(Take().filter(QStringLiteral("notice")),
                   QStringList({QStringLiteral("notice 3 '%1' rate=0.1875 area=%2").arg(c.notice, c.shown)}));
+        if (c.typedOn) {
+            QTest::keyClick(field, Qt::Key_5);
+            EXPECT_EQ(field->text(), c.typedOn);
+            Take();
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
+#include <QClipboard>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -11,6 +13,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
+
+#include <cstdio>
 
 #include "app/app.h"
 #include "panels/proto_container_1_title.h"
@@ -22,6 +26,7 @@
 #include "report/table_html.h"
 #include "report/table_strings.h"
 #include "shell_fixture.h"
+#include "support/keyboard.h"
 
 using namespace shelltest;
 
@@ -408,4 +413,44 @@ TEST_F(TextWindowKeysTest, EscapeAndCtrlWCloseTheTextWindowAndTypingGoesOnInTheM
     EXPECT_NE(AboutWindow::instance(), nullptr);
     EXPECT_EQ(title->text(), typed);
     Destroy(AboutWindow::instance());
+}
+
+// Ctrl+V in the About or Manual text with data in no format at all on the
+// clipboard (a fresh X session, or the program that copied last has ended)
+// pastes nothing and leaves the text as it was: Qt's own text area read the
+// data's first format without asking whether there was one, and the program
+// ended, losing everything typed since the last save. Data with a format
+// still goes in. Run in a process of its own, so that a program that ends
+// there is this test's failure, not the end of every test after it.
+TEST_F(TextWindowKeysTest, APasteOfNoDataLeavesTheTextAsItWas) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto pasteEach = [] {
+        int wrong = 0;
+        for (const WindowCase& c : Cases()) {
+            BuiltInTextWindow* shown = c.open();
+            if (!shown || !QTest::qWaitForWindowActive(shown) || QApplication::focusWidget() != shown->TextArea1()) {
+                std::fprintf(stderr, "%s: its text area has no keyboard\n", c.title);
+                std::_Exit(2);
+            }
+            QTextEdit* area = shown->TextArea1();
+            const QString before = area->toHtml();
+            QApplication::clipboard()->setMimeData(new QMimeData);
+            testsupport::PressKey(Qt::Key_V, Qt::ControlModifier);
+            if (area->toHtml() != before || area->document()->isModified()) {
+                std::fprintf(stderr, "%s: an empty paste changed the text\n", c.title);
+                ++wrong;
+            }
+            QApplication::clipboard()->setText(QStringLiteral("pasted"));
+            testsupport::PressKey(Qt::Key_V, Qt::ControlModifier);
+            if (!area->toPlainText().contains(QLatin1String("pasted"))) {
+                std::fprintf(stderr, "%s: a text pasted did not go in\n", c.title);
+                ++wrong;
+            }
+            Destroy(shown);
+        }
+        std::_Exit(wrong == 0 ? 0 : 1);
+    };
+    w->m_ui_EnableWidgets(true);
+    EXPECT_EXIT(pasteEach(), ::testing::ExitedWithCode(0), "");
+    QApplication::clipboard()->clear();
 }
