@@ -47,6 +47,12 @@ const QByteArray kSavedTop =
     "Title: Smith Residence\nSubTitle: Second test\nEstimated Evaporation Rate: .2500\n"
     "Pool Area: 450.0\n";
 
+// The box's three headlines: part of the file left out, no rate, something
+// to look at.
+constexpr const char* kLeftOut = "The data file was loaded, but not all of it could be used as it stands.";
+constexpr const char* kNoRate = "The data file was loaded, but it gives no rate.";
+constexpr const char* kLook = "The data file was loaded. Some of it may need a look.";
+
 QByteArray Join(const std::vector<std::string>& lines, const char* end) {
     QByteArray out;
     for (const std::string& l : lines)
@@ -209,6 +215,7 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         QByteArray bytes;
         std::vector<double> values;
         std::vector<std::string> said;
+        const char* headline = kLeftOut;
     } cases[] = {
         {"a note line among the readings",
          UnitFile(Inserted(3, {"pump off"})),
@@ -219,15 +226,16 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
                                 "3\t60:00\t989\t8", "4\t90:00\t983\t8", "5\t120:00\t978\t9"})),
          twoTests,
          {"2 lines after the header are not readings", "The first is line 17: \"Backyard Pool\".",
-          "1 reading goes back in time", "It is line 19: \"1\t0:00\t1000\t7\"."}},
+          "1 reading goes back in time", "It is line 19: \"1⇥0:00⇥1000⇥7\"."}},
         {"readings sorted newest first",
          UnitFile({kReadings.rbegin(), kReadings.rend()}),
          {own.values.rbegin(), own.values.rend()},
-         {"9 readings go back in time", "The first is line 7: \"9\t240:00\t956\t9\"."}},
+         {"9 readings go back in time", "The first is line 7: \"9⇥240:00⇥956⇥9\"."},
+         kLook},
         {"clock times from a spreadsheet",
          UnitFile({"1\t12:00:00 AM\t1000\t7", "2\t12:30:00 AM\t994\t7", "3\t1:00:00 AM\t989\t8"}),
          {},
-         {"3 lines after the header are not readings", "The first is line 6: \"1\t12:00:00 AM\t1000\t7\".",
+         {"3 lines after the header are not readings", "The first is line 6: \"1⇥12:00:00 AM⇥1000⇥7\".",
           "The file holds no readings"}},
         {"hours",
          UnitFile({"1\t0:00:00\t1000\t7", "2\t0:30:00\t994\t7"}),
@@ -236,32 +244,34 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"a last line cut short by a pulled stick",
          UnitFile(kReadings).chopped(5),
          {own.values.begin(), own.values.end() - 1},
-         {cut("line 15, \"10\t270:00\t95\"", markMissing)}},
+         {cut("line 15, \"10⇥270:00⇥95\"", markMissing)}},
         {"a last line cut short, ended since by an editor",
          Join(kHeader, "\n") + "22\t210:00\t1235\t1\n23\t220:00\t1234\t1\n24\t230:00\t1233\t1\n25\t240:00\t12\n",
          {1235, 1234, 1233},
-         {cut("line 9, \"25\t240:00\t12\"", markMissing)}},
+         {cut("line 9, \"25⇥240:00⇥12\"", markMissing)}},
         {"a last line cut short without marks, ended since by an editor",
          Join(kHeader, "\n") + "22\t210:00\t1212\n23\t220:00\t1222\n24\t230:00\t1232\n25\t240:00\t12\n",
          {1212, 1222, 1232},
-         {cut("line 9, \"25\t240:00\t12\"",
+         {cut("line 9, \"25⇥240:00⇥12\"",
               "its level is out of line with the readings before it, and its digits begin a level in line with them")}},
         {"German grouped levels, the last one cut and ended since",
          Join(kHeader, "\r\n") + "22\t210:00\t1.300\t1\r\n23\t220:00\t1.340\t1\r\n24\t230:00\t1.381\t1\r\n"
                                    "25\t240:00\t1.43\r\n",
          {1.3, 1.34, 1.381},
-         {"The file's last line, line 9, \"25\t240:00\t1.43\", was taken for a reading cut short",
-          "3 levels can be read two ways", "The first is line 6: \"22\t210:00\t1.300\t1\", read as 1.3; it could also "
+         {"The file's last line, line 9, \"25⇥240:00⇥1.43\", was taken for a reading cut short",
+          "3 levels can be read two ways", "The first is line 6: \"22⇥210:00⇥1.300⇥1\", read as 1.3; it could also "
           "be 1300."}},
         {"one reading",
          UnitFile({kReadings[1]}),
          {994},
-         {"The file holds 1 reading only: a rate needs readings at two different times, so the table shows n/a."}},
+         {"The file holds 1 reading only: a rate needs readings at two different times, so the table shows n/a."},
+         kNoRate},
         {"readings of one time",
          UnitFile({"1\t0:00\t1000\t7", "2\t0:00\t994\t7", "3\t0:00\t989\t8"}),
          {1000, 994, 989},
          {"All 3 readings of the file have the same time, \"0:00\": a rate needs readings at two different times, so "
-          "the table shows n/a."}},
+          "the table shows n/a."},
+         kNoRate},
         {"a level split at a blank",
          UnitFile(Inserted(3, {"4 90:00 1 024 8"})),
          own.values,
@@ -312,12 +322,12 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
          {own.values.begin() + 1, own.values.end()},
          {"1 line at the end of the header (the first 5 lines, or 9 in a saved file) reads like a reading and was "
           "left out",
-          "It is line 5: \"1\t0:00\t1,000\t7\"."}},
+          "It is line 5: \"1⇥0:00⇥1,000⇥7\"."}},
         {"a saved file with two of the unit's lines deleted",
          kSavedTop + Join({kHeader.begin(), kHeader.end() - 2}, "\n") + Join(kReadings, "\n"),
          {own.values.begin() + 2, own.values.end()},
          {"2 lines at the end of the header (the first 5 lines, or 9 in a saved file) read like readings",
-          "The first is line 8: \"1\t0:00\t1,000\t7\"."}},
+          "The first is line 8: \"1⇥0:00⇥1,000⇥7\"."}},
         {"a saved rate and area that are no numbers",
          "Title: T\nSubTitle: S\nEstimated Evaporation Rate: 1/4\nPool Area: 6 mm/day\n" + UnitFile(kReadings, "\n"),
          own.values,
@@ -336,8 +346,9 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         EXPECT_EQ(w->p_plotData_BestFit.size(), c.values.size());
         ASSERT_EQ(alerts.shown.size(), 1);
         const QString shown = alerts.shown.at(0);
-        EXPECT_TRUE(shown.startsWith(QLatin1String("The data file was loaded, but not all of it could be used")));
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.headline) + QStringLiteral(" | "))) << shown.toStdString();
         const QString told = Told().join(u'\n');
+        EXPECT_EQ(Told().value(0), QString::fromUtf8(c.headline));
         // What the box says of the table is what the table shows.
         if (shown.contains(QLatin1String("the table shows n/a"))) {
             EXPECT_TRUE(w->HTMLViewer1()->toPlainText().contains(QLatin1String("n/a")));
@@ -432,7 +443,7 @@ TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
         std::vector<double> values;
         std::vector<const char*> said;  // nothing: no box
         double area = -1;               // a saved file's area as the panel shows it
-        bool only = false;              // the box says that and nothing else
+        const char* only = nullptr;     // the box says this headline and that, nothing else
     } cases[] = {
         {"German levels", levels({"998", "1.024", "1.232"}), {998, 1024, 1232}, {}},
         // The unit's own levels, and what a spreadsheet's fixed three
@@ -450,19 +461,19 @@ TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
         // Kept, and told as used as written.
         {"a pump restarted at the last reading", levels({"2", "3", "4", "5", "6", "2600"}), {2, 3, 4, 5, 6, 2600},
          {"1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "
-          "steps); it is in the report as written. It is line 11: \"6\t150:00\t2600\t7\"."},
-         -1, true},
+          "steps); it is in the report as written. It is line 11: \"6⇥150:00⇥2600⇥7\"."},
+         -1, kLook},
         {"a refill at the last reading", levels({"820", "846", "872", "898", "6"}), {820, 846, 872, 898, 6},
          {"1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "
-          "steps); it is in the report as written. It is line 10: \"5\t120:00\t6\t7\"."},
-         -1, true},
+          "steps); it is in the report as written. It is line 10: \"5⇥120:00⇥6⇥7\"."},
+         -1, kLook},
         {"German levels with decimals", levels({"1.232,5", "1.024,0", "998,5"}), {1232.5, 1024, 998.5}, {}},
         {"an English spreadsheet beside levels below 1000", levels({"998", "1,024"}), {998, 1024}, {}},
         {"every level reads two ways",
          levels({"1,232", "1,100", "1,024"}),
          {1232, 1100, 1024},
          {"3 levels can be read two ways",
-          "The first is line 6: \"1\t0:00\t1,232\t7\", read as 1232; it could "
+          "The first is line 6: \"1⇥0:00⇥1,232⇥7\", read as 1232; it could "
           "also be 1.232."}},
         {"a saved area with a point that reads two ways",
          QByteArray(kSavedTop).replace("Pool Area: 450.0", "Pool Area: 1.250") + UnitFile(kReadings, "\n"),
@@ -504,9 +515,7 @@ TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
             EXPECT_TRUE(alerts.shown.at(0).contains(QString::fromUtf8(s)))
                 << s << "\nshown: " << alerts.shown.at(0).toStdString();
         if (c.only) {
-            EXPECT_EQ(alerts.shown.at(0),
-                      QStringLiteral("The data file was loaded, but not all of it could be used as it stands. | ") +
-                          QString::fromUtf8(c.said.at(0)));
+            EXPECT_EQ(alerts.shown.at(0), QString::fromUtf8(c.only) + QStringLiteral(" | ") + QString::fromUtf8(c.said.at(0)));
         }
     }
 }
@@ -525,8 +534,11 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
     };
     // Each file ends on a level within a hundred times of the one before
     // it: a last level further off is left out as one cut short.
-    // A line as the box quotes it: its first 60 characters and "…".
-    const auto quoted = [](const std::string& line) { return "\"" + line.substr(0, 60) + "\u2026\""; };
+    // A line as the box quotes it: its first 60 characters and "…", each
+    // TAB shown as a mark.
+    const auto quoted = [](const std::string& line) {
+        return QString::fromStdString("\"" + line.substr(0, 60) + "\u2026\"").replace(u'\t', u'\u21E5').toStdString();
+    };
     const std::string largestLevel = reading(3, "60:00", "-" + larger);
     const std::string largestTime = reading(4, later + ":00", "983");
     const std::string spread = reading(1, "0:00", "1" + std::string(154, '0'));
@@ -535,6 +547,7 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
         const char* name;
         std::vector<std::string> readings;
         std::vector<std::string> said;  // every sentence, in order; nothing: no box
+        const char* headline = kNoRate;
     } cases[] = {
         {"levels of 160 digits and more, a note line before the largest",
          {reading(1, "0:00", huge), reading(2, "30:00", huge), "pump off", largestLevel, reading(4, "90:00", huge),
@@ -542,7 +555,8 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
          {"The levels are too large for the fit, which gives no number for them: the largest is in line 9, " +
               quoted(largestLevel) + ".",
           "1 line after the header is not a reading (a point number, a time as minutes:seconds and a level, then "
-          "an optional mark) and was left out of the report. It is line 8: \"pump off\"."}},
+          "an optional mark) and was left out of the report. It is line 8: \"pump off\"."},
+         kLeftOut},
         // Each square still a number, the product of the spreads is not:
         // the fit used to give a rate and an r of 0.
         {"levels of 155 digits beside the unit's times",
@@ -571,7 +585,8 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
         {"time back to the start: no rate, but numbers of the unit's size",
          {reading(1, "0:00", "1000"), reading(2, "30:00", "994"), reading(3, "0:00", "989")},
          {"1 reading goes back in time (a second test below the first, or readings sorted newest first); it is in "
-          "the report as it stands. It is line 8: \"3\t0:00\t989\t7\"."}},
+          "the report as it stands. It is line 8: \"3⇥0:00⇥989⇥7\"."},
+         kLook},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -585,8 +600,7 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
             said << QString::fromUtf8(s);
         ASSERT_EQ(alerts.shown.size(), 1);
         EXPECT_EQ(alerts.shown.at(0).toStdString(),
-                  ("The data file was loaded, but not all of it could be used as it stands. | " +
-                   said.join(QStringLiteral("\n\n")))
+                  (QString::fromUtf8(c.headline) + QStringLiteral(" | ") + said.join(QStringLiteral("\n\n")))
                       .toStdString());
     }
 }
