@@ -82,6 +82,23 @@ std::string TabsToBlanks(const std::string& line) {
     return testsupport::TabsToBlanks(line, Width);
 }
 
+// A reading as a spreadsheet's comma-separated save writes it: the level in
+// quotes where it holds a comma.
+std::string CommaSeparated(const std::string& line) {
+    std::string out;
+    std::size_t from = 0;
+    for (int field = 0;; ++field) {
+        const std::size_t tab = line.find('\t', from);
+        std::string text = line.substr(from, tab == std::string::npos ? tab : tab - from);
+        if (field == 2 && text.find(',') != std::string::npos)
+            text = '"' + text + '"';
+        out += (field > 0 ? "," : "") + text;
+        if (tab == std::string::npos)
+            return out;
+        from = tab + 1;
+    }
+}
+
 QByteArray Utf16(const QByteArray& latin1) {
     const QString text = QString::fromLatin1(latin1);
     return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
@@ -311,6 +328,19 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
          })),
          {},
          {"10 lines after the header have their fields separated by \";\" instead of TABs", "The file holds no readings"}},
+        // A spreadsheet's comma-separated save puts a level that holds a
+        // comma in quotes.
+        {"comma-separated values, a level in quotes",
+         UnitFile(Changed(CommaSeparated)),
+         {},
+         {"10 lines after the header have their fields separated by \",\" instead of TABs",
+          "The first is line 6: \"1,0:00,\"1,000\",7\"."}},
+        // A line split at TABs is the unit's own form, whatever slip its
+        // level holds; the box shows its TABs as marks.
+        {"a slip in the level of a line split at TABs",
+         UnitFile(Inserted(3, {"4\t90:00\t342;6\t8", "4\t90:00\t1,250,5\t8"})),
+         own.values,
+         {"2 lines after the header are not readings", "The first is line 9: \"4⇥90:00⇥342;6⇥8\"."}},
         {"an empty save slot", Join(kHeader, "\r\n"), {}, {"The file holds no readings"}},
         {"a saved header that lost a line",
          "Title: Smith Residence\nSubTitle: Second test\nPool Area: 450.0\n" + UnitFile(kReadings, "\n"),
@@ -360,6 +390,65 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
             EXPECT_TRUE(told.contains(escapes::Visible(QString::fromStdString(s))))
                 << s << "\nlogged: " << told.toStdString();
         }
+    }
+}
+
+// The box's headline, and the log's first line, say what happened, the
+// first that applies: a line, a level or part of a saved header left out;
+// else readings that give no rate; else readings all in the report, some of
+// which may need a look.
+TEST_F(ReadingsLoad, TheHeadlineSaysWhatHappened) {
+    const auto levels = [](const std::vector<std::string>& written) {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < written.size(); ++i)
+            lines.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + written[i] + "\t7");
+        return UnitFile(lines);
+    };
+    const std::string huge = "1" + std::string(154, '0');  // the product of the spreads overflows
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* headline;
+    } cases[] = {
+        // Something left out.
+        {"a note line", UnitFile(Inserted(3, {"pump off"})), kLeftOut},
+        {"a level grouped with a blank", UnitFile(Inserted(3, {"4 90:00 1 024 8"})), kLeftOut},
+        {"a line split at semicolons", UnitFile(Inserted(3, {"4;90:00;983;8"})), kLeftOut},
+        {"a last line cut short", UnitFile(kReadings).chopped(5), kLeftOut},
+        {"a stray", levels({"992.5", "994", "3,4", "998", "1000.5"}), kLeftOut},
+        {"a reading in the header", Join({kHeader.begin(), kHeader.end() - 1}, "\n") + Join(kReadings, "\n"),
+         kLeftOut},
+        {"UTF-16", Utf16(UnitFile(kReadings)), kLeftOut},
+        {"no readings", Join(kHeader, "\r\n"), kLeftOut},
+        {"a saved header without its first line", kSavedTop.mid(kSavedTop.indexOf('\n') + 1) + UnitFile(kReadings),
+         kLeftOut},
+        {"a saved rate that is no number",
+         QByteArray(kSavedTop).replace("Rate: .2500", "Rate: 1/4") + UnitFile(kReadings, "\n"), kLeftOut},
+        // Nothing left out, but no rate.
+        {"one reading", UnitFile({kReadings[1]}), kNoRate},
+        {"readings of one time", UnitFile({"1\t0:00\t1000\t7", "2\t0:00\t994\t7"}), kNoRate},
+        {"levels too large for the fit", levels({huge, "9" + huge.substr(1), "8" + huge.substr(1)}), kNoRate},
+        // Every reading in the report; something to look at.
+        {"a level far off", levels({"2", "3", "4", "5", "6", "2600"}), kLook},
+        {"levels that read two ways", levels({"1,232", "1,100", "1,024"}), kLook},
+        {"levels shown both ways", levels({"342,6", "85.5", "1,024", "86.5", "1.232"}), kLook},
+        {"time back", UnitFile({kReadings.rbegin(), kReadings.rend()}), kLook},
+        {"a saved area that reads two ways",
+         QByteArray(kSavedTop).replace("Pool Area: 450.0", "Pool Area: 1.250") + UnitFile(kReadings, "\n"), kLook},
+        // The first that applies.
+        {"a note line and one reading", UnitFile({"pump off", kReadings[1]}), kLeftOut},
+        {"a stray and time back", levels({"992.5", "994", "3,4", "998", "1000.5"}) + "6\t0:00\t998\t7\r\n",
+         kLeftOut},
+        {"readings of one time, one far off",
+         UnitFile({"1\t0:00\t2\t7", "2\t0:00\t3\t7", "3\t0:00\t4\t7", "4\t0:00\t5\t7", "5\t0:00\t2600\t7"}), kNoRate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.bytes);
+        ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_TRUE(alerts.shown.at(0).startsWith(QString::fromUtf8(c.headline) + QStringLiteral(" | ")))
+            << alerts.shown.at(0).toStdString();
+        EXPECT_EQ(Told().value(0), QString::fromUtf8(c.headline));
     }
 }
 
