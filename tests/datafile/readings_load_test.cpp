@@ -82,6 +82,15 @@ std::string TabsToBlanks(const std::string& line) {
     return testsupport::TabsToBlanks(line, Width);
 }
 
+// The unit's file of readings thirty minutes apart, each with a mark, with
+// the levels as written.
+QByteArray LevelsFile(const std::vector<std::string>& written) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        lines.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + written[i] + "\t7");
+    return UnitFile(lines);
+}
+
 // A reading as a spreadsheet's comma-separated save writes it: the level in
 // quotes where it holds a comma.
 std::string CommaSeparated(const std::string& line) {
@@ -398,12 +407,6 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
 // else readings that give no rate; else readings all in the report, some of
 // which may need a look.
 TEST_F(ReadingsLoad, TheHeadlineSaysWhatHappened) {
-    const auto levels = [](const std::vector<std::string>& written) {
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < written.size(); ++i)
-            lines.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + written[i] + "\t7");
-        return UnitFile(lines);
-    };
     const std::string huge = "1" + std::string(154, '0');  // the product of the spreads overflows
     const struct {
         const char* name;
@@ -415,7 +418,7 @@ TEST_F(ReadingsLoad, TheHeadlineSaysWhatHappened) {
         {"a level grouped with a blank", UnitFile(Inserted(3, {"4 90:00 1 024 8"})), kLeftOut},
         {"a line split at semicolons", UnitFile(Inserted(3, {"4;90:00;983;8"})), kLeftOut},
         {"a last line cut short", UnitFile(kReadings).chopped(5), kLeftOut},
-        {"a stray", levels({"992.5", "994", "3,4", "998", "1000.5"}), kLeftOut},
+        {"a stray", LevelsFile({"992.5", "994", "3,4", "998", "1000.5"}), kLeftOut},
         {"a reading in the header", Join({kHeader.begin(), kHeader.end() - 1}, "\n") + Join(kReadings, "\n"),
          kLeftOut},
         {"UTF-16", Utf16(UnitFile(kReadings)), kLeftOut},
@@ -427,17 +430,17 @@ TEST_F(ReadingsLoad, TheHeadlineSaysWhatHappened) {
         // Nothing left out, but no rate.
         {"one reading", UnitFile({kReadings[1]}), kNoRate},
         {"readings of one time", UnitFile({"1\t0:00\t1000\t7", "2\t0:00\t994\t7"}), kNoRate},
-        {"levels too large for the fit", levels({huge, "9" + huge.substr(1), "8" + huge.substr(1)}), kNoRate},
+        {"levels too large for the fit", LevelsFile({huge, "9" + huge.substr(1), "8" + huge.substr(1)}), kNoRate},
         // Every reading in the report; something to look at.
-        {"a level far off", levels({"2", "3", "4", "5", "6", "2600"}), kLook},
-        {"levels that read two ways", levels({"1,232", "1,100", "1,024"}), kLook},
-        {"levels shown both ways", levels({"342,6", "85.5", "1,024", "86.5", "1.232"}), kLook},
+        {"a level far off", LevelsFile({"2", "3", "4", "5", "6", "2600"}), kLook},
+        {"levels that read two ways", LevelsFile({"1,232", "1,100", "1,024"}), kLook},
+        {"levels shown both ways", LevelsFile({"342,6", "85.5", "1,024", "86.5", "1.232"}), kLook},
         {"time back", UnitFile({kReadings.rbegin(), kReadings.rend()}), kLook},
         {"a saved area that reads two ways",
          QByteArray(kSavedTop).replace("Pool Area: 450.0", "Pool Area: 1.250") + UnitFile(kReadings, "\n"), kLook},
         // The first that applies.
         {"a note line and one reading", UnitFile({"pump off", kReadings[1]}), kLeftOut},
-        {"a stray and time back", levels({"992.5", "994", "3,4", "998", "1000.5"}) + "6\t0:00\t998\t7\r\n",
+        {"a stray and time back", LevelsFile({"992.5", "994", "3,4", "998", "1000.5"}) + "6\t0:00\t998\t7\r\n",
          kLeftOut},
         {"readings of one time, one far off",
          UnitFile({"1\t0:00\t2\t7", "2\t0:00\t3\t7", "3\t0:00\t4\t7", "4\t0:00\t5\t7", "5\t0:00\t2600\t7"}), kNoRate},
@@ -520,12 +523,7 @@ TEST_F(ReadingsLoad, RoundTripsOfTheUnitsFileGiveItsOwnReport) {
 // without a word; where nothing in the file shows what a level's point or
 // comma means, the box says what was used and what else it could be.
 TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
-    const auto levels = [](const std::vector<std::string>& written) {
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < written.size(); ++i)
-            lines.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + written[i] + "\t7");
-        return UnitFile(lines);
-    };
+    const auto levels = LevelsFile;
     const struct {
         const char* name;
         QByteArray bytes;
