@@ -99,8 +99,8 @@ QString Headline(const DataSectionNotes& notes, bool headerNotTaken, bool tooLar
         notes.cutShort.count > 0 || notes.strays.count > 0)
         return QStringLiteral("The data file was loaded, but not all of it could be used as it stands.");
     if (notes.readings == 1 || !notes.sameTime.isEmpty() || tooLarge)
-        return QStringLiteral("The data file was loaded, but it gives no rate.");
-    return QStringLiteral("The data file was loaded. Some of it may need a look.");
+        return QStringLiteral("The data file was loaded, but it gives no rate:");
+    return QStringLiteral("The data file was loaded. Some of it may need a look:");
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ const std::vector<QString> kSavedHeader = {"Title: T", "SubTitle: S", "Estimated
 // The box's three headlines: part of the file left out, no rate, something
 // to look at.
 const QString kLeftOut = QStringLiteral("The data file was loaded, but not all of it could be used as it stands.");
-const QString kNoRate = QStringLiteral("The data file was loaded, but it gives no rate.");
-const QString kLook = QStringLiteral("The data file was loaded. Some of it may need a look.");
+const QString kNoRate = QStringLiteral("The data file was loaded, but it gives no rate:");
+const QString kLook = QStringLiteral("The data file was loaded. Some of it may need a look:");
 
 DataSectionNotes::Lines Lines(std::size_t count, std::size_t line, const char* text) {
     return {count, line, QString::fromLatin1(text)};

@@ -50,8 +50,8 @@ const QByteArray kSavedTop =
 // The box's three headlines: part of the file left out, no rate, something
 // to look at.
 constexpr const char* kLeftOut = "The data file was loaded, but not all of it could be used as it stands.";
-constexpr const char* kNoRate = "The data file was loaded, but it gives no rate.";
-constexpr const char* kLook = "The data file was loaded. Some of it may need a look.";
+constexpr const char* kNoRate = "The data file was loaded, but it gives no rate:";
+constexpr const char* kLook = "The data file was loaded. Some of it may need a look:";
 
 QByteArray Join(const std::vector<std::string>& lines, const char* end) {
     QByteArray out;
