@@ -17,6 +17,7 @@ namespace loadnotes {
 namespace {
 
 constexpr qsizetype kShownCharacters = 60;
+constexpr QChar kTab(0x21E5);  // a TAB as a quoted line shows it: an arrow to a bar
 
 // "The first is line 12: "pump off"." or, for one line, "It is line 12: ...".
 QString Where(std::size_t count, std::size_t line, const QString& text) {
@@ -87,6 +88,21 @@ std::size_t LineOfStamp(const macroman::TextList& lines, const macroman::TextLis
     return 0;
 }
 
+// The box's first line says what happened, the first that applies: a line
+// or a level left out, or part of a saved header not taken; else readings
+// that give no rate; else readings all in the report, some of which may need
+// a look. `headerNotTaken` where part of a saved header was not taken,
+// `tooLarge` where the numbers are too large for the fit.
+QString Headline(const DataSectionNotes& notes, bool headerNotTaken, bool tooLarge) {
+    if (headerNotTaken || notes.utf16 || notes.readings == 0 || notes.inHeader.count > 0 ||
+        notes.leftOut.count > 0 || notes.grouped.count > 0 || notes.otherSeparator.count > 0 ||
+        notes.cutShort.count > 0 || notes.strays.count > 0)
+        return QStringLiteral("The data file was loaded, but not all of it could be used as it stands.");
+    if (notes.readings == 1 || !notes.sameTime.isEmpty() || tooLarge)
+        return QStringLiteral("The data file was loaded, but it gives no rate:");
+    return QStringLiteral("The data file was loaded. Some of it may need a look:");
+}
+
 }  // namespace
 
 std::optional<TooLarge> FindTooLarge(const DataSectionNotes& notes, const LeastSquaresRegressionValues& fit,
@@ -127,7 +143,10 @@ QString Quoted(const QString& line) {
         units += pair ? 2 : 1;
     }
     const QString shown = units < line.size() ? line.first(units) + QChar(0x2026) : line;
-    return QLatin1Char('"') + escapes::Visible(shown) + QLatin1Char('"');
+    // A TAB as a mark of its own: as blanks it runs the fields together
+    // ("25240:00"). No line of the file holds the mark, as Mac Roman, its
+    // only decoding, has none.
+    return QLatin1Char('"') + escapes::Visible(shown).replace(QLatin1Char('\t'), kTab) + QLatin1Char('"');
 }
 
 Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, const QString& rate,
@@ -140,23 +159,29 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
         found << QStringLiteral(
             "The file is UTF-16 (Unicode) text, not the plain text the unit writes, so nothing of it could be read: "
             "open it in a text editor, save it again as plain text and load that file.");
-        words.what = QStringLiteral("The data file was loaded, but not all of it could be used as it stands.");
+        words.what = Headline(notes, false, false);
         return words;
     }
 
+    bool headerNotTaken = false;
     if (savedheader::BeginsWithSavedHeader(lines)) {
-        if (auto r = NotANumber(rate, num::Comma::Decimal, 3, "evaporation rate", "in/day"))
+        if (auto r = NotANumber(rate, num::Comma::Decimal, 3, "evaporation rate", "in/day")) {
             found << *r;
+            headerNotTaken = true;
+        }
         // An area is read as a level is, by its own text: "1.250,0" is a
         // number, and only one that reads two ways is told.
         if (!savedheader::AreaAsWritten(area)) {
-            if (auto a = NotANumber(area, num::Comma::DecimalOrThousands, 4, "pool area", "sq ft"))
+            if (auto a = NotANumber(area, num::Comma::DecimalOrThousands, 4, "pool area", "sq ft")) {
                 found << *a;
+                headerNotTaken = true;
+            }
         } else if (auto t = AreaTwoWays(area)) {
             found << *t;
         }
     } else if (savedheader::FirstPrefixedLine(lines) >= 0) {
         const int first = savedheader::FirstLineWithoutItsPrefix(lines);
+        headerNotTaken = true;
         found << QStringLiteral(
                      "Lines 1 to 4 hold only part of the four lines a save writes on top (\"Title:\", "
                      "\"SubTitle:\", \"Estimated Evaporation Rate:\", \"Pool Area:\", in this order), so the file "
@@ -303,7 +328,7 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
                                         "sorted newest first); they are in the report as they stand."));
     }
     if (!found.isEmpty())
-        words.what = QStringLiteral("The data file was loaded, but not all of it could be used as it stands.");
+        words.what = Headline(notes, headerNotTaken, tooLarge.has_value());
     return words;
 }
 

@@ -21,7 +21,10 @@
 namespace loadnotes {
 
 struct Words {
-    QString what;          // the box's text; empty when there is nothing to tell
+    // The box's text, a headline that says what happened: part of the file
+    // left out, no rate, or something to look at. Empty when there is
+    // nothing to tell.
+    QString what;
     QStringList findings;  // one sentence for each kind of thing found
 };
 
@@ -52,7 +55,8 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
               const std::optional<TooLarge>& tooLarge = std::nullopt);
 
 // A line of the file as a message shows it: cut to about 60 characters with
-// "…", every character that could read as something else escaped.
+// "…", every character that could read as something else escaped, a TAB
+// shown as "⇥" (U+21E5).
 QString Quoted(const QString& line);
 
 }  // namespace loadnotes

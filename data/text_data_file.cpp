@@ -289,23 +289,39 @@ struct LineRead {
     return r;
 }
 
-// The character, ";" or ",", at which a line that is no reading would be
-// one, split there with the blanks around its fields dropped (another
-// program's text save); 0 for none.
-char ReadingSplitAt(std::string_view line) {
-    for (const char c : {';', ','}) {
-        if (line.find(c) == std::string_view::npos)
-            continue;
-        std::string split;
-        for (std::string_view rest = line;;) {
-            const size_t at = rest.find(c);
-            split += Trimmed(rest.substr(0, at));
-            if (at == std::string_view::npos)
-                break;
+// The line as another program's text save splits it at `c`, its fields
+// joined by TABs: the blanks around each field dropped, and the double
+// quotes a spreadsheet puts around a field that holds the separator
+// ("150,0"; a quote inside one is doubled, which opens and closes them
+// again).
+std::string SplitAsSaved(std::string_view line, char c) {
+    std::string split;
+    std::string field;
+    bool quoted = false;
+    for (const char ch : line) {
+        if (ch == '"') {
+            quoted = !quoted;
+        } else if (ch == c && !quoted) {
+            split += Trimmed(field);
             split += '\t';
-            rest.remove_prefix(at + 1);
+            field.clear();
+        } else {
+            field += ch;
         }
-        if (ReadLine(split).kind == LineRead::Kind::Reading)
+    }
+    split += Trimmed(field);
+    return split;
+}
+
+// The character, ";" or ",", at which a line that is no reading would be
+// one, split there as another program's text save writes it; 0 for none. A
+// line with a TAB between its fields is the unit's own form, whatever slip
+// its level holds ("342;6", "1,250,5"): no other program's save.
+char ReadingSplitAt(std::string_view line) {
+    if (line.find('\t') != std::string_view::npos)
+        return 0;
+    for (const char c : {';', ','}) {
+        if (line.find(c) != std::string_view::npos && ReadLine(SplitAsSaved(line, c)).kind == LineRead::Kind::Reading)
             return c;
     }
     return 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -14,6 +15,12 @@ namespace {
 const std::vector<QString> kUnitHeader = {"Backyard Pool", "SAVE 03", "Saved: x", "Unit", "Pt"};
 const std::vector<QString> kSavedHeader = {"Title: T", "SubTitle: S", "Estimated Evaporation Rate: .25",
                                            "Pool Area: 450"};
+
+// The box's three headlines: part of the file left out, no rate, something
+// to look at.
+const QString kLeftOut = QStringLiteral("The data file was loaded, but not all of it could be used as it stands.");
+const QString kNoRate = QStringLiteral("The data file was loaded, but it gives no rate:");
+const QString kLook = QStringLiteral("The data file was loaded. Some of it may need a look:");
 
 DataSectionNotes::Lines Lines(std::size_t count, std::size_t line, const char* text) {
     return {count, line, QString::fromLatin1(text)};
@@ -60,13 +67,13 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          kUnitHeader,
          "",
          "",
-         {"2 readings go back in time", "they are in the report as they stand", "line 20: \"1\t0:00\t1000\t7\""}},
+         {"2 readings go back in time", "they are in the report as they stand", "line 20: \"1⇥0:00⇥1000⇥7\""}},
         {"a last line cut short",
          {.cutShort = Lines(1, 11, "6\t2:3"), .cutUnfinished = true, .readings = 5},
          kUnitHeader,
          "",
          "",
-         {"The file's last line, line 11, \"6\t2:3\", was taken for a reading cut short and left out of the report: "
+         {"The file's last line, line 11, \"6⇥2:3\", was taken for a reading cut short and left out of the report: "
           "it begins like a reading but stops before a whole one."}},
         {"no readings", {}, kUnitHeader, "", "", {"The file holds no readings"}},
         {"one reading",
@@ -89,7 +96,7 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          "",
          {"1 line at the end of the header (the first 5 lines, or 9 in a saved file) reads like a reading and was "
           "left out of the report: a line of the header may be missing, or a line like a reading added to it.",
-          "It is line 5: \"1\t0:00\t1000\t7\"."}},
+          "It is line 5: \"1⇥0:00⇥1000⇥7\"."}},
         {"a saved header that lost a line",
          {.readings = 5},
          lostALine,
@@ -115,7 +122,7 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          "",
          "",
          {"3 levels can be read two ways (a point or comma in each may group thousands or mark the decimals), and "
-          "the file's other levels do not show which. The first is line 6: \"1\t0:00\t1,024\t7\", read as 1024; it "
+          "the file's other levels do not show which. The first is line 6: \"1⇥0:00⇥1,024⇥7\", read as 1024; it "
           "could also be 1.024."}},
         {"one level that reads two ways",
          {.twoWays = Lines(1, 14, "9\t240:00\t1.232\t9"), .twoWaysRead = 1.232, .twoWaysOther = 1232, .readings = 5},
@@ -123,7 +130,7 @@ TEST(LoadNotes, OneSentenceForEachKindFound) {
          "",
          "",
          {"1 level can be read two ways (its point or comma may group thousands or mark the decimals), and the "
-          "file's other levels do not show which. It is line 14: \"9\t240:00\t1.232\t9\", read as 1.232; it could "
+          "file's other levels do not show which. It is line 14: \"9⇥240:00⇥1.232⇥9\", read as 1.232; it could "
           "also be 1232."}},
         {"a saved area that reads two ways",
          {.readings = 5},
@@ -203,6 +210,7 @@ TEST(LoadNotes, TheReadersFindingsInWholeSentences) {
         const char* name;
         DataSectionNotes notes;
         QStringList findings;
+        QString what = kLeftOut;  // the headline
     } cases[] = {
         {"a level grouped with a blank",
          {.grouped = Lines(1, 25, "20 190:30 1 024 1"), .readings = 24},
@@ -253,11 +261,13 @@ TEST(LoadNotes, TheReadersFindingsInWholeSentences) {
         {"a level far off, kept",
          {.farOff = Lines(1, 30, "25\t240:00\t2600\t1"), .readings = 25},
          {"1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "
-          "steps); it is in the report as written. It is line 30: " + q("25\t240:00\t2600\t1") + "."}},
+          "steps); it is in the report as written. It is line 30: " + q("25\t240:00\t2600\t1") + "."},
+         kLook},
         {"levels far off, kept",
          {.farOff = Lines(2, 6, "1\t0:00\t0,5"), .readings = 25},
          {"2 levels are far off the levels beside them (a hundred times or more, and more than three of the "
-          "series' steps); they are in the report as written. The first is line 6: " + q("1\t0:00\t0,5") + "."}},
+          "series' steps); they are in the report as written. The first is line 6: " + q("1\t0:00\t0,5") + "."},
+         kLook},
         {"readings with their fields split at a semicolon",
          {.otherSeparator = Lines(25, 6, "1;0:00;0;2"), .separator = ';'},
          {"The file holds no readings: there is nothing to report.",
@@ -287,7 +297,8 @@ TEST(LoadNotes, TheReadersFindingsInWholeSentences) {
           "as read.",
           "1 level can be read two ways (its point or comma may group thousands or mark the decimals), and the "
           "file's other levels do not show which. It is line 9: " + q("4\t90:00\t1,024\t7") +
-              ", read as 1024; it could also be 1.024."}},
+              ", read as 1024; it could also be 1.024."},
+         kLook},
         {"levels shown both ways, none that reads two ways",
          {.showsPointDecimal = Lines(3, 13, "8\t70:00\t342.6\t1"),
           .showsCommaDecimal = Lines(5, 5, "1\t0:00\t0,000\t2"),
@@ -295,20 +306,80 @@ TEST(LoadNotes, TheReadersFindingsInWholeSentences) {
          {"The file's levels show both ways of writing numbers: 3 a point as the decimal mark or a comma between "
           "thousands, the first in line 13: " + q("8\t70:00\t342.6\t1") + "; 5 a comma as the decimal mark or a "
           "point between thousands, the first in line 5: " + q("1\t0:00\t0,000\t2") + ". All are in the report "
-          "as read."}},
+          "as read."},
+         kLook},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const loadnotes::Words words = loadnotes::Compose(c.notes, macroman::TextList(kUnitHeader), "", "");
         EXPECT_EQ(words.findings, c.findings);
-        EXPECT_EQ(words.what, QStringLiteral("The data file was loaded, but not all of it could be used as it stands."));
+        EXPECT_EQ(words.what, c.what);
+    }
+}
+
+// The box's headline says what happened, the first that applies: a line, a
+// level or part of a saved header left out; else readings that give no
+// rate; else readings all in the report, some of which may need a look.
+TEST(LoadNotes, TheHeadlineSaysWhatHappened) {
+    std::vector<QString> saved = kSavedHeader;
+    saved.insert(saved.end(), kUnitHeader.begin(), kUnitHeader.end());
+    const std::vector<QString> lostALine(saved.begin() + 1, saved.end());
+    const DataSectionNotes::Lines line = Lines(1, 9, "4\t90:00\t983\t8");
+    const struct {
+        const char* name;
+        DataSectionNotes notes;
+        const QString& what;
+        std::vector<QString> lines = kUnitHeader;
+        QString rate = QString(), area = QString();
+        bool tooLarge = false;
+    } cases[] = {
+        // Something left out.
+        {"a line that is no reading", {.leftOut = line, .readings = 5}, kLeftOut},
+        {"grouped levels", {.grouped = line, .readings = 5}, kLeftOut},
+        {"a line split by a comma", {.otherSeparator = line, .separator = ',', .readings = 5}, kLeftOut},
+        {"a cut", {.cutShort = line, .cutOutOfLine = true, .readings = 5}, kLeftOut},
+        {"readings in the header", {.inHeader = line, .readings = 5}, kLeftOut},
+        {"a stray", {.strays = line, .readings = 5}, kLeftOut},
+        {"a UTF-16 file", {.utf16 = true}, kLeftOut},
+        {"a file without readings", {}, kLeftOut},
+        {"a saved header without its first line", {.readings = 5}, kLeftOut, lostALine},
+        {"a saved rate that is no number", {.readings = 5}, kLeftOut, saved, "1/4", "450"},
+        {"a saved area that is no number", {.readings = 5}, kLeftOut, saved, ".25", "6 mm/day"},
+        // Nothing left out, but no rate.
+        {"one reading", {.readings = 1}, kNoRate},
+        {"one time only", {.readings = 3, .sameTime = "5:00"}, kNoRate},
+        {"numbers too large", {.readings = 5}, kNoRate, kUnitHeader, "", "", true},
+        // Every reading in the report, something to look at.
+        {"far off", {.farOff = line, .readings = 5}, kLook},
+        {"two ways", {.twoWays = line, .twoWaysRead = 1024, .twoWaysOther = 1.024, .readings = 5}, kLook},
+        {"both ways", {.showsPointDecimal = line, .showsCommaDecimal = line, .readings = 5}, kLook},
+        {"time back", {.timeBack = line, .readings = 5}, kLook},
+        {"a saved area that reads two ways", {.readings = 5}, kLook, saved, ".25", "1.250"},
+        // The first that applies.
+        {"a cut beside one reading", {.cutShort = line, .cutNoEnd = true, .readings = 1}, kLeftOut},
+        {"a stray beside a level far off", {.strays = line, .farOff = line, .readings = 5}, kLeftOut},
+        {"a rate that is no number beside time back", {.timeBack = line, .readings = 5}, kLeftOut, saved, "1/4",
+         "450"},
+        {"numbers too large and far off", {.farOff = line, .readings = 5}, kNoRate, kUnitHeader, "", "", true},
+        {"one time only and two ways",
+         {.twoWays = line, .twoWaysRead = 1024, .twoWaysOther = 1.024, .readings = 3, .sameTime = "5:00"},
+         kNoRate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<loadnotes::TooLarge> tooLarge =
+            c.tooLarge ? std::optional(loadnotes::TooLarge{}) : std::nullopt;
+        const loadnotes::Words words =
+            loadnotes::Compose(c.notes, macroman::TextList(c.lines), c.rate, c.area, tooLarge);
+        EXPECT_FALSE(words.findings.isEmpty());
+        EXPECT_EQ(words.what, c.what) << words.findings.join(QLatin1Char('\n')).toStdString();
     }
 }
 
 // A quoted line shows what the file holds: cut to 60 characters as read,
 // with "…" only where something was cut, however many escapes the shown
 // characters take and however many 16-bit units they are; every space but
-// the blank and TAB shown as an escape.
+// the blank shown as an escape, and a TAB as "⇥".
 TEST(LoadNotes, AQuotedLineShowsItsFirst60CharactersAsRead) {
     const QString wave = QString::fromUcs4(U"\U0001F30A");
     const auto x = [](qsizetype n) { return QString(n, QLatin1Char('x')); };
@@ -335,7 +406,11 @@ TEST(LoadNotes, AQuotedLineShowsItsFirst60CharactersAsRead) {
          QString::fromUtf16(u"1\u00A00:00\u2009"
                             "1000\u30007 \t8"),
          QStringLiteral("1\\x{a0}0:00\\x{2009}"
-                        "1000\\x{3000}7 \t8")},
+                        "1000\\x{3000}7 ⇥8")},
+        // Each TAB is one character, shown as a mark of its own: as blanks
+        // its fields would run together.
+        {"TABs between fields", QStringLiteral("25\t240:00\t6\t2"), QStringLiteral("25⇥240:00⇥6⇥2")},
+        {"61 characters, the 60th a TAB", x(59) + "\ty", x(59) + "⇥" + ellipsis},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -592,6 +592,19 @@ TEST(TextDataFile, NotesWhatItDidNotTakeAsItStands) {
          {1, 9, "pump; off"}, {}, {}, false, {}, "", {}, {3, 6, "1;0:00;0;2"}, ';'},
         {"fields split at commas", file({"4,90:00,980,9", "5,120:00"}), 3, {1, 10, "5,120:00"}, {}, {}, false, {}, "",
          {}, {1, 9, "4,90:00,980,9"}, ','},
+        // A spreadsheet puts a field that holds the separator in quotes
+        // (a doubled quote inside stands for one), and may quote any other.
+        {"fields split at commas, levels in quotes",
+         file({"4,90:00,\"980,5\",9", "5 , 120:00 , \"975,0\" , 9", "6,150:00,\"970,5\",9,\"pump \"\"B\"\"\""}), 3,
+         {}, {}, {}, false, {}, "", {}, {3, 9, "4,90:00,\"980,5\",9"}, ','},
+        {"fields split at semicolons, each in quotes", file({"\"4\";\"90:00\";\"980,5\";\"9\""}), 3, {}, {}, {}, false,
+         {}, "", {}, {1, 9, "\"4\";\"90:00\";\"980,5\";\"9\""}, ';'},
+        // A line split at TABs is the unit's own form: a slip in its level
+        // makes no other program's save of it, nor does one in a line an
+        // editor split at blanks.
+        {"a slip in the level of a line split at TABs",
+         file({"4\t90:00\t342;6\t1", "5\t120:00\t1,250,5\t1", "6 150:00 342;6 1", "7\t180:00\t965\t9"}), 4,
+         {3, 9, "4\t90:00\t342;6\t1"}, {}, {}},
         // Readings that leave no rate to fit.
         {"one reading", UnitFile("", {test[0]}, "\n"), 1, {}, {}, {}},
         {"readings of one time",

@@ -47,6 +47,12 @@ const QByteArray kSavedTop =
     "Title: Smith Residence\nSubTitle: Second test\nEstimated Evaporation Rate: .2500\n"
     "Pool Area: 450.0\n";
 
+// The box's three headlines: part of the file left out, no rate, something
+// to look at.
+constexpr const char* kLeftOut = "The data file was loaded, but not all of it could be used as it stands.";
+constexpr const char* kNoRate = "The data file was loaded, but it gives no rate:";
+constexpr const char* kLook = "The data file was loaded. Some of it may need a look:";
+
 QByteArray Join(const std::vector<std::string>& lines, const char* end) {
     QByteArray out;
     for (const std::string& l : lines)
@@ -74,6 +80,32 @@ std::vector<std::string> Inserted(std::size_t at, const std::vector<std::string>
 template <std::size_t Width>
 std::string TabsToBlanks(const std::string& line) {
     return testsupport::TabsToBlanks(line, Width);
+}
+
+// The unit's file of readings thirty minutes apart, each with a mark, with
+// the levels as written.
+QByteArray LevelsFile(const std::vector<std::string>& written) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        lines.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + written[i] + "\t7");
+    return UnitFile(lines);
+}
+
+// A reading as a spreadsheet's comma-separated save writes it: the level in
+// quotes where it holds a comma.
+std::string CommaSeparated(const std::string& line) {
+    std::string out;
+    std::size_t from = 0;
+    for (int field = 0;; ++field) {
+        const std::size_t tab = line.find('\t', from);
+        std::string text = line.substr(from, tab == std::string::npos ? tab : tab - from);
+        if (field == 2 && text.find(',') != std::string::npos)
+            text = '"' + text + '"';
+        out += (field > 0 ? "," : "") + text;
+        if (tab == std::string::npos)
+            return out;
+        from = tab + 1;
+    }
 }
 
 QByteArray Utf16(const QByteArray& latin1) {
@@ -209,6 +241,7 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         QByteArray bytes;
         std::vector<double> values;
         std::vector<std::string> said;
+        const char* headline = kLeftOut;
     } cases[] = {
         {"a note line among the readings",
          UnitFile(Inserted(3, {"pump off"})),
@@ -219,15 +252,16 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
                                 "3\t60:00\t989\t8", "4\t90:00\t983\t8", "5\t120:00\t978\t9"})),
          twoTests,
          {"2 lines after the header are not readings", "The first is line 17: \"Backyard Pool\".",
-          "1 reading goes back in time", "It is line 19: \"1\t0:00\t1000\t7\"."}},
+          "1 reading goes back in time", "It is line 19: \"1⇥0:00⇥1000⇥7\"."}},
         {"readings sorted newest first",
          UnitFile({kReadings.rbegin(), kReadings.rend()}),
          {own.values.rbegin(), own.values.rend()},
-         {"9 readings go back in time", "The first is line 7: \"9\t240:00\t956\t9\"."}},
+         {"9 readings go back in time", "The first is line 7: \"9⇥240:00⇥956⇥9\"."},
+         kLook},
         {"clock times from a spreadsheet",
          UnitFile({"1\t12:00:00 AM\t1000\t7", "2\t12:30:00 AM\t994\t7", "3\t1:00:00 AM\t989\t8"}),
          {},
-         {"3 lines after the header are not readings", "The first is line 6: \"1\t12:00:00 AM\t1000\t7\".",
+         {"3 lines after the header are not readings", "The first is line 6: \"1⇥12:00:00 AM⇥1000⇥7\".",
           "The file holds no readings"}},
         {"hours",
          UnitFile({"1\t0:00:00\t1000\t7", "2\t0:30:00\t994\t7"}),
@@ -236,32 +270,34 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         {"a last line cut short by a pulled stick",
          UnitFile(kReadings).chopped(5),
          {own.values.begin(), own.values.end() - 1},
-         {cut("line 15, \"10\t270:00\t95\"", markMissing)}},
+         {cut("line 15, \"10⇥270:00⇥95\"", markMissing)}},
         {"a last line cut short, ended since by an editor",
          Join(kHeader, "\n") + "22\t210:00\t1235\t1\n23\t220:00\t1234\t1\n24\t230:00\t1233\t1\n25\t240:00\t12\n",
          {1235, 1234, 1233},
-         {cut("line 9, \"25\t240:00\t12\"", markMissing)}},
+         {cut("line 9, \"25⇥240:00⇥12\"", markMissing)}},
         {"a last line cut short without marks, ended since by an editor",
          Join(kHeader, "\n") + "22\t210:00\t1212\n23\t220:00\t1222\n24\t230:00\t1232\n25\t240:00\t12\n",
          {1212, 1222, 1232},
-         {cut("line 9, \"25\t240:00\t12\"",
+         {cut("line 9, \"25⇥240:00⇥12\"",
               "its level is out of line with the readings before it, and its digits begin a level in line with them")}},
         {"German grouped levels, the last one cut and ended since",
          Join(kHeader, "\r\n") + "22\t210:00\t1.300\t1\r\n23\t220:00\t1.340\t1\r\n24\t230:00\t1.381\t1\r\n"
                                    "25\t240:00\t1.43\r\n",
          {1.3, 1.34, 1.381},
-         {"The file's last line, line 9, \"25\t240:00\t1.43\", was taken for a reading cut short",
-          "3 levels can be read two ways", "The first is line 6: \"22\t210:00\t1.300\t1\", read as 1.3; it could also "
+         {"The file's last line, line 9, \"25⇥240:00⇥1.43\", was taken for a reading cut short",
+          "3 levels can be read two ways", "The first is line 6: \"22⇥210:00⇥1.300⇥1\", read as 1.3; it could also "
           "be 1300."}},
         {"one reading",
          UnitFile({kReadings[1]}),
          {994},
-         {"The file holds 1 reading only: a rate needs readings at two different times, so the table shows n/a."}},
+         {"The file holds 1 reading only: a rate needs readings at two different times, so the table shows n/a."},
+         kNoRate},
         {"readings of one time",
          UnitFile({"1\t0:00\t1000\t7", "2\t0:00\t994\t7", "3\t0:00\t989\t8"}),
          {1000, 994, 989},
          {"All 3 readings of the file have the same time, \"0:00\": a rate needs readings at two different times, so "
-          "the table shows n/a."}},
+          "the table shows n/a."},
+         kNoRate},
         {"a level split at a blank",
          UnitFile(Inserted(3, {"4 90:00 1 024 8"})),
          own.values,
@@ -301,6 +337,19 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
          })),
          {},
          {"10 lines after the header have their fields separated by \";\" instead of TABs", "The file holds no readings"}},
+        // A spreadsheet's comma-separated save puts a level that holds a
+        // comma in quotes.
+        {"comma-separated values, a level in quotes",
+         UnitFile(Changed(CommaSeparated)),
+         {},
+         {"10 lines after the header have their fields separated by \",\" instead of TABs",
+          "The first is line 6: \"1,0:00,\"1,000\",7\"."}},
+        // A line split at TABs is the unit's own form, whatever slip its
+        // level holds; the box shows its TABs as marks.
+        {"a slip in the level of a line split at TABs",
+         UnitFile(Inserted(3, {"4\t90:00\t342;6\t8", "4\t90:00\t1,250,5\t8"})),
+         own.values,
+         {"2 lines after the header are not readings", "The first is line 9: \"4⇥90:00⇥342;6⇥8\"."}},
         {"an empty save slot", Join(kHeader, "\r\n"), {}, {"The file holds no readings"}},
         {"a saved header that lost a line",
          "Title: Smith Residence\nSubTitle: Second test\nPool Area: 450.0\n" + UnitFile(kReadings, "\n"),
@@ -312,12 +361,12 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
          {own.values.begin() + 1, own.values.end()},
          {"1 line at the end of the header (the first 5 lines, or 9 in a saved file) reads like a reading and was "
           "left out",
-          "It is line 5: \"1\t0:00\t1,000\t7\"."}},
+          "It is line 5: \"1⇥0:00⇥1,000⇥7\"."}},
         {"a saved file with two of the unit's lines deleted",
          kSavedTop + Join({kHeader.begin(), kHeader.end() - 2}, "\n") + Join(kReadings, "\n"),
          {own.values.begin() + 2, own.values.end()},
          {"2 lines at the end of the header (the first 5 lines, or 9 in a saved file) read like readings",
-          "The first is line 8: \"1\t0:00\t1,000\t7\"."}},
+          "The first is line 8: \"1⇥0:00⇥1,000⇥7\"."}},
         {"a saved rate and area that are no numbers",
          "Title: T\nSubTitle: S\nEstimated Evaporation Rate: 1/4\nPool Area: 6 mm/day\n" + UnitFile(kReadings, "\n"),
          own.values,
@@ -336,8 +385,9 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
         EXPECT_EQ(w->p_plotData_BestFit.size(), c.values.size());
         ASSERT_EQ(alerts.shown.size(), 1);
         const QString shown = alerts.shown.at(0);
-        EXPECT_TRUE(shown.startsWith(QLatin1String("The data file was loaded, but not all of it could be used")));
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.headline) + QStringLiteral(" | "))) << shown.toStdString();
         const QString told = Told().join(u'\n');
+        EXPECT_EQ(Told().value(0), QString::fromUtf8(c.headline));
         // What the box says of the table is what the table shows.
         if (shown.contains(QLatin1String("the table shows n/a"))) {
             EXPECT_TRUE(w->HTMLViewer1()->toPlainText().contains(QLatin1String("n/a")));
@@ -349,6 +399,59 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
             EXPECT_TRUE(told.contains(escapes::Visible(QString::fromStdString(s))))
                 << s << "\nlogged: " << told.toStdString();
         }
+    }
+}
+
+// The box's headline, and the log's first line, say what happened, the
+// first that applies: a line, a level or part of a saved header left out;
+// else readings that give no rate; else readings all in the report, some of
+// which may need a look.
+TEST_F(ReadingsLoad, TheHeadlineSaysWhatHappened) {
+    const std::string huge = "1" + std::string(154, '0');  // the product of the spreads overflows
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* headline;
+    } cases[] = {
+        // Something left out.
+        {"a note line", UnitFile(Inserted(3, {"pump off"})), kLeftOut},
+        {"a level grouped with a blank", UnitFile(Inserted(3, {"4 90:00 1 024 8"})), kLeftOut},
+        {"a line split at semicolons", UnitFile(Inserted(3, {"4;90:00;983;8"})), kLeftOut},
+        {"a last line cut short", UnitFile(kReadings).chopped(5), kLeftOut},
+        {"a stray", LevelsFile({"992.5", "994", "3,4", "998", "1000.5"}), kLeftOut},
+        {"a reading in the header", Join({kHeader.begin(), kHeader.end() - 1}, "\n") + Join(kReadings, "\n"),
+         kLeftOut},
+        {"UTF-16", Utf16(UnitFile(kReadings)), kLeftOut},
+        {"no readings", Join(kHeader, "\r\n"), kLeftOut},
+        {"a saved header without its first line", kSavedTop.mid(kSavedTop.indexOf('\n') + 1) + UnitFile(kReadings),
+         kLeftOut},
+        {"a saved rate that is no number",
+         QByteArray(kSavedTop).replace("Rate: .2500", "Rate: 1/4") + UnitFile(kReadings, "\n"), kLeftOut},
+        // Nothing left out, but no rate.
+        {"one reading", UnitFile({kReadings[1]}), kNoRate},
+        {"readings of one time", UnitFile({"1\t0:00\t1000\t7", "2\t0:00\t994\t7"}), kNoRate},
+        {"levels too large for the fit", LevelsFile({huge, "9" + huge.substr(1), "8" + huge.substr(1)}), kNoRate},
+        // Every reading in the report; something to look at.
+        {"a level far off", LevelsFile({"2", "3", "4", "5", "6", "2600"}), kLook},
+        {"levels that read two ways", LevelsFile({"1,232", "1,100", "1,024"}), kLook},
+        {"levels shown both ways", LevelsFile({"342,6", "85.5", "1,024", "86.5", "1.232"}), kLook},
+        {"time back", UnitFile({kReadings.rbegin(), kReadings.rend()}), kLook},
+        {"a saved area that reads two ways",
+         QByteArray(kSavedTop).replace("Pool Area: 450.0", "Pool Area: 1.250") + UnitFile(kReadings, "\n"), kLook},
+        // The first that applies.
+        {"a note line and one reading", UnitFile({"pump off", kReadings[1]}), kLeftOut},
+        {"a stray and time back", LevelsFile({"992.5", "994", "3,4", "998", "1000.5"}) + "6\t0:00\t998\t7\r\n",
+         kLeftOut},
+        {"readings of one time, one far off",
+         UnitFile({"1\t0:00\t2\t7", "2\t0:00\t3\t7", "3\t0:00\t4\t7", "4\t0:00\t5\t7", "5\t0:00\t2600\t7"}), kNoRate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.bytes);
+        ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_TRUE(alerts.shown.at(0).startsWith(QString::fromUtf8(c.headline) + QStringLiteral(" | ")))
+            << alerts.shown.at(0).toStdString();
+        EXPECT_EQ(Told().value(0), QString::fromUtf8(c.headline));
     }
 }
 
@@ -420,19 +523,14 @@ TEST_F(ReadingsLoad, RoundTripsOfTheUnitsFileGiveItsOwnReport) {
 // without a word; where nothing in the file shows what a level's point or
 // comma means, the box says what was used and what else it could be.
 TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
-    const auto levels = [](const std::vector<std::string>& written) {
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < written.size(); ++i)
-            lines.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + written[i] + "\t7");
-        return UnitFile(lines);
-    };
+    const auto levels = LevelsFile;
     const struct {
         const char* name;
         QByteArray bytes;
         std::vector<double> values;
         std::vector<const char*> said;  // nothing: no box
         double area = -1;               // a saved file's area as the panel shows it
-        bool only = false;              // the box says that and nothing else
+        const char* only = nullptr;     // the box says this headline and that, nothing else
     } cases[] = {
         {"German levels", levels({"998", "1.024", "1.232"}), {998, 1024, 1232}, {}},
         // The unit's own levels, and what a spreadsheet's fixed three
@@ -450,19 +548,19 @@ TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
         // Kept, and told as used as written.
         {"a pump restarted at the last reading", levels({"2", "3", "4", "5", "6", "2600"}), {2, 3, 4, 5, 6, 2600},
          {"1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "
-          "steps); it is in the report as written. It is line 11: \"6\t150:00\t2600\t7\"."},
-         -1, true},
+          "steps); it is in the report as written. It is line 11: \"6⇥150:00⇥2600⇥7\"."},
+         -1, kLook},
         {"a refill at the last reading", levels({"820", "846", "872", "898", "6"}), {820, 846, 872, 898, 6},
          {"1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "
-          "steps); it is in the report as written. It is line 10: \"5\t120:00\t6\t7\"."},
-         -1, true},
+          "steps); it is in the report as written. It is line 10: \"5⇥120:00⇥6⇥7\"."},
+         -1, kLook},
         {"German levels with decimals", levels({"1.232,5", "1.024,0", "998,5"}), {1232.5, 1024, 998.5}, {}},
         {"an English spreadsheet beside levels below 1000", levels({"998", "1,024"}), {998, 1024}, {}},
         {"every level reads two ways",
          levels({"1,232", "1,100", "1,024"}),
          {1232, 1100, 1024},
          {"3 levels can be read two ways",
-          "The first is line 6: \"1\t0:00\t1,232\t7\", read as 1232; it could "
+          "The first is line 6: \"1⇥0:00⇥1,232⇥7\", read as 1232; it could "
           "also be 1.232."}},
         {"a saved area with a point that reads two ways",
          QByteArray(kSavedTop).replace("Pool Area: 450.0", "Pool Area: 1.250") + UnitFile(kReadings, "\n"),
@@ -504,9 +602,7 @@ TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
             EXPECT_TRUE(alerts.shown.at(0).contains(QString::fromUtf8(s)))
                 << s << "\nshown: " << alerts.shown.at(0).toStdString();
         if (c.only) {
-            EXPECT_EQ(alerts.shown.at(0),
-                      QStringLiteral("The data file was loaded, but not all of it could be used as it stands. | ") +
-                          QString::fromUtf8(c.said.at(0)));
+            EXPECT_EQ(alerts.shown.at(0), QString::fromUtf8(c.only) + QStringLiteral(" | ") + QString::fromUtf8(c.said.at(0)));
         }
     }
 }
@@ -525,8 +621,11 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
     };
     // Each file ends on a level within a hundred times of the one before
     // it: a last level further off is left out as one cut short.
-    // A line as the box quotes it: its first 60 characters and "…".
-    const auto quoted = [](const std::string& line) { return "\"" + line.substr(0, 60) + "\u2026\""; };
+    // A line as the box quotes it: its first 60 characters and "…", each
+    // TAB shown as a mark.
+    const auto quoted = [](const std::string& line) {
+        return QString::fromStdString("\"" + line.substr(0, 60) + "\u2026\"").replace(u'\t', u'\u21E5').toStdString();
+    };
     const std::string largestLevel = reading(3, "60:00", "-" + larger);
     const std::string largestTime = reading(4, later + ":00", "983");
     const std::string spread = reading(1, "0:00", "1" + std::string(154, '0'));
@@ -535,6 +634,7 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
         const char* name;
         std::vector<std::string> readings;
         std::vector<std::string> said;  // every sentence, in order; nothing: no box
+        const char* headline = kNoRate;
     } cases[] = {
         {"levels of 160 digits and more, a note line before the largest",
          {reading(1, "0:00", huge), reading(2, "30:00", huge), "pump off", largestLevel, reading(4, "90:00", huge),
@@ -542,7 +642,8 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
          {"The levels are too large for the fit, which gives no number for them: the largest is in line 9, " +
               quoted(largestLevel) + ".",
           "1 line after the header is not a reading (a point number, a time as minutes:seconds and a level, then "
-          "an optional mark) and was left out of the report. It is line 8: \"pump off\"."}},
+          "an optional mark) and was left out of the report. It is line 8: \"pump off\"."},
+         kLeftOut},
         // Each square still a number, the product of the spreads is not:
         // the fit used to give a rate and an r of 0.
         {"levels of 155 digits beside the unit's times",
@@ -571,7 +672,8 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
         {"time back to the start: no rate, but numbers of the unit's size",
          {reading(1, "0:00", "1000"), reading(2, "30:00", "994"), reading(3, "0:00", "989")},
          {"1 reading goes back in time (a second test below the first, or readings sorted newest first); it is in "
-          "the report as it stands. It is line 8: \"3\t0:00\t989\t7\"."}},
+          "the report as it stands. It is line 8: \"3⇥0:00⇥989⇥7\"."},
+         kLook},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -585,8 +687,7 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
             said << QString::fromUtf8(s);
         ASSERT_EQ(alerts.shown.size(), 1);
         EXPECT_EQ(alerts.shown.at(0).toStdString(),
-                  ("The data file was loaded, but not all of it could be used as it stands. | " +
-                   said.join(QStringLiteral("\n\n")))
+                  (QString::fromUtf8(c.headline) + QStringLiteral(" | ") + said.join(QStringLiteral("\n\n")))
                       .toStdString());
     }
 }

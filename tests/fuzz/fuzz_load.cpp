@@ -122,10 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
     h.dialogs.answers.push_back(h.input);
     w.button_LoadDataFile_Action();
-    // The load may tell, in one box, what of the file it could not use.
+    // The load may tell, in one box under any of its headlines, what of the
+    // file it could not use or what may need a look.
     if (!h.alerts.shown.isEmpty()) {
-        if (h.alerts.shown.size() != 1 ||
-            !h.alerts.shown.at(0).startsWith(QLatin1String("The data file was loaded, but not all")))
+        if (h.alerts.shown.size() != 1 || !h.alerts.shown.at(0).startsWith(QLatin1String("The data file was loaded")))
             Finding("load:", h.alerts.shown.join(QLatin1String(" / ")));
         h.alerts.shown.clear();
     }

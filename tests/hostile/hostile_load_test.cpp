@@ -197,12 +197,12 @@ protected:
         }
     }
 
-    // A load may tell what of the file it could not use, in one box, and
-    // nothing else.
+    // A load may tell what of the file it could not use or what may need a
+    // look, in one box under any of its headlines, and nothing else.
     void ExpectAtMostTheLoadsNotice() {
         if (!alerts.shown.isEmpty()) {
             EXPECT_EQ(alerts.shown.size(), 1) << alerts.shown.join(QLatin1String("; ")).toStdString();
-            EXPECT_TRUE(alerts.shown.at(0).startsWith(QLatin1String("The data file was loaded, but not all")))
+            EXPECT_TRUE(alerts.shown.at(0).startsWith(QLatin1String("The data file was loaded")))
                 << alerts.shown.at(0).toStdString();
         }
         alerts.shown.clear();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -179,7 +180,8 @@ TEST(TextWindowTest, TextsComeFromTheBuiltInResources) {
 }
 
 // The manual quotes every finding the load's box can give: each one's words
-// up to the first line it quotes (or the place where it names that line).
+// up to the first line it quotes (or the place where it names that line),
+// and each of the box's three headlines.
 TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
     const auto lines = [](std::size_t count, const char* text) {
         return DataSectionNotes::Lines{count, 9, QString::fromLatin1(text)};
@@ -234,7 +236,10 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
     };
     const QString manual = ManualWindow::ManualText();
     int findings = 0;
+    QStringList headlines;
     const auto quoted = [&](const loadnotes::Words& words) {
+        if (!headlines.contains(words.what))
+            headlines << words.what;
         for (QString finding : words.findings) {
             for (const char* where : {"\"", " It is line", " The first is line"}) {
                 if (const qsizetype at = finding.indexOf(QLatin1String(where)); at >= 0)
@@ -254,6 +259,9 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
         quoted(loadnotes::Compose({.readings = 5}, macroman::TextList(unit), "", "", tooLarge));
     }
     EXPECT_EQ(findings, 30);
+    EXPECT_EQ(headlines.size(), 3) << headlines.join(u'\n').toStdString();
+    for (const QString& headline : headlines)
+        EXPECT_TRUE(manual.contains(QLatin1Char('"') + headline + QLatin1Char('"'))) << headline.toStdString();
 }
 
 // Both texts flow to the window's width: each paragraph is one line of the
