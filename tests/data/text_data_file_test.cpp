@@ -1014,11 +1014,15 @@ TEST(TextDataFile, LevelsFarOffTheLevelsAroundThemAreLeftOut) {
         // other levels decided says nothing of the series and is passed over.
         {"judged past a level the file's other levels decided",
          {"200", "201", "202", "1,5", "2,024", "203", "204", "205,5"}, {200, 201, 202, 2.024, 203, 204, 205.5}, 1, 9},
-        // A stray says nothing of both ways.
+        {"judged by a level before it its neighbour decided", {"999", "1000", "500,000", "9,5", "1000.5", "1001"},
+         {999, 1000, 500, 9.5, 1000.5, 1001}, 0, 0, 0, 0, 0, 0, 1, 10, 1, 9},
+        // A stray says nothing of both ways, nor does a level far off.
         {"a stray beside the both ways a level that reads two ways leaves",
          {"998.5", "1.024", "1,5", "1000", "999,5"}, {998.5, 1024, 1000, 999.5}, 1, 8, 0, 0, 0, 0, 1, 6, 1, 10},
         // Just inside and just beyond three steps of 55 (165), a hundred
         // times off.
+        {"a misread in the middle beside both ways", {"520.6", "521,1", "5.2", "520.9", "521,000"},
+         {520.6, 521.1, 5.2, 520.9, 521}, 0, 0, 1, 8, 0, 0, 2, 6, 1, 7},
         {"just inside three steps", {"56.5", "111.5", "166.5", "1,5"}, {56.5, 111.5, 166.5, 1.5}},
         {"just beyond three steps", {"57.5", "112.5", "167.5", "1,5"}, {57.5, 112.5, 167.5}, 1, 9},
         // A spreadsheet's whole levels beside the unit's one-decimal levels
