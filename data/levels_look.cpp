@@ -76,6 +76,19 @@ bool OnlyZerosAfterTheComma(std::string_view level) {
     return std::all_of(decimals.begin(), decimals.end(), [](char c) { return !IsDigit(c) || c == '0'; });
 }
 
+// Whether `distance` is more than three of the steps between the levels in
+// values[from, end), every difference a step, as OutOfLine judges it by
+// their median: where at least the lower half of them and the median are
+// less than a third of it.
+bool MoreThanThreeSteps(const std::vector<double>& values, std::size_t from, std::size_t end, double distance) {
+    if (end - from < 2)
+        return true;  // no step: a hundred times off, as the caller found
+    std::size_t less = 0;
+    for (std::size_t i = from + 1; i < end; ++i)
+        less += distance > 3 * std::fabs(values[i] - values[i - 1]) * kLong ? 1 : 0;
+    return less >= (end - from - 2) / 2 + 1;
+}
+
 // The number a decimal text means, as near as a double comes.
 double DecimalValue(const std::string& text) {
     double value = 0;
@@ -207,6 +220,7 @@ void LevelsLook::Reset(std::size_t end) {
     mWaiting.clear();
     mStrayStep = kNone;
     mFixedTold = false;
+    mAnyTold = false;
 }
 
 void LevelsLook::Decide(std::vector<double>& values, std::size_t from, std::size_t end, std::size_t lastLine,
@@ -237,22 +251,18 @@ void LevelsLook::DecideLevels(std::vector<double>& values, std::size_t from, std
     // ("1.5"); the unit writes its whole levels as plain digits. Where no
     // level is plain digits and no decimal comma has a digit other than 0
     // after it, such a level reads one way, and is whole.
-    bool commaDecimals = false;
-    std::size_t twoWays = 0;
-    for (std::size_t k = 0; k < mCount; ++k) {
-        commaDecimals = commaDecimals || mEntries[k].kind == kCommaDecimal;
-        twoWays += mEntries[k].twoWays() != 0 ? 1 : 0;
-    }
+    std::size_t kinds[kTwoWaysComma + 1] = {};
+    for (std::size_t k = 0; k < mCount; ++k)
+        ++kinds[mEntries[k].kind];
     const std::size_t plain = (end - from) - mCount;
-    mWhole = plain == 0 && !commaDecimals;
+    mWhole = plain == 0 && kinds[kCommaDecimal] == 0;
+    const std::size_t twoWays = kinds[kTwoWaysPoint] + kinds[kTwoWaysComma];
     // The file's way is the unit's, a point as the decimal mark, unless the
     // levels that show the other way outnumber those that show the unit's
     // way or no separator at all: a German round trip. A tie is the unit's.
-    std::size_t shown[3] = {0, 0, 0};
-    for (std::size_t k = 0; k < mCount; ++k) {
-        if (!mEntries[k].twoWays())
-            ++shown[Way(mEntries[k])];
-    }
+    std::size_t shown[3] = {0, kinds[kUnitWay], kinds[kCommaDecimal] + kinds[kPointGroups]};
+    (mWhole ? shown[0] : shown[2]) += kinds[kCommaZeros];
+    mBothShown = shown[1] > 0 && shown[2] > 0;
     mFileWay = shown[2] > shown[1] + plain ? 2 : 1;
     mAgainst = mFileWay == 1 ? 2 : 1;
     mUnitWayShown = shown[1] > 0;
@@ -450,6 +460,13 @@ void LevelsLook::TellFarOff(const std::vector<double>& values, std::size_t from,
                             const LineOfReading& lineOf) {
     const std::size_t kept = end - from - strays;
     double step = kNone;
+    // Where no level is a stray every difference is a step: whether a
+    // distance is more than three steps is then counted in one pass, without
+    // sorting them, for the few levels that ask; the answers hold for any
+    // distance beyond them. Where many ask, the step itself is taken.
+    double inLineUpTo = 0;
+    double outOfLineFrom = std::numeric_limits<double>::infinity();
+    int counted = 0;
     std::size_t before = kNowhere;
     std::size_t after = from;  // the judge after, looked for only where needed
     std::size_t ka = 0;        // the entry at or after it
@@ -478,7 +495,15 @@ void LevelsLook::TellFarOff(const std::vector<double>& values, std::size_t from,
             continue;
         }
         const auto far = [&](std::size_t by) {
-            return FarFrom(level, values[by], step, values, from, end, Over::All);
+            if (!std::isnan(step) || strays > 0 || counted == 4 || !HundredTimesOff(level, values[by]))
+                return FarFrom(level, values[by], step, values, from, end, Over::All);
+            const double distance = std::fabs(level - values[by]);
+            if (distance <= inLineUpTo || distance >= outOfLineFrom)
+                return distance >= outOfLineFrom;
+            ++counted;
+            const bool out = MoreThanThreeSteps(values, from, end, distance);
+            (out ? outOfLineFrom : inLineUpTo) = distance;
+            return out;
         };
         bool isFar = false;
         if (last && kept >= 3) {
@@ -564,6 +589,7 @@ void LevelsLook::FixedDecimals(std::vector<double>& values) {
     if (different < 2)
         return;
     mFixedTold = different == 2;
+    mAnyTold = mAnyTold || mFixedTold;
     for (std::size_t k = 0; k < mCount; ++k) {
         Entry& e = mEntries[k];
         const bool comma = e.twoWays() == ',';
@@ -601,8 +627,10 @@ void LevelsLook::DecideByTheFile(std::vector<double>& values, std::size_t from, 
         otherPoint = otherComma = commaShown;
     else if (!commaShown && OnlySmallLevelsBeside(values, from, end))
         otherPoint = true;
-    else
+    else {
+        mAnyTold = true;  // what is left stays as read, and is told
         return;
+    }
     for (std::size_t k = 0; k < mCount; ++k) {
         Entry& e = mEntries[k];
         if (!e.twoWays() || e.decided())
@@ -621,7 +649,7 @@ void LevelsLook::DecideByTheFile(std::vector<double>& values, std::size_t from, 
 // used and read the other way.
 void LevelsLook::TellTwoWays(const std::vector<double>& values, DataSectionNotes& notes,
                              const TextOfLine& text) const {
-    for (std::size_t k = 0; mTwoWaysHere && k < mCount; ++k) {
+    for (std::size_t k = 0; mAnyTold && k < mCount; ++k) {
         const Entry& e = mEntries[k];
         if (!e.twoWays() || (e.decided() && !(e.by() == kByFixed && mFixedTold)))
             continue;
@@ -640,7 +668,7 @@ void LevelsLook::TellTwoWays(const std::vector<double>& values, DataSectionNotes
 // way; a stray, a level far off and a spreadsheet's whole level say nothing.
 void LevelsLook::TellBothWays(const std::vector<double>& values, DataSectionNotes& notes,
                               const TextOfLine& text) const {
-    if (!mTwoWaysHere || !(mFileWay == 1 || notes.twoWays.count > 0))
+    if (!mTwoWaysHere || !mBothShown || !(mFileWay == 1 || notes.twoWays.count > 0))
         return;
     DataSectionNotes::Lines ways[3];
     for (std::size_t k = 0; k < mCount; ++k) {

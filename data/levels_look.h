@@ -169,6 +169,8 @@ private:
     bool mUnitWayShown = false;   // a level that reads one way shows the unit's way
     bool mTwoWaysHere = false;    // a level that reads two ways is among those decided
     bool mFixedTold = false;      // fixed decimals decided by two different levels only
+    bool mAnyTold = false;        // a level that reads two ways is told
+    bool mBothShown = false;      // levels that read one way show both ways, strays among them
     double mStrayStep = kNone;    // the step of the strays' judgement, once taken
     std::uint8_t mFileWay = 1;    // the way the file writes its levels
     std::uint8_t mAgainst = 2;    // the other one: a level that shows it may be a stray
