@@ -78,15 +78,17 @@ bool OnlyZerosAfterTheComma(std::string_view level) {
 
 // Whether `distance` is more than three of the steps between the levels in
 // values[from, end), every difference a step, as OutOfLine judges it by
-// their median: where at least the lower half of them and the median are
-// less than a third of it.
+// their median: where the median and every difference below it are less
+// than a third of it.
 bool MoreThanThreeSteps(const std::vector<double>& values, std::size_t from, std::size_t end, double distance) {
-    if (end - from < 2)
-        return true;  // no step: a hundred times off, as the caller found
+    const double* v = values.data() + from;
+    const std::size_t n = end - from;
+    if (n < 2)
+        return true;  // no step: a hundred times off, as the caller found, is enough
     std::size_t less = 0;
-    for (std::size_t i = from + 1; i < end; ++i)
-        less += distance > 3 * std::fabs(values[i] - values[i - 1]) * kLong ? 1 : 0;
-    return less >= (end - from - 2) / 2 + 1;
+    for (std::size_t i = 1; i < n; ++i)
+        less += static_cast<std::size_t>(distance > 3 * std::fabs(v[i] - v[i - 1]) * kLong);
+    return less >= (n - 2) / 2 + 1;
 }
 
 // The number a decimal text means, as near as a double comes.
@@ -462,8 +464,8 @@ void LevelsLook::TellFarOff(const std::vector<double>& values, std::size_t from,
     double step = kNone;
     // Where no level is a stray every difference is a step: whether a
     // distance is more than three steps is then counted in one pass, without
-    // sorting them, for the few levels that ask; the answers hold for any
-    // distance beyond them. Where many ask, the step itself is taken.
+    // sorting them, for the few levels that ask; each answer holds for the
+    // distances beyond it. Where many ask, the step itself is taken.
     double inLineUpTo = 0;
     double outOfLineFrom = std::numeric_limits<double>::infinity();
     int counted = 0;
@@ -509,7 +511,9 @@ void LevelsLook::TellFarOff(const std::vector<double>& values, std::size_t from,
         if (last && kept >= 3) {
             isFar = before != kNowhere && far(before);
         } else if (const std::size_t by = judgeAfter(i); before != kNowhere && by != kNowhere) {
-            isFar = far(before) && far(by);
+            // The nearer judge first: it is the likelier to find the level in line.
+            const bool beforeNearer = std::fabs(level - values[before]) <= std::fabs(level - values[by]);
+            isFar = far(beforeNearer ? before : by) && far(beforeNearer ? by : before);
         } else if (atAnEnd) {
             isFar = before == kNowhere ? by != kNowhere && far(by) : last && far(before);
         }
