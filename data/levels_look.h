@@ -1,10 +1,11 @@
 #pragma once
 // The second look at a data section's levels, once all are read: which way
 // the file writes its numbers, which level is a stray (written the other way
-// and far off the series), what a level that reads two ways means, and
-// whether the file's last reading is a level cut short. The water level
-// moves slowly, in steps of its own: a level is judged against the levels
-// around it and the series' steps, never alone.
+// and far off the series), what a level that reads two ways means, which
+// level is far off those beside it, and whether the file's last reading is a
+// level cut short. The water level moves slowly, in steps of its own: a
+// level is judged against the levels around it and the series' steps, never
+// alone.
 #include <QString>
 
 #include <cstddef>
@@ -110,8 +111,8 @@ private:
         std::uint32_t stray : 1 = 0;
         std::uint32_t farOff : 1 = 0;  // kept though far off, and told
         std::uint32_t waits : 2 = 0;
-        // Of a level that reads two ways: 0 undecided, else 1 + 2 * By + 1
-        // where it means the other reading.
+        // Of a level that reads two ways: 0 undecided, else 1 + 2 * By, and
+        // 1 more where it means the other reading.
         std::uint32_t decision : 3 = 0;
 
         char twoWays() const { return kind == kTwoWaysPoint ? '.' : kind == kTwoWaysComma ? ',' : 0; }
