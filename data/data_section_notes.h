@@ -32,14 +32,17 @@ struct DataSectionNotes {
     // level has fewer digits before its decimal mark than the level before
     // and it lost the mark the readings before have (cutNoMark); or, in a
     // file without marks, it is out of line with the readings before and
-    // its digits begin a level in line with them (cutOutOfLine); or, the
-    // second of two readings without marks, it has fewer digits than the
-    // first and the line has no end (cutNoEnd) or is a hundred times below.
+    // its digits begin a level in line with them (cutOutOfLine), where the
+    // line has its end and the level is less than a hundred times off
+    // perhaps a real reading (cutMayBeReal); or, the second of two readings
+    // without marks, it has fewer digits than the first and the line has no
+    // end (cutNoEnd) or is a hundred times below.
     Lines cutShort;
     bool cutUnfinished = false;
     bool cutNoEnd = false;
     bool cutNoMark = false;
     bool cutOutOfLine = false;
+    bool cutMayBeReal = false;
     // Readings that end the header's lines (a header line missing, or a line
     // like a reading added to the header): no sample.
     Lines inHeader;
@@ -47,9 +50,14 @@ struct DataSectionNotes {
     // around them ("1,5" typed among levels like "998.5"): no sample.
     Lines strays;
     // Levels kept though far off the levels beside them (a pump restarted or
-    // a refill at the last reading, a small first level of a file that shows
-    // nothing of the unit's own way): samples as written.
+    // a refill at the last reading, a misread, a small first level of a file
+    // that shows nothing of the unit's own way): samples as read. Of them,
+    // those that read two ways ("790,000" after levels like 7.7), with the
+    // first one's level as read and read the other way.
     Lines farOff;
+    Lines farOffTwoWays;
+    double farOffRead = 0;
+    double farOffOther = 0;
     // Levels that read two ways ("1,024": 1024 or 1.024) where neither the
     // level beside them nor the file's other levels show which: samples as
     // read (a point is the decimal mark, a comma groups thousands). The first

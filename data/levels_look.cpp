@@ -19,6 +19,8 @@ using linetext::Unsigned;
 namespace {
 
 constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+// A side of a level whose nearest judge stands beyond a level that reads two ways.
+constexpr std::size_t kWaits = kNowhere - 1;
 
 // Levels are decimal texts: two that are exactly ten or a hundred times apart
 // ("10.01" and "1.001", "110" and "1,1"), or exactly three steps apart, may
@@ -65,6 +67,28 @@ double RoughlyOther(double asRead, bool comma) { return comma ? asRead / 1000 : 
 int DigitsAfterTheSeparator(double asRead, bool comma) {
     const double a = std::fabs(asRead);
     return comma ? static_cast<int>(std::fmod(a, 1000)) : static_cast<int>(std::llround(a * 1000) % 1000);
+}
+
+// Whether a level written with a decimal comma has only zeros after it
+// ("790,0", "1.024,000").
+bool OnlyZerosAfterTheComma(std::string_view level) {
+    const std::string_view decimals = level.substr(level.rfind(',') + 1);
+    return std::all_of(decimals.begin(), decimals.end(), [](char c) { return !IsDigit(c) || c == '0'; });
+}
+
+// Whether `distance` is more than three of the steps between the levels in
+// values[from, end), every difference a step, as OutOfLine judges it by
+// their median: where the median and every difference below it are less
+// than a third of it.
+bool MoreThanThreeSteps(const std::vector<double>& values, std::size_t from, std::size_t end, double distance) {
+    const double* v = values.data() + from;
+    const std::size_t n = end - from;
+    if (n < 2)
+        return true;  // no step: a hundred times off, as the caller found, is enough
+    std::size_t less = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        less += static_cast<std::size_t>(distance > 3 * std::fabs(v[i] - v[i - 1]) * kLong);
+    return less >= (n - 2) / 2 + 1;
 }
 
 // The number a decimal text means, as near as a double comes.
@@ -143,16 +167,21 @@ std::size_t DigitsBeforeTheMark(double level) {
     return r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - text) : sizeof text;
 }
 
-void LevelsLook::Take(const num::Separators& shown, std::size_t index, std::size_t line) {
+void LevelsLook::Take(const num::Separators& shown, std::string_view level, std::size_t index, std::size_t line) {
     Entry e;
     e.index = static_cast<std::uint32_t>(index);
     // Beyond any file within the reader's limits, only the line a finding
     // names could be off; the levels are read alike.
     e.line = static_cast<std::uint32_t>(std::min<std::size_t>(line, kLastLine));
-    e.separator = shown.twoWays == '.' ? 1 : shown.twoWays == ',' ? 2 : 0;
-    e.mask = (shown.pointDecimal ? kPointDecimal : 0) | (shown.commaGroups ? kCommaGroups : 0) |
-             (shown.commaDecimal ? kCommaDecimal : 0) | (shown.pointGroups ? kPointGroups : 0);
-    mAnyTwoWays = mAnyTwoWays || e.separator != 0;
+    if (shown.twoWays != 0)
+        e.kind = shown.twoWays == '.' ? kTwoWaysPoint : kTwoWaysComma;
+    else if (shown.pointDecimal || shown.commaGroups)
+        e.kind = kUnitWay;
+    else if (shown.commaDecimal)
+        e.kind = OnlyZerosAfterTheComma(level) ? kCommaZeros : kCommaDecimal;
+    else
+        e.kind = kPointGroups;
+    mAnyTwoWays = mAnyTwoWays || e.twoWays() != 0;
     mEntries.push_back(e);
 }
 
@@ -171,6 +200,12 @@ bool LevelsLook::TwoWaysAt(const std::vector<double>& values, std::size_t index,
     return true;
 }
 
+// The reading of a level that reads two ways other than the one decided.
+double LevelsLook::OtherReading(const Entry& e, double decided) const {
+    const bool comma = e.twoWays() == ',';
+    return Other(decided, e.other() ? !comma : comma);
+}
+
 void LevelsLook::Reset(std::size_t end) {
     mCount = mEntries.size();
     while (mCount > 0 && mEntries[mCount - 1].index >= end)
@@ -179,61 +214,96 @@ void LevelsLook::Reset(std::size_t end) {
         for (std::size_t k = 0; k < mCount; ++k) {
             mEntries[k].stray = false;
             mEntries[k].farOff = false;
-            mEntries[k].meaning = kUndecided;
+            mEntries[k].waits = 0;
+            mEntries[k].decision = 0;
         }
     }
     mDecided = true;
+    mWaiting.clear();
+    mStrayStep = kNone;
+    mFixedTold = false;
+    mAnyTold = false;
 }
 
 void LevelsLook::Decide(std::vector<double>& values, std::size_t from, std::size_t end, std::size_t lastLine,
-                        DataSectionNotes& notes, std::vector<std::size_t>& strays, const TextOfLine& text) {
-    Reset(end);
-    // The file's way is the unit's, a point as the decimal mark, unless the
-    // levels that show the other way outnumber those that show the unit's
-    // way or no separator at all: a German round trip. A tie is the unit's.
-    std::size_t twoWays = 0;
-    std::size_t shown[3] = {0, 0, 0};
-    for (std::size_t k = 0; k < mCount; ++k) {
-        const Entry& e = mEntries[k];
-        ++(e.twoWays() ? twoWays : shown[e.way()]);
-    }
-    const std::size_t plain = (end - from) - twoWays - shown[1] - shown[2];
-    mFileWay = shown[2] > shown[1] + plain ? 2 : 1;
-    mAgainst = mFileWay == 1 ? 2 : 1;
-    if (shown[mAgainst] > 0)
-        FindStrays(values, from, end, shown[1] > 0, notes, text);
-    // Each level is given its meaning where it is decided; the file's levels
-    // are looked at only for those their neighbours leave open.
-    if (mAnyTwoWays && DecideByNeighbours(values, from, end) > 0)
-        DecideByTheFile(values, from, end, notes, text);
+                        DataSectionNotes& notes, std::vector<std::size_t>& strays, const TextOfLine& text,
+                        const LineOfReading& lineOf) {
+    DecideLevels(values, from, end);
     std::size_t found = 0;
-    for (std::size_t k = 0; shown[mAgainst] > 0 && k < mCount; ++k) {
+    for (std::size_t k = 0; k < mCount; ++k) {
         if (mEntries[k].stray) {
             strays.push_back(mEntries[k].index);
             Note(notes.strays, mEntries[k].line, text);
             ++found;
         }
     }
-    TellFarOffLast(values, from, end, lastLine, found, notes, text);
-    // Both ways by the levels' own text, all kept, is told where a level
-    // written the other way stays among the unit's, or beside the levels
-    // that read two ways and are told. A round trip that writes its levels
-    // the other way keeps the unit's own "342.6" as text: that is no news.
-    if (shown[1] > 0 && shown[2] > 0 && (mFileWay == 1 || notes.twoWays.count > 0))
-        TellBothWays(values, notes, text);
+    TellTwoWays(values, notes, text);
+    TellFarOff(values, from, end, lastLine, found, notes, text, lineOf);
+    TellBothWays(values, notes, text);
+}
+
+// The levels' meaning, in this order: the file's way; the strays where the
+// levels beside them decide; each level that reads two ways by its
+// neighbour, then by a column of fixed decimals, then by the file's other
+// levels; the strays that waited for those.
+void LevelsLook::DecideLevels(std::vector<double>& values, std::size_t from, std::size_t end) {
+    Reset(end);
+    // A spreadsheet column formatted "0,0" writes every whole level with its
+    // decimals ("790,0") and keeps the unit's one-decimal levels as text
+    // ("1.5"); the unit writes its whole levels as plain digits. Where no
+    // level is plain digits and no decimal comma has a digit other than 0
+    // after it, such a level reads one way, and is whole.
+    std::size_t kinds[kTwoWaysComma + 1] = {};
+    for (std::size_t k = 0; k < mCount; ++k)
+        ++kinds[mEntries[k].kind];
+    const std::size_t plain = (end - from) - mCount;
+    mWhole = plain == 0 && kinds[kCommaDecimal] == 0;
+    const std::size_t twoWays = kinds[kTwoWaysPoint] + kinds[kTwoWaysComma];
+    // The file's way is the unit's, a point as the decimal mark, unless the
+    // levels that show the other way outnumber those that show the unit's
+    // way or no separator at all: a German round trip. A tie is the unit's.
+    std::size_t shown[3] = {0, kinds[kUnitWay], kinds[kCommaDecimal] + kinds[kPointGroups]};
+    (mWhole ? shown[0] : shown[2]) += kinds[kCommaZeros];
+    mBothShown = shown[1] > 0 && shown[2] > 0;
+    mFileWay = shown[2] > shown[1] + plain ? 2 : 1;
+    mAgainst = mFileWay == 1 ? 2 : 1;
+    mUnitWayShown = shown[1] > 0;
+    mTwoWaysHere = twoWays > 0;
+    if (shown[mAgainst] > 0)
+        FindStrays(values, from, end);
+    // Each level is given its meaning where it is decided; the file's levels
+    // are looked at only for those their neighbours leave open.
+    if (twoWays > 0 && DecideByNeighbours(values, from, end) > 0) {
+        FixedDecimals(values);
+        DecideByTheFile(values, from, end);
+    }
+    if (!mWaiting.empty())
+        JudgeTheWaiting(values, from, end);
+}
+
+// Whether `level` is far off `by`: a hundred times or more, and more than
+// three of the series' steps, taken once (in `step`) where first needed.
+bool LevelsLook::FarFrom(double level, double by, double& step, const std::vector<double>& values, std::size_t from,
+                         std::size_t end, Over over) {
+    if (!HundredTimesOff(level, by))
+        return false;
+    if (std::isnan(step))
+        step = Step(values, from, end, over);
+    return OutOfLine(level, by, step);
 }
 
 // Only a level that shows a separator against the file's way can be a stray,
 // and it is one where it is far off the nearest levels on both sides (on its
 // one side at the file's ends) that read one way and do not show the same:
 // "1,5" typed among levels like "998.5". A stray shows nothing of the file's
-// way and is no neighbour.
-void LevelsLook::FindStrays(const std::vector<double>& values, std::size_t from, std::size_t end,
-                            bool unitWayShown, DataSectionNotes& notes, const TextOfLine& text) {
+// way and is no neighbour. Where a level that reads two ways stands nearer
+// on a side than any judge, that side waits until the levels that read two
+// ways are decided (JudgeTheWaiting).
+void LevelsLook::FindStrays(const std::vector<double>& values, std::size_t from, std::size_t end) {
     // A 0 is 0 whichever way it is written: never a stray.
     std::vector<std::size_t> candidates;
     for (std::size_t k = 0; k < mCount; ++k) {
-        if (!mEntries[k].twoWays() && mEntries[k].way() == mAgainst && values[mEntries[k].index] != 0)
+        if (!mEntries[k].twoWays() && Way(mEntries[k]) == mAgainst && values[mEntries[k].index] != 0)
             candidates.push_back(k);
     }
     // The nearest level on each side that can judge: levels without a
@@ -248,8 +318,8 @@ void LevelsLook::FindStrays(const std::vector<double>& values, std::size_t from,
             judge = e.index - 1;
         next = e.index + 1;
         if (e.twoWays())
-            continue;
-        if (e.way() != mAgainst)
+            judge = kWaits;
+        else if (Way(e) != mAgainst)
             judge = e.index;
         else if (values[e.index] != 0)
             before[c++] = judge;
@@ -262,54 +332,111 @@ void LevelsLook::FindStrays(const std::vector<double>& values, std::size_t from,
             judge = e.index + 1;
         upper = e.index;
         if (e.twoWays())
-            continue;
-        if (e.way() != mAgainst)
+            judge = kWaits;
+        else if (Way(e) != mAgainst)
             judge = e.index;
         else if (values[e.index] != 0)
             after[--c] = judge;
     }
     // The series' steps, looked at only where a level is a hundred times
     // off a level that judges it.
-    double step = kNone;
     for (std::size_t c = 0; c < candidates.size(); ++c) {
         Entry& e = mEntries[candidates[c]];
         const double level = values[e.index];
-        bool far = before[c] != kNowhere || after[c] != kNowhere;
-        for (const std::size_t by : {before[c], after[c]}) {
-            if (!far || by == kNowhere)
+        bool far = true;
+        bool judged = false;
+        std::uint8_t waits = 0;
+        for (const auto& [by, side] : {std::pair{before[c], kWaitsBefore}, std::pair{after[c], kWaitsAfter}}) {
+            if (by == kWaits)
+                waits |= side;
+            if (by == kNowhere || by == kWaits)
                 continue;
-            far = HundredTimesOff(level, values[by]);
-            if (far && std::isnan(step))
-                step = Step(values, from, end, false);
-            far = far && OutOfLine(level, values[by], step);
+            judged = true;
+            far = far && FarFrom(level, values[by], mStrayStep, values, from, end, Over::Strays);
         }
         if (!far)
             continue;
-        // A file that shows nothing of the unit's own way may be a round trip
-        // whose whole levels lost their decimals: a small level at its end
-        // may be what the unit wrote.
         const bool atAnEnd = (before[c] == kNowhere && e.index == from) || (after[c] == kNowhere && e.index + 1 == end);
-        if (atAnEnd && !unitWayShown) {
-            e.farOff = true;
-            Note(notes.farOff, e.line, text);
+        if (waits != 0) {
+            e.waits = waits;
+            mWaiting.push_back({candidates[c], judged, atAnEnd});
             continue;
         }
-        e.stray = true;
+        // A file that shows nothing of the unit's own way may be a round trip
+        // whose whole levels lost their decimals: a small level at its end
+        // may be what the unit wrote, and is kept (TellFarOff tells it).
+        if (judged && !(atAnEnd && !mUnitWayShown))
+            e.stray = true;
+    }
+}
+
+// A level that waited is judged on its waiting side once the levels that
+// read two ways are decided: by the nearest level that reads one way, or
+// that its neighbour or a column of fixed decimals decided, in that reading.
+// A level the file's other levels decided, or none did, says nothing of the
+// series there and is passed over, as is a level written the stray's way.
+// A stray found here changes no decision.
+void LevelsLook::JudgeTheWaiting(const std::vector<double>& values, std::size_t from, std::size_t end) {
+    const auto judges = [this](const Entry& e) {
+        return e.twoWays() ? e.decided() && e.by() != kByFile : Way(e) != mAgainst;
+    };
+    std::vector<std::size_t> before(mWaiting.size(), kNowhere);
+    std::vector<std::size_t> after(mWaiting.size(), kNowhere);
+    std::size_t judge = kNowhere;
+    std::size_t next = from;
+    for (std::size_t k = 0, w = 0; k < mCount && w < mWaiting.size(); ++k) {
+        const Entry& e = mEntries[k];
+        if (e.index > next)
+            judge = e.index - 1;
+        next = e.index + 1;
+        if (k == mWaiting[w].entry)
+            before[w++] = judge;
+        else if (judges(e))
+            judge = e.index;
+    }
+    judge = kNowhere;
+    std::size_t upper = end;
+    for (std::size_t k = mCount, w = mWaiting.size(); k-- > 0 && w > 0;) {
+        const Entry& e = mEntries[k];
+        if (e.index + 1 < upper)
+            judge = e.index + 1;
+        upper = e.index;
+        if (k == mWaiting[w - 1].entry)
+            after[--w] = judge;
+        else if (judges(e))
+            judge = e.index;
+    }
+    for (std::size_t w = 0; w < mWaiting.size(); ++w) {
+        Entry& e = mEntries[mWaiting[w].entry];
+        const double level = values[e.index];
+        bool far = true;
+        bool judged = mWaiting[w].judged;
+        for (const auto& [by, side] : {std::pair{before[w], kWaitsBefore}, std::pair{after[w], kWaitsAfter}}) {
+            if ((e.waits & side) == 0 || by == kNowhere)
+                continue;
+            judged = true;
+            far = far && FarFrom(level, values[by], mStrayStep, values, from, end, Over::Strays);
+        }
+        e.waits = 0;
+        if (far && judged && !(mWaiting[w].atAnEnd && !mUnitWayShown))
+            e.stray = true;
     }
 }
 
 // The median of the differences between neighbouring levels (the lower of
-// the two middle ones), 0s and no change included; differences that touch
-// a level shown against the file's way say nothing of the series, nor, where
-// their meaning is still open (`withTwoWays` false), those that touch a level
-// that reads two ways. 0 where none is left.
-double LevelsLook::Step(const std::vector<double>& values, std::size_t from, std::size_t end, bool withTwoWays) {
+// the two middle ones), 0s and no change included; 0 where none is left.
+// A stray's differences say nothing of the series. Those that touch a level
+// shown against the file's way are left out of the steps of strays and
+// cuts, and, while their meaning is still open, those that touch a level
+// that reads two ways.
+double LevelsLook::Step(const std::vector<double>& values, std::size_t from, std::size_t end, Over over) {
     std::vector<double> differences;
     differences.reserve(end - from);
     bool before = false;
     for (std::size_t i = from, k = 0; i < end; ++i) {
         const Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
-        const bool counts = !(e && (e->stray || e->way() == mAgainst || (!withTwoWays && e->twoWays())));
+        const bool counts = !(e && (e->stray || (over != Over::All && Way(*e) == mAgainst) ||
+                                    (over == Over::Strays && e->twoWays())));
         if (counts && before)
             differences.push_back(std::fabs(values[i] - values[i - 1]));
         before = counts;
@@ -321,35 +448,102 @@ double LevelsLook::Step(const std::vector<double>& values, std::size_t from, std
     return *middle;
 }
 
-// A kept last reading far off the nearest level before it that is no stray
-// (a pump restarted, a refill) is used as written, and told.
-void LevelsLook::TellFarOffLast(const std::vector<double>& values, std::size_t from, std::size_t end,
-                                std::size_t lastLine, std::size_t strays, DataSectionNotes& notes,
-                                const TextOfLine& text) {
-    if (lastLine == 0 || end - from < strays + 3)
-        return;
-    if (const Entry* last = EntryAt(end - 1); last && (last->stray || last->farOff))
-        return;
-    std::size_t by = end - 1;
-    while (by-- > from) {
-        const Entry* e = EntryAt(by);
-        if (!(e && e->stray))
-            break;
+// A level far off the levels beside it is kept and told: a pump restarted
+// or a refill at the last reading, a misread in the middle, a small first
+// level of a file that shows nothing of the unit's own way. Its judges are
+// the nearest level on each side that is not 0 and was not itself found far
+// off, levels judged first to last; far off is far off both, by the steps of
+// all levels as read. The last reading of three or more is judged by its
+// judge before; the first, and a level with only 0s before it, only where it
+// is written against the file's way in a file that shows nothing of the
+// unit's. A 0 is no judge, and is judged only between two or as the last.
+void LevelsLook::TellFarOff(const std::vector<double>& values, std::size_t from, std::size_t end,
+                            std::size_t lastLine, std::size_t strays, DataSectionNotes& notes, const TextOfLine& text,
+                            const LineOfReading& lineOf) {
+    const std::size_t kept = end - from - strays;
+    double step = kNone;
+    // Where no level is a stray every difference is a step: whether a
+    // distance is more than three steps is then counted in one pass, without
+    // sorting them, for the few levels that ask; each answer holds for the
+    // distances beyond it. Where many ask, the step itself is taken.
+    double inLineUpTo = 0;
+    double outOfLineFrom = std::numeric_limits<double>::infinity();
+    int counted = 0;
+    std::size_t before = kNowhere;
+    std::size_t after = from;  // the judge after, looked for only where needed
+    std::size_t ka = 0;        // the entry at or after it
+    const auto judgeAfter = [&](std::size_t i) {
+        for (after = std::max(after, i + 1); after < end; ++after) {
+            while (ka < mCount && mEntries[ka].index < after)
+                ++ka;
+            const bool stray = ka < mCount && mEntries[ka].index == after && mEntries[ka].stray;
+            if (values[after] != 0 && !stray)
+                break;
+        }
+        return after < end ? after : kNowhere;
+    };
+    for (std::size_t i = from, k = 0; i < end; ++i) {
+        Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
+        if (e && e->stray)
+            continue;
+        const double level = values[i];
+        const bool last = i + 1 == end;
+        const bool atAnEnd = level != 0 && e && Way(*e) == mAgainst && !mUnitWayShown;
+        // Most levels are in line with the judge before, or have none and
+        // are no small level at an end.
+        if (before == kNowhere ? !atAnEnd : !HundredTimesOff(level, values[before])) {
+            if (level != 0)
+                before = i;
+            continue;
+        }
+        const auto far = [&](std::size_t by) {
+            if (!std::isnan(step) || strays > 0 || counted == 4 || !HundredTimesOff(level, values[by]))
+                return FarFrom(level, values[by], step, values, from, end, Over::All);
+            const double distance = std::fabs(level - values[by]);
+            if (distance <= inLineUpTo || distance >= outOfLineFrom)
+                return distance >= outOfLineFrom;
+            ++counted;
+            const bool out = MoreThanThreeSteps(values, from, end, distance);
+            (out ? outOfLineFrom : inLineUpTo) = distance;
+            return out;
+        };
+        bool isFar = false;
+        if (last && kept >= 3) {
+            isFar = before != kNowhere && far(before);
+        } else if (const std::size_t by = judgeAfter(i); before != kNowhere && by != kNowhere) {
+            // The nearer judge first: it is the likelier to find the level in line.
+            const bool beforeNearer = std::fabs(level - values[before]) <= std::fabs(level - values[by]);
+            isFar = far(beforeNearer ? before : by) && far(beforeNearer ? by : before);
+        } else if (atAnEnd) {
+            isFar = before == kNowhere ? by != kNowhere && far(by) : last && far(before);
+        }
+        if (!isFar) {
+            if (level != 0)
+                before = i;
+            continue;
+        }
+        const std::size_t line = e ? e->line : last && lastLine != 0 ? lastLine : lineOf(i);
+        if (e && e->twoWays()) {
+            if (notes.farOffTwoWays.count == 0) {
+                notes.farOffRead = level;
+                notes.farOffOther = OtherReading(*e, level);
+            }
+            Note(notes.farOffTwoWays, line, text);
+        }
+        if (e)
+            e->farOff = true;
+        Note(notes.farOff, line, text);
     }
-    if (by < from || by == kNowhere || !HundredTimesOff(values[end - 1], values[by]))
-        return;
-    const double step = Step(values, from, end, true);
-    if (OutOfLine(values[end - 1], values[by], step))
-        Note(notes.farOff, lastLine, text);
 }
 
 // Each level that reads two ways, judged by its neighbour: the nearest level
-// before it (else after it) that reads one way, is not 0 and is no stray.
-// The reading within ten times of it, where only one is, decides. Returns
-// how many such levels it leaves undecided.
+// before it (else after it) that reads one way, is not 0, is no stray and
+// waits for no level that reads two ways. The reading within ten times of
+// it, where only one is, decides. Returns how many such levels it leaves
+// undecided.
 std::size_t LevelsLook::DecideByNeighbours(std::vector<double>& values, std::size_t from, std::size_t end) {
     const auto neighbour = [&values](std::size_t i, const Entry* e) {
-        return !(e && (e->twoWays() || e->stray)) && values[i] != 0;
+        return !(e && (e->twoWays() || e->stray || e->waits != 0)) && values[i] != 0;
     };
     double first = kNone;  // the neighbour of the levels before any
     for (std::size_t i = from, k = 0; i < end && std::isnan(first); ++i) {
@@ -373,103 +567,119 @@ std::size_t LevelsLook::DecideByNeighbours(std::vector<double>& values, std::siz
             ++undecided;
             continue;
         }
-        e->meaning = asRead ? kAsRead : kOther;
+        e->decide(kByNeighbour, !asRead);
         if (!asRead)
             values[i] = Other(values[i], comma);
     }
     return undecided;
 }
 
+// A spreadsheet that writes every level with three fixed decimals writes a
+// unit's levels as "200,000", "235,000": where at least two different levels
+// still undecided have "000" after the separator, it is the decimal mark of
+// every undecided level whose digits after it end in "00" (a unit's levels
+// are never all whole thousands). Two such levels alone may still be
+// thousands: they are told.
+void LevelsLook::FixedDecimals(std::vector<double>& values) {
+    double seen[3];
+    std::size_t different = 0;
+    for (std::size_t k = 0; k < mCount && different < 3; ++k) {
+        const Entry& e = mEntries[k];
+        if (!e.twoWays() || e.decided() || DigitsAfterTheSeparator(values[e.index], e.twoWays() == ',') != 0)
+            continue;
+        if (std::find(seen, seen + different, values[e.index]) == seen + different)
+            seen[different++] = values[e.index];
+    }
+    if (different < 2)
+        return;
+    mFixedTold = different == 2;
+    mAnyTold = mAnyTold || mFixedTold;
+    for (std::size_t k = 0; k < mCount; ++k) {
+        Entry& e = mEntries[k];
+        const bool comma = e.twoWays() == ',';
+        if (!e.twoWays() || e.decided() || DigitsAfterTheSeparator(values[e.index], comma) % 100 != 0)
+            continue;
+        e.decide(kByFixed, comma);
+        if (comma)
+            values[e.index] = Other(values[e.index], comma);
+    }
+}
+
 // The levels that read two ways and are still undecided take what the
 // file's levels show, as one spreadsheet column is written: a point as the
 // decimal mark or a comma grouping (as read), or the other way; where they
 // show neither, levels beside them all below 1000 show a point groups them.
-// Else a column of fixed three decimals shows itself; what is left stays as
-// read and is told.
-void LevelsLook::DecideByTheFile(std::vector<double>& values, std::size_t from, std::size_t end,
-                                 DataSectionNotes& notes, const TextOfLine& text) {
+// A stray, a level that waited, and a level read by fixed decimals show
+// nothing. What is left stays as read and is told.
+void LevelsLook::DecideByTheFile(std::vector<double>& values, std::size_t from, std::size_t end) {
     bool pointShown = false;
     bool commaShown = false;
     bool undecided = false;
     for (std::size_t k = 0; k < mCount; ++k) {
         const Entry& e = mEntries[k];
-        undecided = undecided || (e.twoWays() && e.meaning == kUndecided);
-        if (e.stray)
+        undecided = undecided || (e.twoWays() && !e.decided());
+        if (e.stray || e.waits != 0 || (e.twoWays() && !(e.decided() && e.by() == kByNeighbour)))
             continue;
-        pointShown = pointShown || (e.twoWays() ? e.meaning == kAsRead : e.way() == 1);
-        commaShown = commaShown || (e.twoWays() ? e.meaning == kOther : e.way() == 2);
+        pointShown = pointShown || (e.twoWays() ? !e.other() : e.way() == 1);
+        commaShown = commaShown || (e.twoWays() ? e.other() : e.way() == 2);
     }
     if (!undecided)
         return;
     bool otherPoint = false;
     bool otherComma = false;
-    bool tell = false;
     if (pointShown != commaShown)
         otherPoint = otherComma = commaShown;
     else if (!commaShown && OnlySmallLevelsBeside(values, from, end))
         otherPoint = true;
-    else
-        tell = true;
-    if (tell)
-        FixedThreeDecimals(values);
+    else {
+        mAnyTold = true;  // what is left stays as read, and is told
+        return;
+    }
     for (std::size_t k = 0; k < mCount; ++k) {
         Entry& e = mEntries[k];
-        if (!e.twoWays() || e.meaning != kUndecided)
+        if (!e.twoWays() || e.decided())
             continue;
         const bool comma = e.twoWays() == ',';
-        if (!tell) {
-            e.meaning = (comma ? otherComma : otherPoint) ? kOther : kAsRead;
-            if (e.meaning == kOther)
-                values[e.index] = Other(values[e.index], comma);
+        const bool other = comma ? otherComma : otherPoint;
+        e.decide(kByFile, other);
+        if (other)
+            values[e.index] = Other(values[e.index], comma);
+    }
+}
+
+// The levels that read two ways and that nothing decided, read as a point
+// is the decimal mark and a comma groups, and those that fixed decimals of
+// two different levels alone decided: the first one's line, its level as
+// used and read the other way.
+void LevelsLook::TellTwoWays(const std::vector<double>& values, DataSectionNotes& notes,
+                             const TextOfLine& text) const {
+    for (std::size_t k = 0; mAnyTold && k < mCount; ++k) {
+        const Entry& e = mEntries[k];
+        if (!e.twoWays() || (e.decided() && !(e.by() == kByFixed && mFixedTold)))
             continue;
-        }
         if (notes.twoWays.count == 0) {
             notes.twoWaysRead = values[e.index];
-            notes.twoWaysOther = Other(values[e.index], comma);
+            notes.twoWaysOther = OtherReading(e, values[e.index]);
         }
         Note(notes.twoWays, e.line, text);
     }
 }
 
-// A spreadsheet that writes every level with three fixed decimals writes a
-// unit's levels as "200,000", "235,000": where at least three different
-// undecided levels have "000" after the separator, it is the decimal mark
-// of every undecided level whose digits after it end in "00" (a unit's
-// levels are never all whole thousands). Returns whether it decided any.
-bool LevelsLook::FixedThreeDecimals(std::vector<double>& values) {
-    double seen[3];
-    std::size_t different = 0;
-    for (std::size_t k = 0; k < mCount && different < 3; ++k) {
-        const Entry& e = mEntries[k];
-        if (!e.twoWays() || e.meaning != kUndecided || DigitsAfterTheSeparator(values[e.index], e.twoWays() == ',') != 0)
-            continue;
-        if (std::find(seen, seen + different, values[e.index]) == seen + different)
-            seen[different++] = values[e.index];
-    }
-    if (different < 3)
-        return false;
-    for (std::size_t k = 0; k < mCount; ++k) {
-        Entry& e = mEntries[k];
-        const bool comma = e.twoWays() == ',';
-        if (!e.twoWays() || e.meaning != kUndecided || DigitsAfterTheSeparator(values[e.index], comma) % 100 != 0)
-            continue;
-        e.meaning = comma ? kOther : kAsRead;
-        if (comma)
-            values[e.index] = Other(values[e.index], comma);
-    }
-    return true;
-}
-
-// Levels that read one way by their own text and show both ways, all kept:
-// how many show each, and the first line of each. A 0 is 0 either way.
+// Levels that read one way by their own text and show both ways, all kept,
+// where a meaning rests on judgement: beside a level that reads two ways,
+// in a file written the unit's way or whose levels are told as reading two
+// ways. How many show each, and the first line of each. A 0 is 0 either
+// way; a stray, a level far off and a spreadsheet's whole level say nothing.
 void LevelsLook::TellBothWays(const std::vector<double>& values, DataSectionNotes& notes,
                               const TextOfLine& text) const {
+    if (!mTwoWaysHere || !mBothShown || !(mFileWay == 1 || notes.twoWays.count > 0))
+        return;
     DataSectionNotes::Lines ways[3];
     for (std::size_t k = 0; k < mCount; ++k) {
         const Entry& e = mEntries[k];
-        if (e.twoWays() || e.stray || values[e.index] == 0)
+        if (e.twoWays() || e.stray || e.farOff || values[e.index] == 0)
             continue;
-        DataSectionNotes::Lines& way = ways[e.way()];
+        DataSectionNotes::Lines& way = ways[Way(e)];
         if (way.count++ == 0)
             way.firstLine = e.line;
     }
@@ -502,15 +712,15 @@ bool LevelsLook::OnlySmallLevelsBeside(const std::vector<double>& values, std::s
 char LevelsLook::GroupingOf(std::size_t index, bool otherReading) {
     const Entry* e = EntryAt(index);
     if (e && e->twoWays()) {
-        const bool asRead = e->meaning == kUndecided ? !otherReading : e->meaning == kAsRead;
+        const bool asRead = !e->decided() ? !otherReading : !e->other();
         return asRead ? ',' : '.';  // as read, a point is the decimal mark and a comma groups
     }
     const std::uint8_t way = e && e->way() != 0 ? e->way() : mFileWay;
     return way == 1 ? ',' : '.';
 }
 
-Cut LevelsLook::CutAt(const std::vector<double>& values, std::size_t from, std::size_t end, const LastReading& last,
-                      const TextOfLine& text) {
+Cut LevelsLook::CutAt(const std::vector<double>& values, std::size_t from, std::size_t end,
+                      const LastReading& last) {
     if (end <= from)
         return Cut::None;
     // Only a level with fewer digits than a level before it can be cut
@@ -529,9 +739,7 @@ Cut LevelsLook::CutAt(const std::vector<double>& values, std::size_t from, std::
     // The levels before, decided without it: a cut shows nothing of the
     // file's way.
     std::vector<double> decided(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(end));
-    DataSectionNotes unused;
-    std::vector<std::size_t> strays;
-    Decide(decided, from, end, 0, unused, strays, text);
+    DecideLevels(decided, from, end);
     std::size_t before = end;
     while (before-- > from) {
         const Entry* e = EntryAt(before);
@@ -542,13 +750,13 @@ Cut LevelsLook::CutAt(const std::vector<double>& values, std::size_t from, std::
         return Cut::None;
     const Cut cut = CutUnder(decided, from, end, before, last, false);
     const Entry* e = EntryAt(before);
-    if (cut != Cut::None || !(e && e->twoWays() && e->meaning == kUndecided))
+    if (cut != Cut::None || !(e && e->twoWays() && !e->decided()))
         return cut;
     // A level before that the file leaves undecided: a cut under its other
     // reading, with every undecided level so read, is a cut.
     for (std::size_t k = 0; k < mCount; ++k) {
         const Entry& u = mEntries[k];
-        if (u.twoWays() && u.meaning == kUndecided)
+        if (u.twoWays() && !u.decided())
             decided[u.index] = Other(decided[u.index], u.twoWays() == ',');
     }
     return CutUnder(decided, from, end, before, last, true);
@@ -570,12 +778,12 @@ Cut LevelsLook::CutUnder(const std::vector<double>& values, std::size_t from, st
         return last.unended || below ? Cut::FewerDigits : Cut::None;
     }
     // Out of line with the series, and its digits the start of a level in
-    // line with it; an editor may have ended a cut line, where it is a
-    // hundred times off.
-    const double step = Step(values, from, end, true);
+    // line with it, whether or not an editor ended the line since; so ended
+    // and less than a hundred times off, it may also be a real reading.
+    const double step = Step(values, from, end, Over::Cuts);
     if (!OutOfLine(last.value, by, step) || !BeginsALevelNear(last.level, by, step, GroupingOf(before, otherReading)))
         return Cut::None;
-    return last.unended || HundredTimesOff(last.value, by) ? Cut::OutOfLine : Cut::None;
+    return last.unended || HundredTimesOff(last.value, by) ? Cut::OutOfLine : Cut::OutOfLineEnded;
 }
 
 }  // namespace levels

@@ -1,10 +1,11 @@
 #pragma once
 // The second look at a data section's levels, once all are read: which way
 // the file writes its numbers, which level is a stray (written the other way
-// and far off the series), what a level that reads two ways means, and
-// whether the file's last reading is a level cut short. The water level
-// moves slowly, in steps of its own: a level is judged against the levels
-// around it and the series' steps, never alone.
+// and far off the series), what a level that reads two ways means, which
+// level is far off those beside it, and whether the file's last reading is a
+// level cut short. The water level moves slowly, in steps of its own: a
+// level is judged against the levels around it and the series' steps, never
+// alone.
 #include <QString>
 
 #include <cstddef>
@@ -48,63 +49,112 @@ enum class Cut {
     None,
     NoMark,       // it lost the mark the readings before have, and digits with it
     OutOfLine,    // out of line with the readings before, and its digits begin a level in line with them
+    // The same in a line with its end and less than a hundred times off: it
+    // may also be a real reading (a refill, a pump restarted).
+    OutOfLineEnded,
     FewerDigits,  // the second of two readings without marks, fewer digits than the first
 };
 
+// The line of the reading whose level is values[index], counted from 1 at
+// the file's first line: asked only of a level told about.
+using LineOfReading = std::function<std::size_t(std::size_t)>;
+
 class LevelsLook {
 public:
-    // A level with a point or a comma, just taken as values[index], in line `line`.
-    void Take(const num::Separators& shown, std::size_t index, std::size_t line);
+    // A level with a point or a comma, `level` its text, just taken as
+    // values[index], in line `line`.
+    void Take(const num::Separators& shown, std::string_view level, std::size_t index, std::size_t line);
 
     // Whether values[index] reads two ways; its other reading in `other`.
     bool TwoWaysAt(const std::vector<double>& values, std::size_t index, double& other) const;
 
     // Decides the levels in values[from, end): gives each that reads two ways
-    // its meaning, tells in `notes` what it cannot decide and what it keeps
-    // though far off, and appends the strays' indices to `strays`, in order.
-    // `lastLine` is the line of values[end - 1] where that is the file's last
-    // reading, else 0. May run again over the same levels as read.
+    // its meaning, appends the strays' indices to `strays`, in order, and
+    // tells in `notes` the strays, what it cannot decide, the levels far off
+    // those beside them and where the levels show both ways. `lastLine` is
+    // the line of values[end - 1], the file's last reading, else 0. May run
+    // again over the same levels as read.
     void Decide(std::vector<double>& values, std::size_t from, std::size_t end, std::size_t lastLine,
-                DataSectionNotes& notes, std::vector<std::size_t>& strays, const TextOfLine& text);
+                DataSectionNotes& notes, std::vector<std::size_t>& strays, const TextOfLine& text,
+                const LineOfReading& lineOf);
 
     // Whether `last`, the file's last reading, is a level cut short, judged
     // by the levels in values[from, end) before it, decided without it.
-    Cut CutAt(const std::vector<double>& values, std::size_t from, std::size_t end, const LastReading& last,
-              const TextOfLine& text);
+    Cut CutAt(const std::vector<double>& values, std::size_t from, std::size_t end, const LastReading& last);
 
 private:
-    enum : std::uint8_t { kPointDecimal = 1, kCommaGroups = 2, kCommaDecimal = 4, kPointGroups = 8 };
-    enum : std::uint8_t { kUndecided, kAsRead, kOther };
+    // What a level's separators show: the unit's way (a point as the decimal
+    // mark, a comma between thousands); the other way, by a decimal comma
+    // with a digit other than 0 after it, by one with only zeros after it,
+    // or by a point between thousands alone; or a level that reads two ways,
+    // by a point or by a comma.
+    enum : std::uint8_t {
+        kUnitWay = 1,
+        kCommaDecimal,
+        kCommaZeros,
+        kPointGroups,
+        kTwoWaysPoint,
+        kTwoWaysComma,
+    };
+    // Who decided a level that reads two ways: its neighbour, a column of
+    // fixed decimals, or the file's other levels.
+    enum By : std::uint8_t { kByNeighbour, kByFixed, kByFile };
+    // The sides on which a level waits for the levels that read two ways.
+    enum : std::uint8_t { kWaitsBefore = 1, kWaitsAfter = 2 };
     // Eight bytes, as a column of a million such levels is one of them each.
     static constexpr std::size_t kLastLine = (std::size_t(1) << 22) - 1;
     static_assert(kMaxLines < kLastLine);
     struct Entry {
         std::uint32_t index;
         std::uint32_t line : 22;
-        std::uint32_t separator : 2;  // of a level that reads two ways: 1 a point, 2 a comma
-        std::uint32_t mask : 4;       // what a level that reads one way shows
+        std::uint32_t kind : 3;
         std::uint32_t stray : 1 = 0;
-        std::uint32_t meaning : 2 = kUndecided;  // of a level that reads two ways
-        std::uint32_t farOff : 1 = 0;            // kept though far off, and told
+        std::uint32_t farOff : 1 = 0;  // kept though far off, and told
+        std::uint32_t waits : 2 = 0;
+        // Of a level that reads two ways: 0 undecided, else 1 + 2 * By, and
+        // 1 more where it means the other reading.
+        std::uint32_t decision : 3 = 0;
 
-        char twoWays() const { return separator == 1 ? '.' : separator == 2 ? ',' : 0; }
-        // 0 none, 1 the unit's way (a point as the decimal mark, a comma
-        // between thousands), 2 the other way.
-        std::uint8_t way() const { return mask == 0 ? 0 : (mask & (kPointDecimal | kCommaGroups)) != 0 ? 1 : 2; }
+        char twoWays() const { return kind == kTwoWaysPoint ? '.' : kind == kTwoWaysComma ? ',' : 0; }
+        // 0 none (a level that reads two ways), 1 the unit's way, 2 the other way.
+        std::uint8_t way() const { return kind == kUnitWay ? 1 : kind >= kCommaDecimal && kind <= kPointGroups ? 2 : 0; }
+        bool decided() const { return decision != 0; }
+        bool other() const { return decision != 0 && (decision - 1) % 2 == 1; }
+        By by() const { return static_cast<By>((decision - 1) / 2); }
+        void decide(By by, bool otherReading) { decision = 1 + 2 * by + (otherReading ? 1 : 0); }
     };
+    static_assert(sizeof(Entry) == 8);
     static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    // Which differences of neighbouring levels a step is taken over.
+    enum class Over { Strays, Cuts, All };
+    // A level left waiting by the strays' first step: its entry, whether a
+    // side of it was judged there, and whether it is the file's first or
+    // last level with no level on that side.
+    struct Waiting {
+        std::size_t entry;
+        bool judged;
+        bool atAnEnd;
+    };
 
     Entry* EntryAt(std::size_t index);
     void Reset(std::size_t end);
-    void FindStrays(const std::vector<double>& values, std::size_t from, std::size_t end, bool unitWayShown,
-                    DataSectionNotes& notes, const TextOfLine& text);
-    double Step(const std::vector<double>& values, std::size_t from, std::size_t end, bool withTwoWays);
-    void TellFarOffLast(const std::vector<double>& values, std::size_t from, std::size_t end, std::size_t lastLine,
-                        std::size_t strays, DataSectionNotes& notes, const TextOfLine& text);
+    // The way a level shows for the file's count of ways and its strays: a
+    // spreadsheet's whole level ("790,0") shows none.
+    std::uint8_t Way(const Entry& e) const { return e.kind == kCommaZeros && mWhole ? 0 : e.way(); }
+    double OtherReading(const Entry& e, double decided) const;
+    void DecideLevels(std::vector<double>& values, std::size_t from, std::size_t end);
+    bool FarFrom(double level, double by, double& step, const std::vector<double>& values, std::size_t from,
+                std::size_t end, Over over);
+    void FindStrays(const std::vector<double>& values, std::size_t from, std::size_t end);
+    void JudgeTheWaiting(const std::vector<double>& values, std::size_t from, std::size_t end);
+    double Step(const std::vector<double>& values, std::size_t from, std::size_t end, Over over);
     std::size_t DecideByNeighbours(std::vector<double>& values, std::size_t from, std::size_t end);
-    void DecideByTheFile(std::vector<double>& values, std::size_t from, std::size_t end, DataSectionNotes& notes,
-                         const TextOfLine& text);
-    bool FixedThreeDecimals(std::vector<double>& values);
+    void FixedDecimals(std::vector<double>& values);
+    void DecideByTheFile(std::vector<double>& values, std::size_t from, std::size_t end);
+    void TellTwoWays(const std::vector<double>& values, DataSectionNotes& notes, const TextOfLine& text) const;
+    void TellFarOff(const std::vector<double>& values, std::size_t from, std::size_t end, std::size_t lastLine,
+                    std::size_t strays, DataSectionNotes& notes, const TextOfLine& text,
+                    const LineOfReading& lineOf);
     void TellBothWays(const std::vector<double>& values, DataSectionNotes& notes, const TextOfLine& text) const;
     bool OnlySmallLevelsBeside(const std::vector<double>& values, std::size_t from, std::size_t end) const;
     char GroupingOf(std::size_t index, bool otherReading);
@@ -112,9 +162,17 @@ private:
                  const LastReading& last, bool otherReading);
 
     std::vector<Entry> mEntries;  // in file order
+    std::vector<Waiting> mWaiting;
     std::size_t mCount = 0;       // the entries of the levels being decided
     bool mAnyTwoWays = false;
     bool mDecided = false;        // the entries hold a decision to clear first
+    bool mWhole = false;          // a level with only zeros after its decimal comma is whole
+    bool mUnitWayShown = false;   // a level that reads one way shows the unit's way
+    bool mTwoWaysHere = false;    // a level that reads two ways is among those decided
+    bool mFixedTold = false;      // fixed decimals decided by two different levels only
+    bool mAnyTold = false;        // a level that reads two ways is told
+    bool mBothShown = false;      // levels that read one way show both ways, strays among them
+    double mStrayStep = kNone;    // the step of the strays' judgement, once taken
     std::uint8_t mFileWay = 1;    // the way the file writes its levels
     std::uint8_t mAgainst = 2;    // the other one: a level that shows it may be a stray
 };

@@ -273,10 +273,17 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
             why += notes.cutNoEnd ? QStringLiteral("the line has no line end")
                                   : QStringLiteral("it is a hundred times or more below it");
         }
-        found << QStringLiteral(
-                     "The file's last line, line %1, %2, was taken for a reading cut short and left out of the "
-                     "report: %3.")
-                     .arg(QString::number(l.firstLine), Quoted(l.firstText), why);
+        QString sentence = QStringLiteral(
+                               "The file's last line, line %1, %2, was taken for a reading cut short and left out "
+                               "of the report: %3.")
+                               .arg(QString::number(l.firstLine), Quoted(l.firstText), why);
+        // An editor ends a cut line as readily as the unit ends a whole one.
+        if (notes.cutMayBeReal) {
+            sentence += QStringLiteral(
+                " It may also be a real reading (a refill or a pump restart at the last reading); the file itself is "
+                "unchanged.");
+        }
+        found << sentence;
     }
     if (notes.strays.count > 0) {
         found << Counted(notes.strays,
@@ -287,13 +294,34 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
                                         "among levels like 998.5) and are far off the levels around them, so they "
                                         "were left out of the report."));
     }
-    if (notes.farOff.count > 0) {
-        found << Counted(notes.farOff,
-                         QStringLiteral("1 level is far off the levels beside it (a hundred times or more, and more "
-                                        "than three of the series' steps); it is in the report as written."),
-                         QStringLiteral("%1 levels are far off the levels beside them (a hundred times or more, and "
-                                        "more than three of the series' steps); they are in the report as "
-                                        "written."));
+    if (const DataSectionNotes::Lines& l = notes.farOff, &two = notes.farOffTwoWays; l.count > 0) {
+        // A level that reads two ways is in the report as read, never as
+        // written: both its readings are given.
+        const QString as = two.count > 0 ? QStringLiteral("read") : QStringLiteral("written");
+        QString sentence =
+            l.count == 1
+                ? QStringLiteral("1 level is far off the levels beside it (a hundred times or more, and more than "
+                                 "three of the series' steps); it is in the report as %1.")
+                      .arg(as)
+                : QStringLiteral("%1 levels are far off the levels beside them (a hundred times or more, and more "
+                                 "than three of the series' steps); they are in the report as %2.")
+                      .arg(QString::number(l.count), as);
+        // All places filled in one pass, as the lines may hold a "%1".
+        const QString readings = QStringLiteral(", read as %1; it could also be %2.")
+                                     .arg(num::PlainText(notes.farOffRead), num::PlainText(notes.farOffOther));
+        if (l.count == 1 && two.count == 1) {
+            sentence += QStringLiteral(" It is line %1: %2").arg(QString::number(l.firstLine), Quoted(l.firstText)) +
+                        readings;
+        } else {
+            sentence += QLatin1Char(' ') + Where(l.count, l.firstLine, l.firstText);
+            if (two.count > 0) {
+                sentence += QStringLiteral(" Of them, %1 can be read two ways, the first in line %2: %3")
+                                .arg(QString::number(two.count), QString::number(two.firstLine),
+                                     Quoted(two.firstText)) +
+                            readings;
+            }
+        }
+        found << sentence;
     }
     if (const DataSectionNotes::Lines& point = notes.showsPointDecimal, &comma = notes.showsCommaDecimal;
         point.count > 0 && comma.count > 0) {

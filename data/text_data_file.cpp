@@ -342,6 +342,12 @@ bool IsUtf16(const QByteArray& bytes) {
     return bytes.size() >= 2 && allNul(0) != allNul(1);
 }
 
+// Whether a line, as the file holds it, is a reading.
+bool IsReading(std::string_view raw) {
+    const std::string_view line = WithoutTrailingPadding(raw);
+    return !line.empty() && ReadLine(line).kind == LineRead::Kind::Reading;
+}
+
 // The four columns of a data section's readings.
 struct Columns {
     std::vector<std::int64_t>& marks;
@@ -450,7 +456,7 @@ public:
                 last.value = p.read.value;
                 last.unended = p.unended;
                 last.noMark = noMark;
-                cut = mLevels.CutAt(mColumns.values, mFirstValue, mColumns.values.size(), last, TextOf());
+                cut = mLevels.CutAt(mColumns.values, mFirstValue, mColumns.values.size(), last);
             }
         }
         if (cut == levels::Cut::None) {
@@ -460,7 +466,8 @@ public:
         Note(mNotes.cutShort, p.line, p.raw);
         mNotes.cutNoEnd = p.unended;
         mNotes.cutNoMark = cut == levels::Cut::NoMark;
-        mNotes.cutOutOfLine = cut == levels::Cut::OutOfLine;
+        mNotes.cutOutOfLine = cut == levels::Cut::OutOfLine || cut == levels::Cut::OutOfLineEnded;
+        mNotes.cutMayBeReal = cut == levels::Cut::OutOfLineEnded;
         mLastLineUnended = mLastLineUnended || p.unended;
     }
 
@@ -470,7 +477,7 @@ public:
         if (mNotes.readings > 1 && !mTimesDiffer)
             mNotes.sameTime = macroman::Decode(mFirstStamp);
         std::vector<std::size_t> strays;
-        mLevels.Decide(values, mFirstValue, values.size(), mLastReadingLine, mNotes, strays, TextOf());
+        mLevels.Decide(values, mFirstValue, values.size(), mLastReadingLine, mNotes, strays, TextOf(), LineOf());
         if (strays.empty())
             return;
         RemoveAt(values, strays);
@@ -508,7 +515,7 @@ private:
         mColumns.values.push_back(read.value);
         mColumns.marks.push_back(num::SaturatingToInt64(FieldNumber(read.mark)));
         if (read.shown.any())
-            mLevels.Take(read.shown, mColumns.values.size() - 1, lineNumber);
+            mLevels.Take(read.shown, read.level, mColumns.values.size() - 1, lineNumber);
     }
 
     // The text of a line of this section, as a note quotes it.
@@ -524,6 +531,28 @@ private:
                     return text.first(n).toString();
                 }
             });
+        };
+    }
+
+    // The line of the reading at values[index], found again among the lines:
+    // the readings were taken in the order of their lines, and only the
+    // line of a level told about is asked for.
+    levels::LineOfReading LineOf() const {
+        return [this](std::size_t index) {
+            std::size_t readings = index - mFirstValue;
+            for (std::size_t line = mFirstLine; line <= mLineNumber; ++line) {
+                const bool reading = mLines.visit(mLinesBase + (line - mFirstLine), [](auto text) {
+                    if constexpr (std::is_same_v<decltype(text), std::string_view>) {
+                        return IsReading(text);
+                    } else {
+                        const QByteArray bytes = macroman::Encode(text.toString());
+                        return IsReading(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+                    }
+                });
+                if (reading && readings-- == 0)
+                    return line;
+            }
+            return std::size_t(0);
         };
     }
 
@@ -561,12 +590,6 @@ private:
     double mFirstSeconds = 0;
     bool mTimesDiffer = false;
 };
-
-// Whether a line, as the file holds it, is a reading.
-bool IsReading(std::string_view raw) {
-    const std::string_view line = WithoutTrailingPadding(raw);
-    return !line.empty() && ReadLine(line).kind == LineRead::Kind::Reading;
-}
 
 }  // namespace
 

@@ -248,6 +248,12 @@ TEST(LoadNotes, TheReadersFindingsInWholeSentences) {
          {"The file's last line, line 30, " + q("25\t240:00\t12") +
           ", was taken for a reading cut short and left out of the report: its level is out of line with the "
           "readings before it, and its digits begin a level in line with them."}},
+        {"a last line out of line, ended, less than a hundred times off",
+         {.cutShort = Lines(1, 30, "25\t240:00\t137"), .cutOutOfLine = true, .cutMayBeReal = true, .readings = 24},
+         {"The file's last line, line 30, " + q("25\t240:00\t137") +
+          ", was taken for a reading cut short and left out of the report: its level is out of line with the "
+          "readings before it, and its digits begin a level in line with them. It may also be a real reading (a "
+          "refill or a pump restart at the last reading); the file itself is unchanged."}},
         {"a stray",
          {.strays = Lines(1, 8, "3\t20:00\t1,5\t1"), .readings = 24},
          {"1 level is written the other way from the file's levels (such as 1,5 among levels like 998.5) and is "
@@ -267,6 +273,27 @@ TEST(LoadNotes, TheReadersFindingsInWholeSentences) {
          {.farOff = Lines(2, 6, "1\t0:00\t0,5"), .readings = 25},
          {"2 levels are far off the levels beside them (a hundred times or more, and more than three of the "
           "series' steps); they are in the report as written. The first is line 6: " + q("1\t0:00\t0,5") + "."},
+         kLook},
+        {"a level far off that reads two ways, kept",
+         {.farOff = Lines(1, 30, "25\t240:00\t790,000\t1"),
+          .farOffTwoWays = Lines(1, 30, "25\t240:00\t790,000\t1"),
+          .farOffRead = 790000,
+          .farOffOther = 790,
+          .readings = 25},
+         {"1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "
+          "steps); it is in the report as read. It is line 30: " + q("25\t240:00\t790,000\t1") +
+          ", read as 790000; it could also be 790."},
+         kLook},
+        {"levels far off, one that reads two ways, kept",
+         {.farOff = Lines(2, 8, "3\t20:00\t5\t1"),
+          .farOffTwoWays = Lines(1, 30, "25\t240:00\t790,000\t1"),
+          .farOffRead = 790000,
+          .farOffOther = 790,
+          .readings = 25},
+         {"2 levels are far off the levels beside them (a hundred times or more, and more than three of the "
+          "series' steps); they are in the report as read. The first is line 8: " + q("3\t20:00\t5\t1") +
+          ". Of them, 1 can be read two ways, the first in line 30: " + q("25\t240:00\t790,000\t1") +
+          ", read as 790000; it could also be 790."},
          kLook},
         {"readings with their fields split at a semicolon",
          {.otherSeparator = Lines(25, 6, "1;0:00;0;2"), .separator = ';'},

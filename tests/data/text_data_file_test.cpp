@@ -22,6 +22,7 @@
 #include <utility>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -660,9 +661,24 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
     const Kind farOff = &DataSectionNotes::farOff;
     // Two readings without marks: fewer digits and no line end, or a hundred
     // times below.
-    enum Why { kNone, kUnfinished, kNoMark, kOutOfLine, kNoEnd, kFarBelow };
+    // Out of line in a line with its end and less than a hundred times off:
+    // perhaps a real reading.
+    enum Why { kNone, kUnfinished, kNoMark, kOutOfLine, kOutOfLineEnded, kNoEnd, kFarBelow };
     // A series without marks, rising by 10 or 26, falling by 100.
     const std::string rising = "21\t200:00\t1202\n22\t210:00\t1212\n23\t220:00\t1222\n24\t230:00\t1232";
+    // Readings without marks, ten minutes apart, from `first` by `step`.
+    const auto series = [](double first, double step, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) {
+            std::ostringstream level;
+            level << first + step * i;
+            out += (i ? "\n" : "") + std::to_string(i + 1) + "\t" + std::to_string(10 * i) + ":00\t" + level.str();
+        }
+        return out;
+    };
+    const std::string byTwelve = series(1100, 12, 24);  // 1100 ... 1376
+    const std::string byOne = series(150, 1, 12);       // 150 ... 161
+    const std::string byThirtyThree = series(4, 33, 4);  // 4, 37, 70, 103: three steps are 99
     const std::string refill = "21\t200:00\t820\n22\t210:00\t846\n23\t220:00\t872\n24\t230:00\t898";
     const std::string falling = "20\t190:00\t500\n21\t200:00\t400\n22\t210:00\t300\n23\t220:00\t200\n"
                                 "24\t230:00\t100";
@@ -774,8 +790,23 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
          farOff, "25\t240:00\t9.8"},
         {"its digits begin a level in line, but in line itself", falling, "25\t240:00\t9", "\n",
          {500, 400, 300, 200, 100, 9}},
+        // The three signs of a cut tell it whether or not an editor ended the
+        // line; ended and less than a hundred times off, it may also be real.
         {"a cut's digits, ended, less than a hundred times off", rising, "25\t240:00\t123", "\n",
-         {1202, 1212, 1222, 1232, 123}},
+         {1202, 1212, 1222, 1232}, cut, "25\t240:00\t123", kOutOfLineEnded},
+        {"a level cut by one digit, ended since", byTwelve, "25\t240:00\t137", "\r\n",
+         {1100, 1112, 1124, 1136, 1148, 1160, 1172, 1184, 1196, 1208, 1220, 1232, 1244, 1256, 1268, 1280, 1292, 1304,
+          1316, 1328, 1340, 1352, 1364, 1376},
+         cut, "25\t240:00\t137", kOutOfLineEnded},
+        {"a level cut by one digit", byTwelve, "25\t240:00\t137", "",
+         {1100, 1112, 1124, 1136, 1148, 1160, 1172, 1184, 1196, 1208, 1220, 1232, 1244, 1256, 1268, 1280, 1292, 1304,
+          1316, 1328, 1340, 1352, 1364, 1376},
+         cut, "25\t240:00\t137", kOutOfLine, true},
+        {"150 to 161, then 15, ended", byOne, "13\t120:00\t15", "\n",
+         {150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161}, cut, "13\t120:00\t15", kOutOfLineEnded},
+        {"just beyond three steps", byThirtyThree, "5\t40:00\t3", "\n", {4, 37, 70, 103}, cut, "5\t40:00\t3",
+         kOutOfLineEnded},
+        {"just inside three steps", byThirtyThree, "5\t40:00\t4", "\n", {4, 37, 70, 103, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -795,7 +826,7 @@ TEST(TextDataFile, ALastLineCutShortIsToldWithOrWithoutItsEnd) {
         const Why why = !r.notes.cutShort.count ? kNone
                         : r.notes.cutUnfinished ? kUnfinished
                         : r.notes.cutNoMark     ? kNoMark
-                        : r.notes.cutOutOfLine  ? kOutOfLine
+                        : r.notes.cutOutOfLine  ? (r.notes.cutMayBeReal ? kOutOfLineEnded : kOutOfLine)
                         : r.notes.cutNoEnd      ? kNoEnd
                                                 : kFarBelow;
         EXPECT_EQ(why, c.why);
@@ -876,16 +907,44 @@ TEST(TextDataFile, LevelsAreReadInLineWithTheirNeighbourElseAsTheFileShows) {
          {"200,000", "235,000", "270,000", "1,024"},
          {200, 235, 270, 1024},
          {1, 9, "4\t90:00\t1,024\t7", 1024, 1.024}},
+        // Two different such levels may still be thousands: read as
+        // decimals, and told.
         {"only two different levels with three zeros",
          {"200,000", "200,000", "235,000"},
-         {200000, 200000, 235000},
-         {3, 6, "1\t0:00\t200,000\t7", 200000, 200}},
-        // Both ways shown by the levels' own text, a level written the other
-        // way kept among the unit's: told, with nothing that reads two ways.
-        {"a decimal comma kept among decimal points",
-         {"996", "998.5", "1,5", "2.5"},
-         {996, 998.5, 1.5, 2.5},
-         {0, 0, "", 0, 0, 2, 7, 1, 8}},
+         {200, 200, 235},
+         {3, 6, "1\t0:00\t200,000\t7", 200, 200000}},
+        {"a two-reading test in fixed three decimals", {"6,000", "604,000"}, {6, 604},
+         {2, 6, "1\t0:00\t6,000\t7", 6, 6000}},
+        // Fixed decimals speak for the column before the file's other levels:
+        // the one level the spreadsheet kept as the unit wrote it decides
+        // nothing of the others.
+        {"fixed three decimals beside the unit's one decimal at the end",
+         {"610,000", "530,000", "450,000", "370,000", "290,000", "210,000", "130,000", "50,000", "0.6"},
+         {610, 530, 450, 370, 290, 210, 130, 50, 0.6}},
+        {"fixed three decimals after the unit's one decimal at the start",
+         {"0.5", "55,000", "110,000", "165,000", "220,000", "275,000", "330,000"},
+         {0.5, 55, 110, 165, 220, 275, 330}},
+        // A level written the other way waits for the levels that read two
+        // ways beside it, and is judged by them as decided.
+        {"a pool crossing 1000, the unit's one decimal before fixed three decimals",
+         {"0.5", "60,000", "120,000", "180,000", "240,000", "300,000", "360,000", "420,000", "480,000", "540,000",
+          "600,000", "660,000", "720,000", "780,000", "840,000", "900,000", "960,000", "1.020,500", "1.080,500",
+          "1.140,500", "1.200,500", "1.260,500", "1.320,500", "1.380,500", "1.440,500"},
+         {0.5,  60,  120, 180, 240, 300, 360, 420, 480, 540, 600, 660, 720, 780, 840, 900, 960, 1020.5, 1080.5,
+          1140.5, 1200.5, 1260.5, 1320.5, 1380.5, 1440.5}},
+        {"a pool crossing 1000, every level in fixed three decimals but the first",
+         {"0.5", "60,000", "120,000", "180,000", "240,000", "300,000", "360,000", "420,000", "480,000", "540,000",
+          "600,000", "660,000", "720,000", "780,000", "840,000", "900,000", "960,000", "1.020,000", "1.080,000",
+          "1.140,000", "1.200,000", "1.260,000", "1.320,000", "1.380,000", "1.440,000"},
+         {0.5,  60,  120, 180, 240, 300, 360, 420, 480, 540, 600, 660, 720, 780, 840, 900, 960, 1020, 1080,
+          1140, 1200, 1260, 1320, 1380, 1440}},
+        // Both ways shown by the levels' own text, with nothing whose meaning
+        // rests on judgement: quiet.
+        {"a decimal comma kept among decimal points", {"996", "998.5", "1,5", "2.5"}, {996, 998.5, 1.5, 2.5}},
+        {"a \"0,0\" round trip, half the levels with the unit's decimal",
+         {"5,0", "5.5", "6,0", "6.5", "7,0", "7.5", "8,0", "8.5"},
+         {5, 5.5, 6, 6.5, 7, 7.5, 8, 8.5}},
+        {"a whole level typed as a spreadsheet writes it", {"512.3", "512,0", "512.6"}, {512.3, 512, 512.6}},
         {"shown both ways by levels with two separators",
          {"1.082,2", "1,082.2", "99,5", "1.024"},
          {1082.2, 1082.2, 99.5, 1.024},
@@ -936,6 +995,10 @@ TEST(TextDataFile, LevelsFarOffTheLevelsAroundThemAreLeftOut) {
         size_t line = 0;
         size_t farOff = 0;  // kept though far off, the first in line `farLine`
         size_t farLine = 0;
+        // Of those, the one that reads two ways: as read and read the other way.
+        double farRead = 0, farOther = 0;
+        // Levels that show each way, where the file shows both: count, first line.
+        size_t pointWay = 0, pointLine = 0, commaWay = 0, commaLine = 0;
     } cases[] = {
         {"a decimal comma among decimal points", {"996", "998.5", "1,5", "1000", "1002"}, {996, 998.5, 1000, 1002},
          1, 8},
@@ -959,6 +1022,45 @@ TEST(TextDataFile, LevelsFarOffTheLevelsAroundThemAreLeftOut) {
         {"the unit's way after a stray", {"342", "343", "344", "1,5", "345.5"}, {342, 343, 344, 345.5}, 1, 9},
         {"beside a level that reads two ways and stays undecided", {"32.5", "0,1", "1.024", "33.5"},
          {32.5, 1.024, 33.5}, 1, 7},
+        // A side with a level that reads two ways waits for its meaning: the
+        // level its neighbour decided judges in that reading; one the file's
+        // other levels decided says nothing of the series and is passed over.
+        {"judged past a level the file's other levels decided",
+         {"200", "201", "202", "1,5", "2,024", "203", "204", "205,5"}, {200, 201, 202, 2.024, 203, 204, 205.5}, 1, 9},
+        {"judged by a level before it its neighbour decided", {"999", "1000", "500,000", "9,5", "1000.5", "1001"},
+         {999, 1000, 500, 9.5, 1000.5, 1001}, 0, 0, 0, 0, 0, 0, 1, 10, 1, 9},
+        // A stray says nothing of both ways, nor does a level far off.
+        {"a stray beside the both ways a level that reads two ways leaves",
+         {"998.5", "1.024", "1,5", "1000", "999,5"}, {998.5, 1024, 1000, 999.5}, 1, 8, 0, 0, 0, 0, 1, 6, 1, 10},
+        // Just inside and just beyond three steps of 55 (165), a hundred
+        // times off.
+        {"a misread in the middle beside both ways", {"520.6", "521,1", "5.2", "520.9", "521,000"},
+         {520.6, 521.1, 5.2, 520.9, 521}, 0, 0, 1, 8, 0, 0, 2, 6, 1, 7},
+        {"just inside three steps", {"56.5", "111.5", "166.5", "1,5"}, {56.5, 111.5, 166.5, 1.5}},
+        {"just beyond three steps", {"57.5", "112.5", "167.5", "1,5"}, {57.5, 112.5, 167.5}, 1, 9},
+        // A spreadsheet's whole levels beside the unit's one-decimal levels
+        // it kept as text ("0,0"): never strays, far off only as told.
+        {"a pump restart after a \"0,0\" round trip", {"1.2", "2,0", "2.6", "3.3", "4,0", "4.8", "790,0"},
+         {1.2, 2, 2.6, 3.3, 4, 4.8, 790}, 0, 0, 1, 12},
+        {"a \"0,0\" round trip of three readings", {"0,0", "1.5", "160,0"}, {0, 1.5, 160}, 0, 0, 1, 8},
+        {"a whole level written the other way among plain ones", {"998.5", "999", "1,0", "1000.2"},
+         {998.5, 999, 1000.2}, 1, 8},
+        // Far off the levels beside it, kept and named where it is; a 0 is
+        // no judge.
+        {"a pool at rest, then moving", {"0", "0", "0", "0", "0", "4"}, {0, 0, 0, 0, 0, 4}},
+        {"a misread beside the last reading", {"520", "521", "522", "523", "5", "524"},
+         {520, 521, 522, 523, 5, 524}, 0, 0, 1, 10},
+        {"a misread in the middle", {"520.6", "520.7", "5.2", "520.9", "521.0"}, {520.6, 520.7, 5.2, 520.9, 521},
+         0, 0, 1, 8},
+        {"a lone 0 among levels of about 150", {"150", "151", "0", "152", "153"}, {150, 151, 0, 152, 153}, 0, 0, 1,
+         8},
+        {"a refill to 0 at the last reading", {"820", "846", "872", "898", "0"}, {820, 846, 872, 898, 0}, 0, 0, 1,
+         10},
+        {"far off, just inside three steps", {"3", "102", "201", "300", "3", "300"}, {3, 102, 201, 300, 3, 300}},
+        {"far off, just beyond three steps", {"3", "102", "201", "300", "2.9", "300"}, {3, 102, 201, 300, 2.9, 300},
+         0, 0, 1, 10},
+        {"a level that reads two ways, far off", {"1.2", "2.5", "3.1", "4.4", "5.0", "6.3", "7.7", "790,000"},
+         {1.2, 2.5, 3.1, 4.4, 5, 6.3, 7.7, 790000}, 0, 0, 1, 13, 790000, 790},
         // No strays.
         {"a test that starts 0, 1, 150", {"0", "1", "150", "160", "170"}, {0, 1, 150, 160, 170}},
         {"the unit's one decimal beside a 0 start", {"0", "1.5", "150", "160", "170"}, {0, 1.5, 150, 160, 170}},
@@ -998,6 +1100,13 @@ TEST(TextDataFile, LevelsFarOffTheLevelsAroundThemAreLeftOut) {
         EXPECT_EQ(r.notes.farOff.count, c.farOff);
         EXPECT_EQ(r.notes.farOff.firstLine, c.farLine);
         EXPECT_EQ(r.notes.farOff.firstText, c.farOff ? r.lines.at(c.farLine - 1) : QString());
+        EXPECT_EQ(r.notes.farOffTwoWays.count, c.farRead != 0 ? 1u : 0u);
+        EXPECT_EQ(r.notes.farOffRead, c.farRead);
+        EXPECT_EQ(r.notes.farOffOther, c.farOther);
+        EXPECT_EQ(r.notes.showsPointDecimal.count, c.pointWay);
+        EXPECT_EQ(r.notes.showsPointDecimal.firstLine, c.pointLine);
+        EXPECT_EQ(r.notes.showsCommaDecimal.count, c.commaWay);
+        EXPECT_EQ(r.notes.showsCommaDecimal.firstLine, c.commaLine);
         EXPECT_EQ(r.notes.twoWays.count, 0u);
         EXPECT_EQ(r.notes.cutShort.count, 0u);
         // The samples left are those of the lines of the levels left.

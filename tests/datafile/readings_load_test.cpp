@@ -280,6 +280,14 @@ TEST_F(ReadingsLoad, TheLoadTellsWhatItCouldNotUse) {
          {1212, 1222, 1232},
          {cut("line 9, \"25⇥240:00⇥12\"",
               "its level is out of line with the readings before it, and its digits begin a level in line with them")}},
+        {"a last level cut by one digit without marks, ended since",
+         Join(kHeader, "\r\n") + "22\t210:00\t1100\r\n23\t220:00\t1112\r\n24\t230:00\t1124\r\n25\t240:00\t1136\r\n"
+                                   "26\t250:00\t113\r\n",
+         {1100, 1112, 1124, 1136},
+         {cut("line 10, \"26⇥250:00⇥113\"",
+              "its level is out of line with the readings before it, and its digits begin a level in line with them") +
+          " It may also be a real reading (a refill or a pump restart at the last reading); the file itself is "
+          "unchanged."}},
         {"German grouped levels, the last one cut and ended since",
          Join(kHeader, "\r\n") + "22\t210:00\t1.300\t1\r\n23\t220:00\t1.340\t1\r\n24\t230:00\t1.381\t1\r\n"
                                    "25\t240:00\t1.43\r\n",
@@ -555,6 +563,28 @@ TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
           "steps); it is in the report as written. It is line 10: \"5⇥120:00⇥6⇥7\"."},
          -1, kLook},
         {"German levels with decimals", levels({"1.232,5", "1.024,0", "998,5"}), {1232.5, 1024, 998.5}, {}},
+        // A spreadsheet's fixed three decimals beside the one level it kept
+        // as the unit wrote it, and its "0,0" beside the unit's one-decimal
+        // levels it kept: the file's own levels, without a word.
+        {"fixed three decimals beside the unit's one decimal",
+         levels({"610,000", "530,000", "450,000", "370,000", "290,000", "210,000", "130,000", "50,000", "0.6"}),
+         {610, 530, 450, 370, 290, 210, 130, 50, 0.6}, {}},
+        {"a \"0,0\" round trip, half the levels with the unit's decimal",
+         levels({"5,0", "5.5", "6,0", "6.5", "7,0", "7.5", "8,0", "8.5"}), {5, 5.5, 6, 6.5, 7, 7.5, 8, 8.5}, {}},
+        {"a whole level typed as a spreadsheet writes it", levels({"512.3", "512,0", "512.6"}), {512.3, 512, 512.6},
+         {}},
+        // Kept, and told with both its readings.
+        {"a last level that reads two ways, far off the levels before it",
+         levels({"1.2", "2.5", "3.1", "4.4", "5.0", "6.3", "7.7", "790,000"}), {1.2, 2.5, 3.1, 4.4, 5, 6.3, 7.7, 790000},
+         {"1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "
+          "steps); it is in the report as read. It is line 13: \"8⇥210:00⇥790,000⇥7\", read as 790000; it "
+          "could also be 790."},
+         -1, kLook},
+        {"a misread beside the last reading", levels({"520", "521", "522", "523", "5", "524"}),
+         {520, 521, 522, 523, 5, 524},
+         {"1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "
+          "steps); it is in the report as written. It is line 10: \"5⇥120:00⇥5⇥7\"."},
+         -1, kLook},
         {"an English spreadsheet beside levels below 1000", levels({"998", "1,024"}), {998, 1024}, {}},
         {"every level reads two ways",
          levels({"1,232", "1,100", "1,024"}),
@@ -642,7 +672,10 @@ TEST_F(ReadingsLoad, NumbersTooLargeForTheFitAreTold) {
          {"The levels are too large for the fit, which gives no number for them: the largest is in line 9, " +
               quoted(largestLevel) + ".",
           "1 line after the header is not a reading (a point number, a time as minutes:seconds and a level, then "
-          "an optional mark) and was left out of the report. It is line 8: \"pump off\"."},
+          "an optional mark) and was left out of the report. It is line 8: \"pump off\".",
+          // A thousand times the levels beside it, and the series has no steps.
+          "1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "
+          "steps); it is in the report as written. It is line 9: " + quoted(largestLevel) + "."},
          kLeftOut},
         // Each square still a number, the product of the spreads is not:
         // the fit used to give a rate and an r of 0.

@@ -222,6 +222,22 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
          saved,
          "1/4",
          "6 mm/day"},
+        {{.farOff = lines(1, "8\t210:00\t790,000"),
+          .farOffTwoWays = lines(1, "8\t210:00\t790,000"),
+          .farOffRead = 790000,
+          .farOffOther = 790,
+          .readings = 5},
+         unit,
+         "",
+         ""},
+        {{.farOff = lines(2, "8\t210:00\t790,000"),
+          .farOffTwoWays = lines(1, "8\t210:00\t790,000"),
+          .farOffRead = 790000,
+          .farOffOther = 790,
+          .readings = 5},
+         unit,
+         "",
+         ""},
         {{.readings = 5}, saved, ".25", "1.250"},
         {{.twoWays = lines(3, "1\t0:00\t1,024"),
           .showsPointDecimal = lines(1, "2\t30:00\t85.5"),
@@ -258,7 +274,7 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
         tooLarge.text = QStringLiteral("3\t60:00\t1000");
         quoted(loadnotes::Compose({.readings = 5}, macroman::TextList(unit), "", "", tooLarge));
     }
-    EXPECT_EQ(findings, 30);
+    EXPECT_EQ(findings, 32);
     EXPECT_EQ(headlines.size(), 3) << headlines.join(u'\n').toStdString();
     for (const QString& headline : headlines)
         EXPECT_TRUE(manual.contains(QLatin1Char('"') + headline + QLatin1Char('"'))) << headline.toStdString();

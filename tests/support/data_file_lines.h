@@ -137,6 +137,7 @@ struct PlainReading {
     bool commaDecimal = false;
     bool pointGroups = false;
     bool stray = false;  // set by DecidePlainLevels
+    bool whole = false;  // a spreadsheet's whole level, as DecidePlainLevels found
 };
 
 // A level's value as a spreadsheet column in any locale writes it, worked
@@ -251,60 +252,102 @@ inline int PlainDigitsAfter(std::string_view level) {
     return std::stoi(std::string(level.substr(at + 1, 3)));
 }
 
-// The file's levels read in line with each other. The file's way is the
-// unit's (a point as the decimal mark) unless the levels that show the other
-// way outnumber those that show the unit's way or nothing. A level that shows
-// the way against the file's is a stray (taken out) where it is far off (a
-// hundred times or more, and more than three steps, the median difference of
-// neighbouring levels that do not touch such a level or one that reads two
-// ways; with no step, the hundred times alone), unless it is 0, the nearest levels on each
-// side (or its one side) that read one way and do not show as it does; but
-// not where it is the first or last level, judged on that one side, and no
-// level shows the unit's way. A level that reads two ways means the reading
-// within ten times of its neighbour (the nearest level before it, else after
-// it, that reads one way, is not 0 and no stray), where only one is; else the
-// other way where the other levels (no strays, those decided included) show
-// only it; else, where they show neither, a point groups where each level
-// without a separator (one at least, no stray) is below 1000; else, where
-// three different undecided levels have "000" after their separator, it is
-// the decimal mark of each undecided one whose digits after it end in "00";
-// else as read.
+// The file's levels read in line with each other, step by step.
+// 1. Where no level is plain digits and no decimal comma has a digit other
+//    than 0 after it, a level with a decimal comma is whole: it shows no way.
+// 2. The file's way is the unit's (a point as the decimal mark) unless the
+//    levels that show the other way outnumber those that show the unit's way
+//    or nothing.
+// 3. A level other than 0 that shows the way against the file's is judged on
+//    each side by the nearest level that does not show that way; where that
+//    level reads two ways, the side waits. It is a stray where it is far off
+//    (a hundred times or more, and more than three steps, the median
+//    difference of neighbouring levels that touch none that shows the way
+//    against the file's or reads two ways; with no step, the hundred times
+//    alone) every side judged, one at least, unless no side waits, it is the
+//    first or last level and no level shows the unit's way.
+// 4. A level that reads two ways means the reading within ten times of its
+//    neighbour (the nearest level before it, else after it, that reads one
+//    way, is not 0, no stray and waits for nothing), where only one is.
+// 5. Where two different undecided levels or more have "000" after their
+//    separator, it is the decimal mark of each undecided one whose digits
+//    after it end in "00".
+// 6. Else the other way where the other levels (no strays, none that waits,
+//    none read by step 5) show only it; else, where they show neither, a
+//    point groups where each level without a separator (one at least) is
+//    below 1000; else as read.
+// 7. A level that waits is judged on its waiting sides by the nearest level
+//    that does not show the way against the file's and, where it reads two
+//    ways, was decided in step 4 or 5, in that reading; it is a stray as in
+//    step 3.
 inline PlainDecision DecidePlainLevels(std::vector<PlainReading>& readings) {
     const std::size_t n = readings.size();
     PlainDecision out;
-    std::size_t unit = 0, other = 0, points = 0;
+    bool plainDigits = false;
+    bool otherDecimals = false;
     for (const PlainReading& r : readings) {
-        const std::string way = PlainShows(r);
-        unit += way == "point" || way == "----" ? 1 : 0;
-        other += way == "comma" ? 1 : 0;
-        points += way == "point" ? 1 : 0;
+        plainDigits = plainDigits || PlainShows(r) == "----";
+        if (r.commaDecimal) {
+            const std::string_view decimals = r.fields[2].substr(r.fields[2].rfind(',') + 1);
+            otherDecimals = otherDecimals || decimals.find_first_of("123456789") != std::string_view::npos;
+        }
+    }
+    for (PlainReading& r : readings)
+        r.whole = !plainDigits && !otherDecimals && r.commaDecimal;
+    const auto way = [&readings](std::size_t i) {
+        return readings[i].whole ? std::string("whole") : PlainShows(readings[i]);
+    };
+    std::size_t unit = 0, other = 0, points = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        unit += way(i) == "point" || way(i) == "----" ? 1 : 0;
+        other += way(i) == "comma" ? 1 : 0;
+        points += way(i) == "point" ? 1 : 0;
     }
     out.fileWay = other > unit ? "comma" : "point";
     const std::string against = out.fileWay == "point" ? "comma" : "point";
-    const double step = PlainStep(readings, [&](std::size_t i) {
-        return readings[i].twoWays || PlainShows(readings[i]) == against;
-    });
+    const double step = PlainStep(readings, [&](std::size_t i) { return readings[i].twoWays || way(i) == against; });
+    const auto far = [&](std::size_t i, double by) {
+        return PlainHundredTimesOff(readings[i].level, by) &&
+               (step == 0 || std::fabs(readings[i].level - by) > 3 * step * (1 + 1e-12));
+    };
+    // The nearest level on one side (-1 before, +1 after) that does not show
+    // the way against the file's and is taken for a judge; nothing where
+    // none is.
+    const auto nearest = [&](std::size_t i, int side, auto judges) -> std::optional<std::size_t> {
+        for (std::size_t j = i; side < 0 ? j-- > 0 : ++j < n;) {
+            if (!readings[j].twoWays && way(j) == against)
+                continue;
+            if (judges(j))
+                return j;
+        }
+        return std::nullopt;
+    };
     std::vector<bool> stray(n, false);
+    std::vector<int> waits(n, 0);  // 1 before, 2 after
+    std::vector<bool> judged(n, false);
     for (std::size_t i = 0; i < n; ++i) {
-        if (PlainShows(readings[i]) != against || readings[i].level == 0)
+        if (way(i) != against || readings[i].level == 0)
             continue;
-        const auto judges = [&](std::size_t j) { return !readings[j].twoWays && PlainShows(readings[j]) != against; };
-        std::optional<std::size_t> before, after;
-        for (std::size_t j = i; j-- > 0 && !before;)
-            if (judges(j))
-                before = j;
-        for (std::size_t j = i + 1; j < n && !after; ++j)
-            if (judges(j))
-                after = j;
-        const auto far = [&](std::optional<std::size_t> j) {
-            return !j || (PlainHundredTimesOff(readings[i].level, readings[*j].level) &&
-                          (step == 0 || std::fabs(readings[i].level - readings[*j].level) > 3 * step * (1 + 1e-12)));
-        };
-        const bool atAnEnd = (!before && i == 0) || (!after && i + 1 == n);
-        stray[i] = (before || after) && far(before) && far(after) && !(atAnEnd && points == 0);
+        bool farOff = true;
+        for (const int side : {-1, 1}) {
+            // The first level met that does not show the way against the file's.
+            const std::optional<std::size_t> j = nearest(i, side, [](std::size_t) { return true; });
+            if (!j)
+                continue;
+            if (readings[*j].twoWays) {
+                waits[i] |= side < 0 ? 1 : 2;
+                continue;
+            }
+            judged[i] = true;
+            farOff = farOff && far(i, readings[*j].level);
+        }
+        if (!farOff)
+            waits[i] = 0;
+        else if (waits[i] == 0)
+            stray[i] = judged[i] && !((i == 0 || i + 1 == n) && points == 0);
     }
     const auto neighbour = [&](std::size_t i) {
-        return !readings[i].twoWays && readings[i].level != 0 && !stray[i];
+        return !readings[i].twoWays && readings[i].level != 0 && !stray[i] && waits[i] == 0;
     };
     const auto inLine = [](double level, double by) {
         return std::fabs(level) <= 10 * std::fabs(by) * (1 + 1e-12) &&
@@ -325,34 +368,59 @@ inline PlainDecision DecidePlainLevels(std::vector<PlainReading>& readings) {
         if (by && inLine(readings[i].level, *by) != inLine(readings[i].other, *by))
             meaning[i] = inLine(readings[i].level, *by) ? 1 : 2;
     }
+    std::vector<double> zeros;
+    for (std::size_t i = 0; i < n; ++i)
+        if (readings[i].twoWays && meaning[i] == 0 && PlainDigitsAfter(readings[i].fields[2]) == 0 &&
+            std::find(zeros.begin(), zeros.end(), readings[i].level) == zeros.end())
+            zeros.push_back(readings[i].level);
+    std::vector<bool> fixed(n, false);
+    for (std::size_t i = 0; i < n && zeros.size() >= 2; ++i) {
+        if (readings[i].twoWays && meaning[i] == 0 && PlainDigitsAfter(readings[i].fields[2]) % 100 == 0) {
+            meaning[i] = readings[i].twoWays == ',' ? 2 : 1;
+            fixed[i] = true;
+        }
+    }
     bool english = false;
     bool otherWay = false;
     bool small = false;
     bool large = false;
     for (std::size_t i = 0; i < n; ++i) {
         const PlainReading& r = readings[i];
-        if (stray[i])
+        if (PlainShows(r) == "----")
+            (std::fabs(r.level) < 1000 ? small : large) = true;
+        if (stray[i] || waits[i] != 0 || fixed[i])
             continue;
         english = english || r.pointDecimal || r.commaGroups || meaning[i] == 1;
         otherWay = otherWay || r.commaDecimal || r.pointGroups || meaning[i] == 2;
-        if (PlainShows(r) == "----")
-            (std::fabs(r.level) < 1000 ? small : large) = true;
     }
     const bool told = english == otherWay && !(!english && small && !large);
-    std::vector<double> zeros;
-    for (std::size_t i = 0; i < n && told; ++i)
-        if (readings[i].twoWays && meaning[i] == 0 && PlainDigitsAfter(readings[i].fields[2]) == 0 &&
-            std::find(zeros.begin(), zeros.end(), readings[i].level) == zeros.end())
-            zeros.push_back(readings[i].level);
+    std::vector<bool> byFile(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (readings[i].twoWays && meaning[i] == 0 && !told) {
+            meaning[i] = otherWay ? 2 : english ? 1 : readings[i].twoWays == '.' ? 2 : 1;
+            byFile[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (waits[i] == 0)
+            continue;
+        bool farOff = true;
+        for (const int side : {-1, 1}) {
+            if ((waits[i] & (side < 0 ? 1 : 2)) == 0)
+                continue;
+            const std::optional<std::size_t> j = nearest(i, side, [&](std::size_t k) {
+                return !readings[k].twoWays || (meaning[k] != 0 && !byFile[k]);
+            });
+            if (!j)
+                continue;
+            judged[i] = true;
+            farOff = farOff && far(i, meaning[*j] == 2 ? readings[*j].other : readings[*j].level);
+        }
+        stray[i] = farOff && judged[i] && !((i == 0 || i + 1 == n) && points == 0);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         PlainReading& r = readings[i];
         r.stray = stray[i];
-        if (!r.twoWays)
-            continue;
-        if (meaning[i] == 0 && !told)
-            meaning[i] = otherWay ? 2 : english ? 1 : r.twoWays == '.' ? 2 : 1;
-        if (meaning[i] == 0 && zeros.size() >= 3 && PlainDigitsAfter(r.fields[2]) % 100 == 0)
-            meaning[i] = r.twoWays == ',' ? 2 : 1;
         if (meaning[i] == 2)
             std::swap(r.level, r.other);
     }
@@ -518,10 +586,10 @@ inline bool PlainBeginsNear(std::string_view text, double level, double reach, c
 // before has; or, without marks, where of two readings its line has no end
 // or it is a hundred times below, and of more where it is out of line by
 // more than three steps (the median difference of neighbouring levels, no
-// stray's and none against the file's way; with no step, a hundred times),
-// its digits begin a level within three steps of that level (a point or
-// comma that groups in that level grouping here too), and its line has no
-// end or it is a hundred times off.
+// stray's and none against the file's way, a whole level showing none; with
+// no step, a hundred times) and its digits begin a level within three steps
+// of that level (a point or comma that groups in that level grouping here
+// too), whether or not its line has an end.
 inline bool PlainIsCut(const std::vector<PlainReading>& readings, const PlainReading& last, bool unended,
                        bool noMark) {
     std::vector<PlainReading> before = readings;
@@ -553,15 +621,14 @@ inline bool PlainIsCut(const std::vector<PlainReading>& readings, const PlainRea
             continue;
         }
         const double step = PlainStep(levels, [&](std::size_t i) {
-            return levels[i].stray || PlainShows(levels[i]) == against;
+            return levels[i].stray || (!levels[i].whole && PlainShows(levels[i]) == against);
         });
         const PlainReading& r = levels[by];
         const bool pointGroups = r.twoWays ? (decision.meaning[by] == 2 || (decision.meaning[by] == 0 && otherWay))
                                  : PlainShows(r) == "----" ? decision.fileWay == "comma"
                                                            : PlainShows(r) == "comma";
         if (PlainOutOfLine(last.level, level, step) &&
-            PlainBeginsNear(last.fields[2], level, 3 * step * (1 + 1e-12), pointGroups ? '.' : ',') &&
-            (unended || PlainHundredTimesOff(last.level, level)))
+            PlainBeginsNear(last.fields[2], level, 3 * step * (1 + 1e-12), pointGroups ? '.' : ','))
             return true;
     }
     return false;
