@@ -29,6 +29,7 @@ enum class Levels : int {
     kTwoWays,   // the first plain ("998"), every other grouped as a German spreadsheet does ("1.024")
     kDecimals,  // one in five with the unit's decimal ("342.6")
     kBothWays,  // the unit's "342.6" and a German "1,5" in turn
+    kFarOff,    // four levels of 150, then a misread "1": every fifth level is far off those beside it
 };
 
 // A unit file: five header lines, then "point TAB mm:ss TAB level TAB mark".
@@ -46,6 +47,8 @@ std::string unitFile(std::int64_t samples, Levels levels) {
             written += ".6";
         } else if (levels == Levels::kBothWays) {
             written = i % 2 == 0 ? "342.6" : "1,5";
+        } else if (levels == Levels::kFarOff) {
+            written = i % 5 == 4 ? "1" : "150";
         }
         s += std::to_string(i + 1) + '\t' + std::to_string(seconds / 60) + ':' +
              (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60) + '\t' + written + '\t' +
@@ -106,6 +109,9 @@ BENCHMARK(BM_ReadAndParseDecimals)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndParseBothWays(benchmark::State& state) { ReadAndParse(state, Levels::kBothWays); }
 BENCHMARK(BM_ReadAndParseBothWays)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndParseFarOff(benchmark::State& state) { ReadAndParse(state, Levels::kFarOff); }
+BENCHMARK(BM_ReadAndParseFarOff)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void dataFor(std::int64_t n, std::vector<double>& x, std::vector<double>& y) {
     x.resize(static_cast<size_t>(n));

@@ -522,7 +522,13 @@ void LevelsLook::TellFarOff(const std::vector<double>& values, std::size_t from,
                 before = i;
             continue;
         }
-        const std::size_t line = e ? e->line : last && lastLine != 0 ? lastLine : lineOf(i);
+        // Only the first far-off level is named: the line of a level without
+        // an entry is found by a pass over the lines, once, not once a level
+        // (a file with a far-off level in every few would take hours).
+        const std::size_t line = e                         ? e->line
+                                 : notes.farOff.count > 0 ? 0
+                                 : last && lastLine != 0  ? lastLine
+                                                          : lineOf(i);
         if (e && e->twoWays()) {
             if (notes.farOffTwoWays.count == 0) {
                 notes.farOffRead = level;
