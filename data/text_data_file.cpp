@@ -147,13 +147,14 @@ bool SplitAtABlank(std::string_view level, std::string_view next) {
 }
 
 // The length of the character that groups thousands at text[at], where it is
-// a blank, a no-break space (Mac Roman, or UTF-8 of the plain and the narrow
-// one) or an apostrophe (ASCII, Mac Roman's right quote, or UTF-8's): 0 for
-// any other.
+// a blank, a no-break space (Mac Roman, Windows or Latin-1, where a
+// spreadsheet saves in its own code page, or UTF-8 of the plain and the
+// narrow one) or an apostrophe (ASCII, Mac Roman's right quote, or UTF-8's):
+// 0 for any other.
 size_t GroupingCharacterAt(std::string_view text, size_t at) {
     const std::string_view rest = text.substr(at);
-    for (const std::string_view c : {std::string_view(" "), std::string_view("\xCA"), std::string_view("'"),
-                                     std::string_view("\xD5"), std::string_view("\xC2\xA0"),
+    for (const std::string_view c : {std::string_view(" "), std::string_view("\xCA"), std::string_view("\xA0"),
+                                     std::string_view("'"), std::string_view("\xD5"), std::string_view("\xC2\xA0"),
                                      std::string_view("\xE2\x80\xAF"), std::string_view("\xE2\x80\x99")}) {
         if (rest.starts_with(c))
             return c.size();

@@ -1130,6 +1130,7 @@ TEST(TextDataFile, LevelsGroupedWithABlankANoBreakSpaceOrAnApostropheAreTold) {
         {"2 10:00 12 345.5 1", true},
         {"2\t10:00\t1 024\t1", true},
         {"2\t10:00\t1\xCA" "024\t1", true},
+        {"2\t10:00\t1\xA0" "024\t1", true},  // a Windows or Latin-1 save's no-break space
         {"2\t10:00\t1\xC2\xA0" "024\t1", true},
         {"2\t10:00\t1\xE2\x80\xAF" "024\t1", true},
         {"2\t10:00\t1'024\t1", true},
