@@ -65,6 +65,15 @@ struct DataSectionNotes {
     Lines twoWays;
     double twoWaysRead = 0;
     double twoWaysOther = 0;
+    // Levels with "000" after their separator that read two ways, neither
+    // reading in line with the level just before them, that the file's
+    // other levels made a thousand times the other reading ("604,000" after
+    // the unit's "0.5": 604000, where a spreadsheet's fixed decimals wrote
+    // 604): samples as so read. The first one's level as read, and read the
+    // other way.
+    Lines twoWaysOutOfLine;
+    double twoWaysOutOfLineRead = 0;
+    double twoWaysOutOfLineOther = 0;
     // Where the levels that read one way by their own text show both ways of
     // writing numbers and all are kept: those that show a point as the
     // decimal mark or a comma grouping, and those that show the other way.

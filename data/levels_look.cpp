@@ -220,6 +220,7 @@ void LevelsLook::Reset(std::size_t end) {
     }
     mDecided = true;
     mWaiting.clear();
+    mNeitherInLine.clear();
     mStrayStep = kNone;
     mFixedTold = false;
     mAnyTold = false;
@@ -239,6 +240,7 @@ void LevelsLook::Decide(std::vector<double>& values, std::size_t from, std::size
     }
     TellTwoWays(values, notes, text);
     TellFarOff(values, from, end, lastLine, found, notes, text, lineOf);
+    TellOutOfLine(values, notes, text);
     TellBothWays(values, notes, text);
 }
 
@@ -558,18 +560,27 @@ std::size_t LevelsLook::DecideByNeighbours(std::vector<double>& values, std::siz
             first = std::fabs(values[i]);
     }
     double latest = kNone;
+    bool latestJustBefore = false;  // the level just before is the neighbour
     std::size_t undecided = 0;
     for (std::size_t i = from, k = 0; i < end; ++i) {
         Entry* e = k < mCount && mEntries[k].index == i ? &mEntries[k++] : nullptr;
+        const bool justBefore = latestJustBefore;
+        latestJustBefore = false;
         if (!e || !e->twoWays()) {
-            if (neighbour(i, e))
+            if (neighbour(i, e)) {
                 latest = std::fabs(values[i]);
+                latestJustBefore = true;
+            }
             continue;
         }
         const double by = std::isnan(latest) ? first : latest;
         const bool comma = e->twoWays() == ',';
         const bool asRead = InLine(values[i], by);  // false beside no neighbour (NaN)
         if (asRead == InLine(RoughlyOther(values[i], comma), by)) {
+            // No level is within ten times of both readings: where the
+            // level just before it judged, neither is in line with it.
+            if (justBefore)
+                mNeitherInLine.push_back(static_cast<std::size_t>(e - mEntries.data()));
             ++undecided;
             continue;
         }
@@ -668,6 +679,33 @@ void LevelsLook::TellTwoWays(const std::vector<double>& values, DataSectionNotes
             notes.twoWaysOther = OtherReading(e, values[e.index]);
         }
         Note(notes.twoWays, e.line, text);
+    }
+}
+
+// The levels that read two ways, neither reading in line with the level
+// just before them, that the file's other levels alone read as thousands
+// with "000" after the separator, as a spreadsheet's fixed three decimals
+// write a whole level, and that are not told already as far off: a lone
+// "604,000" beside the "0.5" the spreadsheet kept as the unit wrote it is
+// read as 604000 by the file's way, where the unit wrote 604. A level read
+// as decimals is the unit's own way of writing, and an English round trip's
+// ("450.500"); one with other digits after its separator ("1,024") is no
+// spreadsheet's whole level: no word.
+void LevelsLook::TellOutOfLine(const std::vector<double>& values, DataSectionNotes& notes,
+                               const TextOfLine& text) const {
+    for (const std::size_t k : mNeitherInLine) {
+        const Entry& e = mEntries[k];
+        if (!e.decided() || e.by() != kByFile || e.farOff)
+            continue;
+        // Read as decimals, a level that reads two ways is below 1000.
+        const double level = values[e.index];
+        if (level == 0 || std::fmod(std::fabs(level), 1000) != 0)
+            continue;
+        if (notes.twoWaysOutOfLine.count == 0) {
+            notes.twoWaysOutOfLineRead = level;
+            notes.twoWaysOutOfLineOther = OtherReading(e, level);
+        }
+        Note(notes.twoWaysOutOfLine, e.line, text);
     }
 }
 

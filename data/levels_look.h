@@ -152,6 +152,7 @@ private:
     void FixedDecimals(std::vector<double>& values);
     void DecideByTheFile(std::vector<double>& values, std::size_t from, std::size_t end);
     void TellTwoWays(const std::vector<double>& values, DataSectionNotes& notes, const TextOfLine& text) const;
+    void TellOutOfLine(const std::vector<double>& values, DataSectionNotes& notes, const TextOfLine& text) const;
     void TellFarOff(const std::vector<double>& values, std::size_t from, std::size_t end, std::size_t lastLine,
                     std::size_t strays, DataSectionNotes& notes, const TextOfLine& text,
                     const LineOfReading& lineOf);
@@ -163,6 +164,9 @@ private:
 
     std::vector<Entry> mEntries;  // in file order
     std::vector<Waiting> mWaiting;
+    // The entries of the levels that read two ways whose level just before
+    // them is in line with neither reading: few, where any.
+    std::vector<std::size_t> mNeitherInLine;
     std::size_t mCount = 0;       // the entries of the levels being decided
     bool mAnyTwoWays = false;
     bool mDecided = false;        // the entries hold a decision to clear first

@@ -348,6 +348,24 @@ Words Compose(const DataSectionNotes& notes, const macroman::TextList& lines, co
                             .arg(QString::number(l.firstLine), Quoted(l.firstText), num::PlainText(notes.twoWaysRead),
                                  num::PlainText(notes.twoWaysOther));
     }
+    if (const DataSectionNotes::Lines& l = notes.twoWaysOutOfLine; l.count > 0) {
+        const QString lead = l.count == 1 ? QStringLiteral(
+                                                "1 level can be read two ways (its point or comma may group "
+                                                "thousands or mark the decimals), neither of them in line with the "
+                                                "level before it, and is in the report as the file's other levels "
+                                                "are written. It is line")
+                                          : QStringLiteral(
+                                                "%1 levels can be read two ways (a point or comma in each may "
+                                                "group thousands or mark the decimals), neither of them in line "
+                                                "with the level before each, and are in the report as the file's "
+                                                "other levels are written. The first is line")
+                                                .arg(QString::number(l.count));
+        // All places filled in one pass, as the line may hold a "%1".
+        found << lead + QStringLiteral(" %1: %2, read as %3; it could also be %4.")
+                            .arg(QString::number(l.firstLine), Quoted(l.firstText),
+                                 num::PlainText(notes.twoWaysOutOfLineRead),
+                                 num::PlainText(notes.twoWaysOutOfLineOther));
+    }
     if (notes.timeBack.count > 0) {
         found << Counted(notes.timeBack,
                          QStringLiteral("1 reading goes back in time (a second test below the first, or readings "

@@ -976,6 +976,59 @@ TEST(TextDataFile, LevelsAreReadInLineWithTheirNeighbourElseAsTheFileShows) {
     }
 }
 
+// A lone level in a spreadsheet's fixed three decimals ("604,000") beside
+// the unit's own one decimal the spreadsheet kept as written ("0.5"): the
+// level before it is in line with neither reading, and the file's way reads
+// it as thousands. Where the file's other levels made it the larger reading
+// it is told with both; the smaller reading is the unit's own way, and a
+// level without three zeros after its separator is no spreadsheet's whole
+// level: no word.
+TEST(TextDataFile, ALoneFixedDecimalLevelOutOfLineWithTheLevelBeforeItIsTold) {
+    const struct {
+        const char* name;
+        std::vector<const char*> levels;
+        std::vector<double> values;
+        size_t count = 0;  // told, the first in line `line`, as read and read the other way
+        size_t line = 0;
+        double read = 0, other = 0;
+        size_t farOff = 0, twoWays = 0;  // told as far off, or in the two-ways sentence
+    } cases[] = {
+        {"a two-reading test", {"0.5", "604,000"}, {0.5, 604000}, 1, 7, 604000, 604},
+        {"a two-reading test written the other way", {"0,5", "604.000"}, {0.5, 604000}, 1, 7, 604000, 604},
+        {"three readings, the level after in line with its other reading", {"0.5", "60,000", "120.5"},
+         {0.5, 60000, 120.5}, 1, 7, 60000, 60},
+        {"two such tests of one level", {"1.2", "604,000", "0.8", "604,000"}, {1.2, 604000, 0.8, 604000}, 2, 7,
+         604000, 604},
+        // No word.
+        {"the smaller reading used, as an English round trip writes it", {"0.5", "450.500"}, {0.5, 450.5}},
+        {"no three zeros after the separator", {"85.5", "1,024"}, {85.5, 1024}},
+        {"an English round trip's grouping, the level before it no neighbour", {"1", "451", "1,352", "5,000"},
+         {1, 451, 1352, 5000}},
+        {"its neighbour decides", {"0.5", "1,000"}, {0.5, 1}},
+        {"two different levels of three zeros decide as decimals, told so", {"0.5", "60,000", "120,000"},
+         {0.5, 60, 120}, 0, 0, 0, 0, 0, 2},
+        {"told as far off instead", {"1.2", "2.5", "3.1", "4.4", "790,000"}, {1.2, 2.5, 3.1, 4.4, 790000}, 0, 0, 0,
+         0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> readings;
+        for (size_t i = 0; i < c.levels.size(); ++i)
+            readings.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + c.levels[i] + "\t7");
+        const Loaded r = load(UnitFile("", readings, "\n"));
+        EXPECT_EQ(r.values, c.values);
+        EXPECT_EQ(r.notes.strays.count, 0u);
+        EXPECT_EQ(r.notes.twoWays.count, c.twoWays);
+        EXPECT_EQ(r.notes.farOff.count, c.farOff);
+        EXPECT_EQ(r.notes.twoWaysOutOfLine.count, c.count);
+        EXPECT_EQ(r.notes.twoWaysOutOfLine.firstLine, c.line);
+        if (c.count > 0)
+            EXPECT_EQ(r.notes.twoWaysOutOfLine.firstText, r.lines.at(c.line - 1));
+        EXPECT_EQ(r.notes.twoWaysOutOfLineRead, c.read);
+        EXPECT_EQ(r.notes.twoWaysOutOfLineOther, c.other);
+    }
+}
+
 // A level that shows its separator against the file's way (the unit's way,
 // a point as the decimal mark, unless levels that show the other way
 // outnumber the others) and is far off the nearest levels on both sides (on

@@ -580,6 +580,12 @@ TEST_F(ReadingsLoad, LevelsReadAsTheFileWritesThem) {
           "steps); it is in the report as read. It is line 13: \"8⇥210:00⇥790,000⇥7\", read as 790000; it "
           "could also be 790."},
          -1, kLook},
+        {"a lone level of a spreadsheet's fixed decimals beside the unit's one decimal", levels({"0.5", "604,000"}),
+         {0.5, 604000},
+         {"1 level can be read two ways (its point or comma may group thousands or mark the decimals), neither of "
+          "them in line with the level before it, and is in the report as the file's other levels are written. It "
+          "is line 7: \"2⇥30:00⇥604,000⇥7\", read as 604000; it could also be 604."},
+         -1, kLook},
         {"a misread beside the last reading", levels({"520", "521", "522", "523", "5", "524"}),
          {520, 521, 522, 523, 5, 524},
          {"1 level is far off the levels beside it (a hundred times or more, and more than three of the series' "

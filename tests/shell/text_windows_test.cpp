@@ -206,7 +206,8 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
           .inHeader = lines(1, "1\t0:00\t1000"),
           .strays = lines(1, "3\t20:00\t1,5"),
           .farOff = lines(1, "25\t240:00\t2600"),
-          .twoWays = lines(1, "1\t0:00\t1,024")},
+          .twoWays = lines(1, "1\t0:00\t1,024"),
+          .twoWaysOutOfLine = lines(1, "2\t10:00\t604,000")},
          partial,
          "",
          ""},
@@ -218,7 +219,8 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
           .inHeader = lines(2, "1\t0:00\t1000"),
           .strays = lines(2, "3\t20:00\t1,5"),
           .farOff = lines(2, "1\t0:00\t0,5"),
-          .twoWays = lines(3, "1\t0:00\t1,024")},
+          .twoWays = lines(3, "1\t0:00\t1,024"),
+          .twoWaysOutOfLine = lines(2, "2\t10:00\t604,000")},
          saved,
          "1/4",
          "6 mm/day"},
@@ -274,7 +276,7 @@ TEST(TextWindowTest, TheManualQuotesEveryFindingOfTheLoad) {
         tooLarge.text = QStringLiteral("3\t60:00\t1000");
         quoted(loadnotes::Compose({.readings = 5}, macroman::TextList(unit), "", "", tooLarge));
     }
-    EXPECT_EQ(findings, 32);
+    EXPECT_EQ(findings, 34);
     EXPECT_EQ(headlines.size(), 3) << headlines.join(u'\n').toStdString();
     for (const QString& headline : headlines)
         EXPECT_TRUE(manual.contains(QLatin1Char('"') + headline + QLatin1Char('"'))) << headline.toStdString();
