@@ -63,6 +63,14 @@ Loaded load(const std::string& bytes, const HeaderData& initial = {}) {
     return out;
 }
 
+// The unit's readings of `levels`, thirty minutes apart, each with its mark.
+std::vector<std::string> LevelReadings(const std::vector<const char*>& levels) {
+    std::vector<std::string> readings;
+    for (size_t i = 0; i < levels.size(); ++i)
+        readings.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + levels[i] + "\t7");
+    return readings;
+}
+
 // Byte strings with embedded NULs, their length taken from the literal.
 template <size_t N>
 std::string bin(const char (&s)[N]) { return std::string(s, N - 1); }
@@ -952,9 +960,7 @@ TEST(TextDataFile, LevelsAreReadInLineWithTheirNeighbourElseAsTheFileShows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> readings;
-        for (size_t i = 0; i < c.levels.size(); ++i)
-            readings.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + c.levels[i] + "\t7");
+        std::vector<std::string> readings = LevelReadings(c.levels);
         // A line left out, whose level would read two ways, counts for nothing.
         readings.push_back("9\t9:00 AM\t1.024.000");
         const Loaded r = load(UnitFile("", readings, "\n"));
@@ -1012,10 +1018,7 @@ TEST(TextDataFile, ALoneFixedDecimalLevelOutOfLineWithTheLevelBeforeItIsTold) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> readings;
-        for (size_t i = 0; i < c.levels.size(); ++i)
-            readings.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + c.levels[i] + "\t7");
-        const Loaded r = load(UnitFile("", readings, "\n"));
+        const Loaded r = load(UnitFile("", LevelReadings(c.levels), "\n"));
         EXPECT_EQ(r.values, c.values);
         EXPECT_EQ(r.notes.strays.count, 0u);
         EXPECT_EQ(r.notes.twoWays.count, c.twoWays);
@@ -1138,10 +1141,7 @@ TEST(TextDataFile, LevelsFarOffTheLevelsAroundThemAreLeftOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> readings;
-        for (size_t i = 0; i < c.levels.size(); ++i)
-            readings.push_back(std::to_string(i + 1) + "\t" + std::to_string(30 * i) + ":00\t" + c.levels[i] + "\t7");
-        const Loaded r = load(UnitFile("", readings, "\n"));
+        const Loaded r = load(UnitFile("", LevelReadings(c.levels), "\n"));
         EXPECT_EQ(r.values, c.values);
         EXPECT_EQ(r.points.size(), c.values.size());
         EXPECT_EQ(r.marks.size(), c.values.size());
